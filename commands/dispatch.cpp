@@ -1,0 +1,3 @@
+#include "commands/dispatch.h"
+
+FILE* engineOutput = stdout;

@@ -1,0 +1,24 @@
+// Attack detection.
+//
+// The questions the engine asks about the current position: who attacks a
+// square, whether a square is attacked, whether a piece is pinned to its
+// king, what a piece attacks looking through friendly sliders, and the
+// attack maps per piece kind. None of these changes the position.
+#pragma once
+
+#include "position/bitboard.h"
+
+// [colour][piece code]: squares attacked by that kind; [colour][0] the union.
+// Filled by ComputeAttackMaps (defined in attacks.cpp).
+extern Bitboard attackMaps[2][7];
+
+Bitboard AttackersOf(int s, int c);
+Bitboard XrayAttackersOf(int s, int c);
+int IsSquareAttacked(int s, int c);
+int IsPinned(int s, int c);
+int QueenContactThreat(int c);
+Bitboard XrayPieceAttacks(int s, int c);
+void ComputeAttackMaps();
+void FindPinnedPieces(Bitboard* out);
+
+inline int InCheck(int side) { return IsSquareAttacked(board.kingSquare[side], side ^ 1); }

@@ -1,0 +1,20 @@
+// Move generation.
+//
+// Four generators append the pseudo-legal moves of the side to move to the
+// list of a ply in a fixed order (the search sorts by score and the
+// generation order breaks ties). Calling convention for ply p: the caller sets
+// moveListStart[p + 1] = moveListStart[p]; the generator appends from there
+// and stores the new end into moveListStart[p + 1].
+#pragma once
+
+#include "position/position.h"
+
+void GenerateAllMoves(int ply);
+void GenerateCaptures(int ply);
+void GenerateQuietMoves(int ply);
+void GenerateCheckEvasions(int ply);
+void RemoveIllegalMoves(int ply);
+int IsMoveValid(Move move);
+
+// Generates and filters the legal moves of ply's list; returns their number.
+int GenerateLegalMoves(int ply);

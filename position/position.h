@@ -1,0 +1,128 @@
+// Position model and move encoding.
+//
+// The engine keeps exactly one current position in global state that every
+// other part of the engine reads directly: the bitboard record `board`, the
+// square-to-piece array, the game history, the two hash keys and a stack of
+// move lists shared by the generators and the search. Nothing here is locked:
+// the engine runs on one thread.
+//
+// Squares: a1 = 0 ... h8 = 63 (rank * 8 + file). Square s is bit (63 - s) of a
+// Bitboard, so a1 is the most significant bit; counting leading zeros visits
+// squares in ascending order.
+#pragma once
+
+#include <cstdint>
+
+using Bitboard = uint64_t;
+using Move = int32_t;
+
+constexpr int WHITE = 0;
+constexpr int BLACK = 1;
+
+constexpr int EMPTY = 0;
+constexpr int PAWN = 1;
+constexpr int KNIGHT = 2;
+constexpr int BISHOP = 3;
+constexpr int ROOK = 4;
+constexpr int QUEEN = 5;
+constexpr int KING = 6;
+constexpr int BLACK_PAWN_REACH = 7;  // reach-table kind of the black pawn's captures
+
+constexpr int CASTLE_WK = 1;
+constexpr int CASTLE_WQ = 2;
+constexpr int CASTLE_BK = 4;
+constexpr int CASTLE_BQ = 8;
+
+// Move word fields.
+constexpr Move MOVE_TO_MASK = 0x3F;
+constexpr Move MOVE_FROM_MASK = 0xFC0;
+constexpr Move MOVE_PROMOTION_MASK = 0x7000;
+constexpr Move MOVE_CAPTURED_MASK = 0x38000;
+constexpr Move MOVE_CAPTURE_OR_PROMOTION = 0x3F000;
+constexpr Move MOVE_NULL = 0x100000;
+constexpr Move MOVE_CASTLE = 0x200000;
+constexpr Move MOVE_EN_PASSANT = 0x400000;
+
+constexpr int MoveTo(Move m) { return m & 0x3F; }
+constexpr int MoveFrom(Move m) { return (m >> 6) & 0x3F; }
+constexpr int MovePromotion(Move m) { return (m >> 12) & 7; }
+constexpr int MoveCaptured(Move m) { return (m >> 15) & 7; }
+constexpr Move MakeMove(int from, int to) { return (from << 6) | to; }
+
+constexpr int FileOf(int sq) { return sq & 7; }
+constexpr int RankOf(int sq) { return sq >> 3; }
+
+struct Position {
+    Bitboard pieces[2][7];
+    Bitboard occupiedBy[2];
+    Bitboard occupied;
+    Bitboard occupiedR90;
+    Bitboard occupiedR45;
+    Bitboard occupiedR315;
+    int16_t epSquare;
+    int16_t castleRights;
+    int16_t sideToMove;
+    int16_t material[2];
+    int16_t pieceMaterial[2];
+    int16_t castled[2];
+    int16_t kingSquare[2];
+};
+
+struct MoveListEntry {
+    Move move;
+    int32_t score;
+};
+
+struct HistoryEntry {
+    Move move;
+    int16_t epSquare;
+    int16_t castleRights;
+    int16_t lastIrreversible;
+    int16_t timesMovedTo;
+    float elapsed;
+    uint64_t hashKey;
+    uint64_t pawnHashKey;
+    char san[8];
+    char* comment;  // owned by the PGN reader's comment store, never freed here
+};
+
+constexpr int MOVE_STACK_SIZE = 2000;
+constexpr int MAX_PLY = 64;  // moveListStart has MAX_PLY + 1 entries
+constexpr int HISTORY_SIZE = 600;
+
+// Defined in position.cpp.
+extern Position board;
+extern int32_t pieceOn[64];
+extern int32_t timesMoved[64];
+extern int32_t captureCount[2];
+extern uint64_t hashKey;
+extern uint64_t pawnHashKey;
+
+extern MoveListEntry moveStack[MOVE_STACK_SIZE];
+extern MoveListEntry* moveListStart[MAX_PLY + 1];
+extern int32_t generatedCount;
+
+extern HistoryEntry gameHistory[HISTORY_SIZE];
+extern int32_t historyTop;
+extern int32_t lastIrreversible;
+
+// Constant letter and name tables.
+extern const char squareName[64][3];
+extern const char pieceLetterUpper[8];  // " PNBRQK"
+extern const char pieceLetterLower[8];  // " pnbrqk"
+extern const char fileLetter[9];        // "abcdefgh"
+extern const char rankDigit[9];         // "12345678"
+
+constexpr int pieceValue[7] = {0, 100, 350, 350, 550, 1100, 2000};
+constexpr int pawnReachKind[2] = {1, 7};
+constexpr int isSlider[8] = {0, 0, 0, 1, 1, 1, 0, 0};
+
+// Rebuild helpers for positions set up outside DoMove.
+void UpdateOccupancy();
+void RebuildPieceOn();
+void RebuildTimesMoved();
+// ORs the rotated bit of every occupied square into zeroed rotated boards.
+void RebuildRotatedBoards();
+
+// Resets the game history and the per-game search state (flags, tables, counters).
+void ClearGameState();

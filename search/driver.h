@@ -1,0 +1,9 @@
+// Search driver: iterative deepening, the book hook, the thinking output and
+// the interrupt handler.
+#pragma once
+
+// Defined in driver.cpp.
+extern int searchesSinceBook;
+
+// Installs the SIGINT handler that sets STOP_SEARCH (and re-installs itself).
+void InstallInterruptHandler();

@@ -1,0 +1,30 @@
+#include "search/flags.h"
+
+#include "position/position.h"
+
+volatile uint32_t EngineFlags = XBOARD;
+
+int searchDepth = 0;
+float searchTime = 5.0f;
+float maxSearchTime = 20.0f;
+int tcMoves = 0;
+float tcMinutes = 0;
+int tcIncrement = 0;
+int suddenDeath = 0;
+int movesLeft[2] = {0, 0};
+float timeLeft[2] = {0, 0};
+int computerSide = BLACK;
+int16_t bookMode = 0;
+
+// Kept as a hook for debugging builds; the shipped engine prints nothing.
+void DebugTrace(const char*, uint32_t) {}
+
+void SetEngineFlag(uint32_t bit) {
+    EngineFlags = EngineFlags | bit;
+    DebugTrace("Set   0x%x\n", bit);
+}
+
+void ClearEngineFlag(uint32_t bit) {
+    EngineFlags = EngineFlags & ~bit;
+    DebugTrace("Clear 0x%x\n", bit);
+}

@@ -1,0 +1,46 @@
+// Engine flags and settings.
+//
+// One word of independent flag bits and a handful of global settings steer
+// the engine. Every change of a flag bit goes through SetEngineFlag or
+// ClearEngineFlag, which call the (silent) debug trace.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t QUIT = 0x0001;
+constexpr uint32_t EVAL_TEST = 0x0002;
+constexpr uint32_t MOVE_REQUESTED = 0x0004;
+constexpr uint32_t MANUAL = 0x0008;
+constexpr uint32_t STOP_SEARCH = 0x0010;
+constexpr uint32_t GAME_OVER = 0x0040;
+constexpr uint32_t USE_HASH = 0x0080;
+constexpr uint32_t SOLVE = 0x0100;
+constexpr uint32_t USE_NULL = 0x0200;
+constexpr uint32_t XBOARD = 0x0400;
+constexpr uint32_t TIME_CONTROL = 0x0800;
+constexpr uint32_t POST = 0x1000;
+constexpr uint32_t PONDERING = 0x2000;
+constexpr uint32_t HARD = 0x4000;
+constexpr uint32_t ANALYZE = 0x8000;
+
+// Defined in flags.cpp. Volatile: the interrupt handler sets STOP_SEARCH.
+extern volatile uint32_t EngineFlags;
+
+void SetEngineFlag(uint32_t bit);
+void ClearEngineFlag(uint32_t bit);
+inline bool TestEngineFlag(uint32_t bit) { return (EngineFlags & bit) != 0; }
+// The debug trace every flag change calls; it prints nothing.
+void DebugTrace(const char* format, uint32_t bit);
+
+// Settings (defined in flags.cpp).
+extern int searchDepth;
+extern float searchTime;
+extern float maxSearchTime;
+extern int tcMoves;
+extern float tcMinutes;
+extern int tcIncrement;
+extern int suddenDeath;
+extern int movesLeft[2];
+extern float timeLeft[2];
+extern int computerSide;
+extern int16_t bookMode;

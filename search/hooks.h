@@ -1,0 +1,19 @@
+// The engine's two calls out to whoever hosts it.
+//
+// The engine library never includes host code: the message line and the
+// input poll reach the host through hooks it installs. The game installs the
+// handheld's message line and button poll; the console installs its own.
+#pragma once
+
+constexpr int MESSAGE_SIZE = 128;
+
+// Defined in hooks.cpp. The text of the message line, always terminated.
+extern char messageText[MESSAGE_SIZE];
+// Called after every SetMessage with the new text; may be null.
+extern void (*messageHook)(const char* text);
+// Between search iterations: non-zero when the host wants the search stopped.
+extern int (*pollHook)();
+
+// printf-style: writes the message line (truncated to 127 characters).
+void SetMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int EnginePollHook();
