@@ -1,1 +1,36 @@
-int main() { return 0; }
+// kestrel-engine: the engine without the handheld front end.
+//   kestrel-engine                      the console (text and xboard protocol)
+//   kestrel-engine perft DEPTH [FEN] [--divide]
+//   kestrel-engine bench [DEPTH]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "commands/bench.h"
+#include "commands/console.h"
+#include "commands/perft.h"
+
+static int Usage() {
+    std::fprintf(stderr,
+                 "usage: kestrel-engine [perft DEPTH [FEN] [--divide] | bench [DEPTH]]\n");
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) return RunConsole();
+    if (std::strcmp(argv[1], "perft") == 0) return RunPerft(argc - 2, argv + 2);
+    if (std::strcmp(argv[1], "bench") == 0) {
+        int depth = 0;
+        if (argc > 2) {
+            char* end = nullptr;
+            long d = std::strtol(argv[2], &end, 10);
+            if (*end || d < 1 || d > 60) {
+                std::fprintf(stderr, "kestrel-engine: bench depth must be 1 to 60\n");
+                return 2;
+            }
+            depth = int(d);
+        }
+        return RunBench(depth);
+    }
+    return Usage();
+}

@@ -5,5 +5,7 @@
 // Defined in driver.cpp.
 extern int searchesSinceBook;
 
+// Searches the current position for the side to move and plays the move.
+void Iterate();
 // Installs the SIGINT handler that sets STOP_SEARCH (and re-installs itself).
 void InstallInterruptHandler();

@@ -1,0 +1,4 @@
+// The console: kestrel-engine's interactive mode on standard input.
+#pragma once
+
+int RunConsole();
