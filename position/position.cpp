@@ -1,0 +1,74 @@
+#include "position/position.h"
+
+#include "position/bitboard.h"
+#include "search/driver.h"
+#include "search/flags.h"
+#include "search/hashtable.h"
+
+Position board;
+int32_t pieceOn[64];
+int32_t timesMoved[64];
+int32_t captureCount[2];
+uint64_t hashKey;
+uint64_t pawnHashKey;
+
+MoveListEntry moveStack[MOVE_STACK_SIZE];
+MoveListEntry* moveListStart[MAX_PLY + 1] = {moveStack, moveStack};
+int32_t generatedCount;
+
+HistoryEntry gameHistory[HISTORY_SIZE];
+int32_t historyTop = -1;
+int32_t lastIrreversible = 0;
+
+const char squareName[64][3] = {
+    "a1", "b1", "c1", "d1", "e1", "f1", "g1", "h1", "a2", "b2", "c2", "d2", "e2", "f2", "g2", "h2",
+    "a3", "b3", "c3", "d3", "e3", "f3", "g3", "h3", "a4", "b4", "c4", "d4", "e4", "f4", "g4", "h4",
+    "a5", "b5", "c5", "d5", "e5", "f5", "g5", "h5", "a6", "b6", "c6", "d6", "e6", "f6", "g6", "h6",
+    "a7", "b7", "c7", "d7", "e7", "f7", "g7", "h7", "a8", "b8", "c8", "d8", "e8", "f8", "g8", "h8"};
+const char pieceLetterUpper[8] = " PNBRQK";
+const char pieceLetterLower[8] = " pnbrqk";
+const char fileLetter[9] = "abcdefgh";
+const char rankDigit[9] = "12345678";
+
+void UpdateOccupancy() {
+    for (int c = WHITE; c <= BLACK; ++c) {
+        const Bitboard* p = board.pieces[c];
+        board.occupiedBy[c] = p[PAWN] | p[KNIGHT] | p[BISHOP] | p[ROOK] | p[QUEEN] | p[KING];
+    }
+    board.occupied = board.occupiedBy[WHITE] | board.occupiedBy[BLACK];
+}
+
+void RebuildPieceOn() {
+    for (int& p : pieceOn) p = EMPTY;
+    for (int piece = PAWN; piece <= KING; ++piece) {
+        Bitboard b = board.pieces[WHITE][piece] | board.pieces[BLACK][piece];
+        while (b) pieceOn[PopFirstSquare(b)] = piece;
+    }
+}
+
+void RebuildTimesMoved() {
+    for (int s = 0; s < 64; ++s)
+        timesMoved[s] = (pieceOn[s] != EMPTY && pieceOn[s] != startPieceOn[s]) ? 1 : 0;
+}
+
+void RebuildRotatedBoards() {
+    board.occupiedR90 = board.occupiedR45 = board.occupiedR315 = 0;
+    Bitboard b = board.occupied;
+    while (b) {
+        int s = PopFirstSquare(b);
+        board.occupiedR90 |= R90Bit(s);
+        board.occupiedR45 |= R45Bit(s);
+        board.occupiedR315 |= R315Bit(s);
+    }
+}
+
+void ClearGameState() {
+    ClearEngineFlag(GAME_OVER);
+    historyTop = -1;
+    lastIrreversible = 0;
+    gameHistory[0].hashKey = hashKey;
+    ClearTransposition();
+    ClearPawnTables();
+    captureCount[WHITE] = captureCount[BLACK] = 0;
+    searchesSinceBook = 0;
+}

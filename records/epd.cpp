@@ -1,0 +1,160 @@
+#include "records/epd.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "position/attacks.h"
+#include "position/tables.h"
+#include "search/eval.h"
+
+char epdBestMove[64];
+char epdId[32];
+
+namespace {
+
+int PieceOfFenLetter(char c, int* colour) {
+    static constexpr char letters[] = "PNBRQKpnbrqk";
+    const char* p = c ? std::strchr(letters, c) : nullptr;
+    if (!p) return EMPTY;
+    int index = int(p - letters);
+    *colour = index < 6 ? WHITE : BLACK;
+    return index % 6 + 1;
+}
+
+// Keeps the derived state consistent with whatever pieces were placed, so
+// that even a failed set-up leaves a position the displays can read.
+void FinishBoard() {
+    for (int c = WHITE; c <= BLACK; ++c) {
+        int pawns = CountBits(board.pieces[c][PAWN]);
+        board.pieceMaterial[c] = int16_t(board.material[c] - 100 * pawns);
+        if (board.pieces[c][KING]) board.kingSquare[c] = int16_t(FirstSquare(board.pieces[c][KING]));
+    }
+    UpdateOccupancy();
+    RebuildPieceOn();
+    RebuildTimesMoved();
+    RebuildRotatedBoards();
+}
+
+int Fail() {
+    FinishBoard();
+    ComputeHashKeys();
+    return 1;
+}
+
+}  // namespace
+
+int SetupFromEpd(const char* text) {
+    // 1. An empty board.
+    std::memset(&board, 0, sizeof board);
+    board.epSquare = -1;
+    epdBestMove[0] = epdId[0] = 0;
+    // 2. The board field, from a8 along each rank, "/" to the next rank down.
+    const char* p = text;
+    int rank = 7, count = 0;
+    for (;; ++p) {
+        char c = *p;
+        if (c == 0) return Fail();
+        if (c == ' ') break;
+        if (c == '/') {
+            if (rank == 0 && p[1] != ' ') return Fail();
+            --rank;
+            count = 0;
+            continue;
+        }
+        if (rank < 0) return Fail();
+        int colour = WHITE;
+        if (c >= '0' && c <= '9') {
+            count += c - '0';
+        } else if (int piece = PieceOfFenLetter(c, &colour)) {
+            if (count >= 8) return Fail();
+            int s = rank * 8 + count;
+            board.pieces[colour][piece] |= squareBit[s];
+            if (piece != KING) board.material[colour] += int16_t(pieceValue[piece]);
+            ++count;
+        } else {
+            ++count;
+        }
+        if (count > 8) return Fail();
+        if (count == 8 && p[1] != '/' && p[1] != ' ') return Fail();
+    }
+    // 3. Derived state.
+    FinishBoard();
+    ++p;
+    // 4. Side to move.
+    if ((p[0] != 'w' && p[0] != 'b') || p[1] != ' ') return Fail();
+    board.sideToMove = p[0] == 'w' ? WHITE : BLACK;
+    p += 2;
+    // 5. Castling rights.
+    if (*p == '-') {
+        if (p[1] != ' ') return Fail();
+        p += 2;
+    } else {
+        for (; *p && *p != ' '; ++p) {
+            switch (*p) {
+                case 'K': board.castleRights |= CASTLE_WK; break;
+                case 'Q': board.castleRights |= CASTLE_WQ; break;
+                case 'k': board.castleRights |= CASTLE_BK; break;
+                case 'q': board.castleRights |= CASTLE_BQ; break;
+                default: return Fail();
+            }
+        }
+        if (*p == ' ') ++p;
+    }
+    // 6. En-passant square.
+    if (*p == '-') {
+        board.epSquare = -1;
+        ++p;
+    } else if (*p >= 'a' && *p <= 'h' && (p[1] == '3' || p[1] == '6')) {
+        board.epSquare = int16_t((p[1] - '1') * 8 + (p[0] - 'a'));
+        p += 2;
+    } else {
+        return Fail();
+    }
+    // 7. Operations: best move and identifier; the rest (and FEN counters) is ignored.
+    if (const char* bm = std::strstr(p, "bm")) std::sscanf(bm, "bm %63[^;];", epdBestMove);
+    if (const char* id = std::strstr(p, "id")) std::sscanf(id, "id %31[^;];", epdId);
+    // 8. Keys and phase.
+    ComputeHashKeys();
+    gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
+    return 0;
+}
+
+int CheckPosition() {
+    constexpr Bitboard FIRST_AND_LAST_RANK = 0xFF000000000000FFULL;
+    // 1. One king each.
+    for (int c = WHITE; c <= BLACK; ++c)
+        if (CountBits(board.pieces[c][KING]) != 1) return 0;
+    // 2. The side not to move is not in check.
+    int s = board.sideToMove;
+    if (IsSquareAttacked(board.kingSquare[s ^ 1], s)) return 0;
+    // Beyond the classic checks: material that no game can reach would let one
+    // ply's moves overrun the move stack, and pawns on the end ranks have no moves
+    // the rules define.
+    for (int c = WHITE; c <= BLACK; ++c) {
+        if (CountBits(board.occupiedBy[c]) > 16 || CountBits(board.pieces[c][PAWN]) > 8) return 0;
+        if (board.pieces[c][PAWN] & FIRST_AND_LAST_RANK) return 0;
+    }
+    // 3. An en-passant square lies behind a pawn that has just double-stepped.
+    if (board.epSquare > -1) {
+        int e = board.epSquare;
+        int mover = s ^ 1;
+        int pawnSquare = mover == WHITE ? e + 8 : e - 8;
+        if (RankOf(e) != (mover == WHITE ? 2 : 5)) return 0;
+        if (pieceOn[e] != EMPTY || pieceOn[pawnSquare] != PAWN ||
+            !((board.occupiedBy[mover] >> (63 - pawnSquare)) & 1))
+            return 0;
+    }
+    // 4. Castling rights need king and rook at home.
+    struct Right {
+        int bit, colour, king, rook;
+    } constexpr rights[4] = {{CASTLE_WK, WHITE, 4, 7},
+                             {CASTLE_WQ, WHITE, 4, 0},
+                             {CASTLE_BK, BLACK, 60, 63},
+                             {CASTLE_BQ, BLACK, 60, 56}};
+    for (const Right& r : rights) {
+        if (!(board.castleRights & r.bit)) continue;
+        if (!((board.pieces[r.colour][KING] >> (63 - r.king)) & 1)) return 0;
+        if (!((board.pieces[r.colour][ROOK] >> (63 - r.rook)) & 1)) return 0;
+    }
+    return 1;
+}
