@@ -246,11 +246,41 @@ void GenerateCheckEvasions(int ply) {
     Finish(ply, out);
 }
 
+namespace {
+
+// Own pieces that stand alone between the king and an enemy slider.
+Bitboard PinnedToKing(int s, int k) {
+    const Bitboard* enemy = board.pieces[s ^ 1];
+    Bitboard pinners = (pieceReach[BISHOP][k] & (enemy[BISHOP] | enemy[QUEEN])) |
+                       (pieceReach[ROOK][k] & (enemy[ROOK] | enemy[QUEEN]));
+    Bitboard pinned = 0;
+    while (pinners) {
+        int slider = PopFirstSquare(pinners);
+        Bitboard between = rayTo[k][slider] & squareClear[slider] & board.occupied;
+        if (between && !(between & (between - 1)) && (between & board.occupiedBy[s]))
+            pinned |= between;
+    }
+    return pinned;
+}
+
+}  // namespace
+
 void RemoveIllegalMoves(int ply) {
     int s = board.sideToMove, x = s ^ 1;
     int k = board.kingSquare[s];
+    // Only king moves, en-passant captures, moves of pinned pieces and answers
+    // to check can expose the king; every other move is known to be legal
+    // without making it, and only needs the captured-piece field that making
+    // it would have written.
+    Bitboard mustTest = IsSquareAttacked(k, x) ? ~Bitboard(0) : PinnedToKing(s, k) | squareBit[k];
     MoveListEntry* entry = moveListStart[ply];
     while (entry < moveListStart[ply + 1]) {
+        int from = MoveFrom(entry->move);
+        if (!Has(mustTest, from) && !(entry->move & MOVE_EN_PASSANT)) {
+            entry->move |= pieceOn[MoveTo(entry->move)] << 15;
+            ++entry;
+            continue;
+        }
         DoMove(s, &entry->move);
         int to = MoveTo(entry->move);
         int square = pieceOn[to] == KING ? to : k;

@@ -30,14 +30,6 @@ const char pieceLetterLower[8] = " pnbrqk";
 const char fileLetter[9] = "abcdefgh";
 const char rankDigit[9] = "12345678";
 
-void UpdateOccupancy() {
-    for (int c = WHITE; c <= BLACK; ++c) {
-        const Bitboard* p = board.pieces[c];
-        board.occupiedBy[c] = p[PAWN] | p[KNIGHT] | p[BISHOP] | p[ROOK] | p[QUEEN] | p[KING];
-    }
-    board.occupied = board.occupiedBy[WHITE] | board.occupiedBy[BLACK];
-}
-
 void RebuildPieceOn() {
     for (int& p : pieceOn) p = EMPTY;
     for (int piece = PAWN; piece <= KING; ++piece) {

@@ -117,8 +117,15 @@ constexpr int pieceValue[7] = {0, 100, 350, 350, 550, 1100, 2000};
 constexpr int pawnReachKind[2] = {1, 7};
 constexpr int isSlider[8] = {0, 0, 0, 1, 1, 1, 0, 0};
 
+// Recomputes the colour and total occupancy from pieces (not the rotated boards).
+inline void UpdateOccupancy() {
+    for (int c = WHITE; c <= BLACK; ++c) {
+        const Bitboard* p = board.pieces[c];
+        board.occupiedBy[c] = p[PAWN] | p[KNIGHT] | p[BISHOP] | p[ROOK] | p[QUEEN] | p[KING];
+    }
+    board.occupied = board.occupiedBy[WHITE] | board.occupiedBy[BLACK];
+}
 // Rebuild helpers for positions set up outside DoMove.
-void UpdateOccupancy();
 void RebuildPieceOn();
 void RebuildTimesMoved();
 // ORs the rotated bit of every occupied square into zeroed rotated boards.
