@@ -205,7 +205,13 @@ void BuildCornerMasks() {
     cornerMaskBlackA[2] = SquareSet({a7, a8, b8});
 }
 
+// Lagged Fibonacci state of the key generator.
+uint32_t randomState[55];
+int randomJ = -1, randomK = -1;
+
 void BuildKeys() {
+    // Every start draws the same keys: the book file stores them.
+    randomK = -1;
     for (int c = 0; c < 2; ++c)
         for (int piece = PAWN; piece <= KING; ++piece)
             for (int s = 0; s < 64; ++s) pieceKeys[c][piece][s] = Random64();
@@ -220,10 +226,6 @@ constexpr std::array<int32_t, 64> identityOrder = [] {
     for (int s = 0; s < 64; ++s) r[s] = s;
     return r;
 }();
-
-// Lagged Fibonacci state of the key generator.
-uint32_t randomState[55];
-int randomJ = -1, randomK = -1;
 
 }  // namespace
 

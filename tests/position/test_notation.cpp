@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "position/makemove.h"
+#include "position/notation.h"
+#include "tests/support/engine_setup.h"
+
+namespace {
+
+std::string Coordinates(const MoveListEntry* e) { return e ? MoveToCoordinates(e->move) : "null"; }
+
+// Every legal move's SAN reads back as that move, along random games.
+TEST(Notation, SanRoundTrip) {
+    const char* starts[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",
+        "1k6/8/8/8/8/8/8/R3K2R w KQ -",
+    };
+    std::mt19937 random(31);
+    for (const char* fen : starts)
+        for (int game = 0; game < 6; ++game) {
+            ASSERT_TRUE(LoadFen(fen));
+            for (int ply = 0; ply < 100; ++ply) {
+                std::vector<Move> legal = LegalMoves();
+                if (legal.empty()) break;
+                for (Move m : legal) {
+                    GenerateLegalMoves(1);
+                    std::string san = MoveToSan(m, 1);
+                    MoveListEntry* e = ParseMove(san.c_str());
+                    ASSERT_NE(e, nullptr) << san << " in " << fen;
+                    ASSERT_EQ(e->move & ~MOVE_CAPTURED_MASK, m & ~MOVE_CAPTURED_MASK) << san;
+                }
+                Move m = legal[random() % legal.size()];
+                DoMove(board.sideToMove, &m);
+            }
+        }
+}
+
+TEST(Notation, SanTexts) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        const char* san;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "e2e4", "e4"},
+        {"rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq -", "e4d5", "exd5"},
+        {"3qk3/4P3/8/8/8/8/8/4K3 w - -", "e7d8q", "exd8=Q+"},
+        {"r3k3/8/8/8/8/8/4N3/1N2K3 w - -", "b1c3", "Nbc3"},
+        {"7k/8/8/8/8/4R3/8/4RK2 w - -", "e1e2", "R1e2"},
+        {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq -", "h5f7", "Qxf7#"},
+        {"4k3/8/8/8/8/8/8/R3K2R w KQ -", "e1c1", "O-O-O"},
+        {"5k2/8/8/8/8/8/8/4K2R w K -", "e1g1", "O-O+"},
+        {"4rkr1/4p1p1/8/8/8/1B6/8/4K2R w K -", "e1g1", "O-O#"},
+        {"6k1/5ppp/8/8/8/8/8/4K2R w K -", "e1g1", "O-O"},
+        {"3k4/8/8/8/8/8/8/R3K3 w Q -", "e1c1", "O-O-O+"},
+    };
+    for (const Case& c : cases) {
+        if (!LoadFen(c.fen)) {
+            ADD_FAILURE() << c.fen;
+            continue;
+        }
+        MoveListEntry* e = ParseMove(c.move);
+        ASSERT_NE(e, nullptr) << c.move << " in " << c.fen;
+        EXPECT_STREQ(MoveToSan(e->move, 1), c.san) << c.fen;
+    }
+}
+
+TEST(Notation, AcceptedAndRejectedForms) {
+    struct Case {
+        const char* fen;
+        const char* text;
+        const char* expected;  // coordinates, or "null"
+    } cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "O-O", "e1g1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "o-o", "e1g1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "0-0", "e1g1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "O-O-O", "e1c1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "o-o-o", "e1c1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "0-0-0", "e1c1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "O-O", "e8g8"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "OO", "null"},
+        {"4k3/8/8/3p4/4P3/8/8/4K3 w - -", "exd5", "e4d5"},
+        {"4k3/8/8/3p4/4P3/8/8/4K3 w - -", "ed5", "e4d5"},
+        {"4k3/8/8/3p4/4P3/8/8/4K3 w - -", "ed", "e4d5"},
+        {"4k3/8/8/3p4/4P3/8/8/4K3 w - -", "e4d5", "e4d5"},
+        {"4k3/8/8/3p4/4P3/8/8/4K3 w - -", "e4xd5", "e4d5"},
+        {"4k3/8/8/8/8/3p4/1P6/2B1K3 w - -", "bc3", "null"},
+        {"4k3/8/8/8/8/8/1P6/2B1K3 w - -", "Bc3", "null"},
+        {"4k3/8/8/8/8/8/3B4/4K3 w - -", "Bc3", "d2c3"},
+        {"4k3/8/8/8/8/2p5/1P6/4K3 w - -", "bc3", "b2c3"},
+        {"4k3/8/8/8/8/2p5/1P6/4K3 w - -", "bxc3", "b2c3"},
+        {"4k3/8/8/8/8/8/8/1N2KN2 w - -", "Nbd2", "b1d2"},
+        {"4k3/8/8/8/8/8/8/1N2KN2 w - -", "Nfd2", "f1d2"},
+        {"4k3/8/8/8/8/8/8/1N2KN2 w - -", "Nd2", "null"},
+        {"4k3/8/8/6N1/8/8/8/4K1N1 w - -", "N1f3", "g1f3"},
+        {"4k3/8/8/6N1/8/8/8/4K1N1 w - -", "N5f3", "g5f3"},
+        {"4k3/8/8/6N1/8/8/8/4K1N1 w - -", "Nf3", "null"},
+        {"4k3/8/8/8/8/8/8/4K1N1 w - -", "Nf3", "g1f3"},
+        {"4k3/8/8/8/8/8/8/4K1N1 w - -", "Ngf3", "g1f3"},
+        {"4k3/8/8/8/8/8/8/4K1N1 w - -", "g1f3", "g1f3"},
+        {"4k3/8/8/8/8/8/8/4K1N1 w - -", "Ng1f3", "null"},
+        {"4k3/8/8/R7/8/8/8/4K3 w - -", "Ra5a3", "null"},
+        {"4k3/8/8/R7/8/8/8/4K3 w - -", "Ra3", "a5a3"},
+        {"1k6/4P3/8/8/8/8/8/4K3 w - -", "e8=Q+", "e7e8q"},
+        {"1k6/4P3/8/8/8/8/8/4K3 w - -", "e8Q", "e7e8q"},
+        {"1k6/4P3/8/8/8/8/8/4K3 w - -", "e8q", "e7e8q"},
+        {"1k6/4P3/8/8/8/8/8/4K3 w - -", "e7e8n", "e7e8n"},
+        {"1k6/4P3/8/8/8/8/8/4K3 w - -", "e8", "null"},
+        {"n3k3/1P6/8/8/8/8/8/4K3 w - -", "ba", "null"},
+        {"n3k3/1P6/8/8/8/8/8/4K3 w - -", "ba8N", "b7a8n"},
+        {"n3k3/1P6/8/8/8/8/8/4K3 w - -", "b7a8n", "b7a8n"},
+        {"n3k3/1P6/8/8/8/8/8/4K3 w - -", "baN", "b7a8n"},
+        {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq -", "Qxf7#", "h5f7"},
+        {"4k3/8/8/8/8/5b2/8/4KN2 w - -", "NB", "null"},
+        {"4k3/8/8/8/8/6b1/8/4KN2 w - -", "NB", "f1g3"},
+        {"4k3/8/8/8/8/6b1/8/4KN2 w - -", "NxB", "f1g3"},
+        // A double step and en passant from pawn-push text.
+        {"4k3/8/8/8/8/8/4P3/4K3 w - -", "e4", "e2e4"},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", "exd6", "e5d6"},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", "ed", "e5d6"},
+        // Texts that must never reach a move.
+        {"4k3/8/8/8/8/8/4P3/4K3 w - -", "", "null"},
+        {"4k3/8/8/8/8/8/4P3/4K3 w - -", "e1", "null"},
+        {"4k3/8/8/8/8/8/4P3/4K3 b - -", "e8", "null"},
+        {"4k3/8/8/8/8/8/4P3/4K3 w - -", "z9z9", "null"},
+        {"4k3/8/8/8/8/8/4P3/4K3 w - -", "Kz", "null"},
+        {"4k3/8/8/8/8/8/4P3/4K3 w - -", "ha", "null"},
+        {"4k3/8/8/8/8/8/4P3/4K3 w - -", "ah1", "null"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LoadFen(c.fen)) << c.fen;
+        EngineFlags = EngineFlags | XBOARD;
+        EXPECT_EQ(Coordinates(ParseMove(c.text)), c.expected) << '"' << c.text << "\" in " << c.fen;
+    }
+}
+
+TEST(Notation, AmbiguousPawnCapture) {
+    ASSERT_TRUE(LoadFen("4k3/8/8/3p1p2/4P3/8/4P3/4K3 w - -"));
+    // Only one e-pawn can take on d5 or f5; ed names a single capture here...
+    EXPECT_EQ(Coordinates(ParseMove("ed")), "e4d5");
+    // ...but with two e-pawns able to take toward d, ed is ambiguous.
+    ASSERT_TRUE(LoadFen("4k3/8/3p4/4P3/3p4/4P3/8/4K3 w - -"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ParseMove("ed"), nullptr);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Ambiguous move: ed ed"), std::string::npos);
+}
+
+TEST(Notation, ParseNeverChangesThePositionOnGarbage) {
+    StartEngine();
+    EngineSnapshot before = TakeSnapshot();
+    std::mt19937 random(41);
+    std::string text;
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 20000; ++i) {
+        text.clear();
+        int length = random() % 12;
+        for (int j = 0; j < length; ++j) {
+            static const char alphabet[] = "abcdefgh12345678xX+=#-OoNBRQKPnrqkp 0\xff\x01";
+            text += alphabet[random() % (sizeof alphabet - 1)];
+        }
+        ParseMove(text.c_str());
+        ASSERT_TRUE(SameSnapshot(before, TakeSnapshot())) << text;
+    }
+    std::string longText(5000, 'a');
+    EXPECT_EQ(ParseMove(longText.c_str()), nullptr);
+    testing::internal::GetCapturedStdout();
+}
+
+TEST(Notation, CoordinateAndDisplayTexts) {
+    ASSERT_TRUE(LoadFen("r6k/1P2P3/8/8/8/8/8/4K3 w - -"));
+    MoveListEntry* e = ParseMove("e7e8n");
+    ASSERT_NE(e, nullptr);
+    EngineFlags = EngineFlags | XBOARD;
+    EXPECT_STREQ(MoveToCoordinates(e->move), "e7e8n");
+    EngineFlags = EngineFlags & ~XBOARD;
+    EXPECT_STREQ(MoveToCoordinates(e->move), "e7e8N");
+    EXPECT_STREQ(MoveToDisplayText(MakeMove(Sq("e2"), Sq("e4"))), "e2e4");
+    EXPECT_STREQ(MoveToDisplayText(MakeMove(Sq("e4"), Sq("d5")) | (PAWN << 15)), "e4d5 xP");
+    EXPECT_STREQ(MoveToDisplayText(MakeMove(Sq("b7"), Sq("a8")) | (ROOK << 15) | (QUEEN << 12)),
+                 "b7a8 xR ^Q");
+    EngineFlags = EngineFlags | XBOARD;
+}
+
+}  // namespace

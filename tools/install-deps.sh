@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what building and testing Kestrel needs on Debian 12 (run as root).
+set -euo pipefail
+packages=(
+  g++ cmake make pkg-config libgtest-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
