@@ -11,8 +11,7 @@
 #include "commands/perft.h"
 
 static int Usage() {
-    std::fprintf(stderr,
-                 "usage: kestrel-engine [perft DEPTH [FEN] [--divide] | bench [DEPTH]]\n");
+    std::fprintf(stderr, "usage: kestrel-engine [perft DEPTH [FEN] [--divide] | bench [DEPTH]]\n");
     return 2;
 }
 

@@ -61,8 +61,7 @@ int RunPerft(int argc, char** argv) {
     EngineStart();
     if (!fen.empty()) {
         // The board, side, castling and en-passant fields; move counters are ignored.
-        if (SetupFromEpd((fen + " ").c_str()) != 0)
-            return PerftError("malformed FEN: ", fen);
+        if (SetupFromEpd((fen + " ").c_str()) != 0) return PerftError("malformed FEN: ", fen);
         if (!CheckPosition()) return PerftError("illegal position in FEN: ", fen);
     }
 

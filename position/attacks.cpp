@@ -28,7 +28,8 @@ Bitboard XrayAttackersOf(int s, int c) {
     const Bitboard* own = board.pieces[c];
     const Bitboard* other = board.pieces[c ^ 1];
     Bitboard pawns = pieceReach[pawnReachKind[c ^ 1]][s] & own[PAWN];
-    Bitboard result = (pieceReach[KNIGHT][s] & own[KNIGHT]) | (pieceReach[KING][s] & own[KING]) | pawns;
+    Bitboard result =
+        (pieceReach[KNIGHT][s] & own[KNIGHT]) | (pieceReach[KING][s] & own[KING]) | pawns;
     Bitboard diagonalSeeThrough = own[BISHOP] | own[QUEEN] | other[BISHOP] | other[QUEEN] | pawns;
     Bitboard straightSeeThrough = own[ROOK] | own[QUEEN] | other[ROOK] | other[QUEEN];
     Bitboard diagonal = pieceReach[BISHOP][s] & (own[BISHOP] | own[QUEEN]);
@@ -173,9 +174,9 @@ void FindPinnedPieces(Bitboard* out) {
                          ((theirs[KNIGHT] | theirs[BISHOP]) & unprotected)},
             {ROOK, theirs[QUEEN] | theirs[KING] |
                        ((theirs[KNIGHT] | theirs[BISHOP] | theirs[ROOK]) & unprotected)},
-            {QUEEN, theirs[KING] |
-                        ((theirs[KNIGHT] | theirs[BISHOP] | theirs[ROOK] | theirs[QUEEN]) &
-                         unprotected)},
+            {QUEEN,
+             theirs[KING] |
+                 ((theirs[KNIGHT] | theirs[BISHOP] | theirs[ROOK] | theirs[QUEEN]) & unprotected)},
         };
         for (const Slider& slider : sliders) {
             Bitboard pieces = board.pieces[a][slider.kind];

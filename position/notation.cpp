@@ -27,13 +27,25 @@ inline int SquareOf(char file, char rank) { return (rank - '1') * 8 + (file - 'a
 // Piece letters accepted at the start of a move; a lower-case b is always a file.
 int PieceOfLetter(char c) {
     switch (c) {
-        case 'P': case 'p': return PAWN;
-        case 'N': case 'n': return KNIGHT;
-        case 'B': return BISHOP;
-        case 'R': case 'r': return ROOK;
-        case 'Q': case 'q': return QUEEN;
-        case 'K': case 'k': return KING;
-        default: return EMPTY;
+        case 'P':
+        case 'p':
+            return PAWN;
+        case 'N':
+        case 'n':
+            return KNIGHT;
+        case 'B':
+            return BISHOP;
+        case 'R':
+        case 'r':
+            return ROOK;
+        case 'Q':
+        case 'q':
+            return QUEEN;
+        case 'K':
+        case 'k':
+            return KING;
+        default:
+            return EMPTY;
     }
 }
 
@@ -213,7 +225,8 @@ MoveListEntry* ParseMove(const char* text) {
     size_t length = 0;
     for (const char* p = text; *p; ++p) {
         char c = *p;
-        if (c == 'x' || c == '+' || c == '=' || std::isspace(static_cast<unsigned char>(c))) continue;
+        if (c == 'x' || c == '+' || c == '=' || std::isspace(static_cast<unsigned char>(c)))
+            continue;
         if (length == MAX_MOVE_TEXT) return nullptr;
         t[length++] = c;
     }

@@ -282,14 +282,13 @@ void InitializeEngine() {
     }
     BuildPawnMasks();
     for (int v = 0; v < 65536; ++v) bitCount16[v] = uint8_t(__builtin_popcount(v));
-    BuildLineAttacks(rankAttacks, identityOrder, [](int a, int b) { return RankOf(a) == RankOf(b); });
+    BuildLineAttacks(rankAttacks, identityOrder,
+                     [](int a, int b) { return RankOf(a) == RankOf(b); });
     BuildLineAttacks(fileAttacks, rot90, [](int a, int b) { return FileOf(a) == FileOf(b); });
-    BuildLineAttacks(diagA1H8Attacks, rot45, [](int a, int b) {
-        return FileOf(a) - RankOf(a) == FileOf(b) - RankOf(b);
-    });
-    BuildLineAttacks(diagA8H1Attacks, rot315, [](int a, int b) {
-        return FileOf(a) + RankOf(a) == FileOf(b) + RankOf(b);
-    });
+    BuildLineAttacks(diagA1H8Attacks, rot45,
+                     [](int a, int b) { return FileOf(a) - RankOf(a) == FileOf(b) - RankOf(b); });
+    BuildLineAttacks(diagA8H1Attacks, rot315,
+                     [](int a, int b) { return FileOf(a) + RankOf(a) == FileOf(b) + RankOf(b); });
     BuildCornerMasks();
     BuildDistances();
     NewGame();

@@ -27,7 +27,8 @@ void FinishBoard() {
     for (int c = WHITE; c <= BLACK; ++c) {
         int pawns = CountBits(board.pieces[c][PAWN]);
         board.pieceMaterial[c] = int16_t(board.material[c] - 100 * pawns);
-        if (board.pieces[c][KING]) board.kingSquare[c] = int16_t(FirstSquare(board.pieces[c][KING]));
+        if (board.pieces[c][KING])
+            board.kingSquare[c] = int16_t(FirstSquare(board.pieces[c][KING]));
     }
     UpdateOccupancy();
     RebuildPieceOn();
@@ -91,11 +92,20 @@ int SetupFromEpd(const char* text) {
     } else {
         for (; *p && *p != ' '; ++p) {
             switch (*p) {
-                case 'K': board.castleRights |= CASTLE_WK; break;
-                case 'Q': board.castleRights |= CASTLE_WQ; break;
-                case 'k': board.castleRights |= CASTLE_BK; break;
-                case 'q': board.castleRights |= CASTLE_BQ; break;
-                default: return Fail();
+                case 'K':
+                    board.castleRights |= CASTLE_WK;
+                    break;
+                case 'Q':
+                    board.castleRights |= CASTLE_WQ;
+                    break;
+                case 'k':
+                    board.castleRights |= CASTLE_BK;
+                    break;
+                case 'q':
+                    board.castleRights |= CASTLE_BQ;
+                    break;
+                default:
+                    return Fail();
             }
         }
         if (*p == ' ') ++p;

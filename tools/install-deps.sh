@@ -2,7 +2,7 @@
 # Installs what building and testing Kestrel needs on Debian 12 (run as root).
 set -euo pipefail
 packages=(
-  g++ cmake make pkg-config libgtest-dev
+  g++ cmake make pkg-config libgtest-dev python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -77,7 +77,8 @@ TEST(MoveGeneration, PromotionsComeFromTheCaptureGenerator) {
 
 TEST(MoveGeneration, CapturesAndQuietMovesPartitionAllMoves) {
     std::mt19937 random(3);
-    for (const char* fen : {START, KIWIPETE, "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -"}) {
+    for (const char* fen :
+         {START, KIWIPETE, "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -"}) {
         ASSERT_TRUE(LoadFen(fen));
         for (int ply = 0; ply < 40; ++ply) {
             std::vector<Move> all = ListOf(GenerateAllMoves);
@@ -188,7 +189,8 @@ TEST(MoveGeneration, FilterMatchesMakingEveryMove) {
             }
             RemoveIllegalMoves(1);
             std::vector<Move> filtered, expected;
-            for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; ++e) filtered.push_back(e->move);
+            for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; ++e)
+                filtered.push_back(e->move);
             for (const MoveListEntry& e : reference) expected.push_back(e.move);
             ASSERT_EQ(filtered, expected) << "game " << game << " ply " << ply;
             if (filtered.empty()) break;
@@ -219,8 +221,8 @@ TEST(MoveGeneration, IsMoveValid) {
     StartEngine();
     EXPECT_TRUE(IsMoveValid(MakeMove(Sq("e2"), Sq("e4"))));
     EXPECT_TRUE(IsMoveValid(MakeMove(Sq("g1"), Sq("f3"))));
-    EXPECT_FALSE(IsMoveValid(MakeMove(Sq("e7"), Sq("e5"))));   // not the side to move
-    EXPECT_FALSE(IsMoveValid(MakeMove(Sq("f1"), Sq("c4"))));   // blocked bishop
+    EXPECT_FALSE(IsMoveValid(MakeMove(Sq("e7"), Sq("e5"))));  // not the side to move
+    EXPECT_FALSE(IsMoveValid(MakeMove(Sq("f1"), Sq("c4"))));  // blocked bishop
     EXPECT_FALSE(IsMoveValid(MakeMove(Sq("e2"), Sq("e5"))));
     EXPECT_FALSE(IsMoveValid(MakeMove(Sq("e1"), Sq("g1")) | MOVE_CASTLE));
     EXPECT_FALSE(IsMoveValid(MakeMove(Sq("g1"), Sq("f3")) | MOVE_EN_PASSANT));
@@ -233,7 +235,8 @@ TEST(MoveGeneration, IsMoveValid) {
     for (int ply = 0; ply < 200; ++ply) {
         std::vector<Move> legal = LegalMoves();
         if (legal.empty()) break;
-        for (Move m : legal) ASSERT_TRUE(IsMoveValid(m & ~MOVE_CAPTURED_MASK)) << MoveToCoordinates(m);
+        for (Move m : legal)
+            ASSERT_TRUE(IsMoveValid(m & ~MOVE_CAPTURED_MASK)) << MoveToCoordinates(m);
         Move m = legal[random() % legal.size()];
         DoMove(board.sideToMove, &m);
     }

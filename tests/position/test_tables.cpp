@@ -81,7 +81,8 @@ TEST(Tables, ReachRaysAndMasks) {
 TEST(Tables, SliderAttacksMatchAWalk) {
     StartEngine();
     std::mt19937_64 random(11);
-    static const int steps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    static const int steps[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
+                                    {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     for (int trial = 0; trial < 300; ++trial) {
         board.occupied = random() & random();
         RebuildRotatedBoards();

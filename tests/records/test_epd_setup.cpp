@@ -46,9 +46,9 @@ TEST(EpdSetup, MalformedTexts) {
     const char* bad[] = {
         "",
         "rnbqkbnr",
-        "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",   // nine squares
-        "rnbqkbnrr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",  // nine in a rank
-        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/8 w KQkq -", // nine ranks
+        "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",    // nine squares
+        "rnbqkbnrr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",   // nine in a rank
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/8 w KQkq -",  // nine ranks
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq -",
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w",
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQxq -",
@@ -69,19 +69,19 @@ TEST(EpdSetup, CheckPosition) {
         int legal;
     } cases[] = {
         {"4k3/8/8/8/8/8/8/4K3 w - -", 1},
-        {"4k3/8/8/8/8/8/8/3KK3 w - -", 0},                                   // two white kings
-        {"8/8/8/8/8/8/8/4K3 w - -", 0},                                      // no black king
+        {"4k3/8/8/8/8/8/8/3KK3 w - -", 0},  // two white kings
+        {"8/8/8/8/8/8/8/4K3 w - -", 0},     // no black king
         {"4k3/8/8/8/8/8/8/4K2R w - -", 1},
-        {"4k3/8/8/8/8/8/8/4R2K w - -", 0},                                   // black in check, white to move
-        {"r3k2r/8/8/8/8/8/8/R3K3 w KQkq -", 0},                              // no rook on h1
+        {"4k3/8/8/8/8/8/8/4R2K w - -", 0},       // black in check, white to move
+        {"r3k2r/8/8/8/8/8/8/R3K3 w KQkq -", 0},  // no rook on h1
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", 1},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", 1},
-        {"4k3/8/8/4P3/8/8/8/4K3 w - d6", 0},                                 // no pawn behind d6
-        {"4k3/8/8/8/3pP3/8/8/4K3 w - e3", 0},                                // wrong rank for the side
-        {"QQQQkQQQ/QQQQQQQQ/8/8/8/8/8/4K3 w - -", 0},                        // unreachable material
-        {"4k3/8/8/8/8/8/8/P3K3 w - -", 0},                                   // pawn on the first rank
-        {"Q3k3/Q7/Q7/Q7/Q7/Q7/Q7/Q3K3 b - -", 1},                            // the side to move may be in check
-        {"4k3/8/8/8/8/8/8/QQQQKQQQ w - -", 1},                               // nine queens is a game
+        {"4k3/8/8/4P3/8/8/8/4K3 w - d6", 0},           // no pawn behind d6
+        {"4k3/8/8/8/3pP3/8/8/4K3 w - e3", 0},          // wrong rank for the side
+        {"QQQQkQQQ/QQQQQQQQ/8/8/8/8/8/4K3 w - -", 0},  // unreachable material
+        {"4k3/8/8/8/8/8/8/P3K3 w - -", 0},             // pawn on the first rank
+        {"Q3k3/Q7/Q7/Q7/Q7/Q7/Q7/Q3K3 b - -", 1},      // the side to move may be in check
+        {"4k3/8/8/8/8/8/8/QQQQKQQQ w - -", 1},         // nine queens is a game
     };
     for (const Case& c : cases) {
         ASSERT_EQ(SetupText((std::string(c.fen) + " ").c_str()), 0) << c.fen;
