@@ -1,0 +1,286 @@
+#include "search/movepick.h"
+
+#include "position/attacks.h"
+#include "position/bitboard.h"
+#include "position/movegen.h"
+#include "search/search.h"
+
+namespace {
+
+constexpr int D5 = 35;
+constexpr int E4 = 28;
+
+// Pieces whose removal can open a line for a piece standing behind them.
+constexpr bool uncoversLine[7] = {false, true, false, true, true, true, false};
+
+// Next entry each ply's picker will consider.
+MoveListEntry* pickCursor[PLY_ARRAY_SIZE];
+
+inline Move KeyOf(Move m) { return m & MOVE_KEY_MASK; }
+
+inline int ColourOn(int square) {
+    return (board.occupiedBy[WHITE] & squareBit[square]) ? WHITE : BLACK;
+}
+
+// The piece on p (colour side) has just been used against `to`: a queen, or a
+// rook on a rank or file, or a bishop on a diagonal standing next in line
+// behind it now also bears on `to`, and joins the attackers of its colour.
+inline void AddUncoveredAttacker(int p, int to, int side, Bitboard& sideSet, Bitboard& otherSet) {
+    int d = lineDirection[to][p];
+    if (d < 0) return;
+    Bitboard beyond = rays[p][d] & board.occupied;
+    if (!beyond) return;
+    int behind = p <= to ? LastSquare(beyond) : FirstSquare(beyond);
+    int piece = pieceOn[behind];
+    bool bears = piece == QUEEN || (piece == ROOK && d >= 4) || (piece == BISHOP && d < 4);
+    if (!bears) return;
+    if (ColourOn(behind) == side)
+        sideSet |= squareBit[behind];
+    else
+        otherSet |= squareBit[behind];
+}
+
+// Removes and returns the least valuable attacker of colour side in set.
+inline int TakeLeastValuable(Bitboard& set, int side) {
+    for (int piece = PAWN; piece <= KING; piece++) {
+        Bitboard b = set & board.pieces[side][piece];
+        if (b) {
+            int square = FirstSquare(b);
+            set &= squareClear[square];
+            return square;
+        }
+    }
+    return -1;  // not reached: set is non-empty and holds only side's pieces
+}
+
+inline bool IsPassedPawnMove(int side, int to) {
+    return (passedPawnMask[side][to] & board.pieces[side ^ 1][PAWN]) == 0;
+}
+
+inline void AppendMove(int ply, Move move) {
+    MoveListEntry* end = moveListStart[ply + 1];
+    end->move = move;
+    end->score = 0;
+    moveListStart[ply + 1] = end + 1;
+}
+
+}  // namespace
+
+int CentreGain(Move move) {
+    return manhattanDistance[MoveFrom(move)][D5] - manhattanDistance[MoveTo(move)][E4];
+}
+
+int ExchangeValue(Move move) {
+    int from = MoveFrom(move);
+    int to = MoveTo(move);
+    int c = ColourOn(from);
+    int o = c ^ 1;
+    Bitboard own = AttackersOf(to, c) & squareClear[from];
+    Bitboard enemy = AttackersOf(to, o);
+    int piece = pieceOn[from];
+    if (uncoversLine[piece]) AddUncoveredAttacker(from, to, c, own, enemy);
+
+    // At most 32 men can join in, one gain per capture plus the first.
+    int gain[34];
+    int value;
+    if (MovePromotion(move)) {
+        value = pieceValue[MovePromotion(move)];
+        gain[0] = value - 100;
+    } else {
+        gain[0] = (move & MOVE_EN_PASSANT) ? 100 : pieceValue[pieceOn[to]];
+        value = pieceValue[piece];
+    }
+
+    int n = 1;
+    for (;;) {
+        if (!enemy) break;
+        int square = TakeLeastValuable(enemy, o);
+        int attacker = pieceOn[square];
+        if (uncoversLine[attacker]) AddUncoveredAttacker(square, to, o, enemy, own);
+        gain[n] = gain[n - 1] - value;
+        value = pieceValue[attacker];
+        n++;
+
+        if (!own) break;
+        square = TakeLeastValuable(own, c);
+        attacker = pieceOn[square];
+        if (uncoversLine[attacker]) AddUncoveredAttacker(square, to, c, own, enemy);
+        gain[n] = gain[n - 1] + value;
+        value = pieceValue[attacker];
+        n++;
+    }
+
+    // Each side stops capturing when going on would leave it worse off.
+    for (int i = n - 2; i >= 0; i--) {
+        if (i % 2 == 0) {
+            if (gain[i + 1] < gain[i]) gain[i] = gain[i + 1];
+        } else {
+            if (gain[i + 1] > gain[i]) gain[i] = gain[i + 1];
+        }
+    }
+    return gain[0];
+}
+
+void SortMoves(int ply) {
+    int s = board.sideToMove;
+    for (MoveListEntry* e = moveListStart[ply]; e < moveListStart[ply + 1]; e++) {
+        Move m = e->move;
+        Move key = KeyOf(m);
+        int from = MoveFrom(m);
+        int to = MoveTo(m);
+        int base;
+        if (key == hashMove[ply]) {
+            base = 0;
+        } else if (pieceOn[to] == EMPTY && !MovePromotion(m)) {
+            bool killer = key == killer1[ply] || key == killer2[ply] ||
+                          (ply >= 3 && (key == killer1[ply - 2] || key == killer2[ply - 2]));
+            base = killer ? -31767 : -32767;
+        } else {
+            base = pieceValue[pieceOn[to]] + pieceValue[MovePromotion(m)] -
+                   pieceValue[pieceOn[from]] - 30767;
+        }
+        int score = base + CentreGain(m) + historyScore[s][m & 0xFFF];
+        if (pieceOn[from] == PAWN && IsPassedPawnMove(s, to)) score += 50;
+        e->score = score;
+    }
+}
+
+void SortRootMoves() {
+    int s = board.sideToMove;
+    for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; e++) {
+        Move m = e->move;
+        int to = MoveTo(m);
+        int victim = pieceValue[pieceOn[to]];
+        int mover = pieceValue[pieceOn[MoveFrom(m)]];
+        int score;
+        if (pieceOn[to] == EMPTY && !MovePromotion(m))
+            score = ExchangeValue(m) - 3000;
+        else if (victim > mover)
+            score = victim - 1000 - mover;
+        else
+            score = ExchangeValue(m) - 1000;
+        score += CentreGain(m);
+        if (mover == 100 && IsPassedPawnMove(s, to)) score += 50;
+        e->score = score;
+    }
+}
+
+void OrderCaptures(int ply) {
+    for (MoveListEntry* e = moveListStart[ply]; e < moveListStart[ply + 1]; e++) {
+        int victim = pieceValue[pieceOn[MoveTo(e->move)]];
+        int mover = pieceValue[pieceOn[MoveFrom(e->move)]];
+        if (victim > mover) {
+            e->score = victim - mover;
+        } else {
+            int value = ExchangeValue(e->move);
+            e->score = value < 0 ? LOSING_CAPTURE : value;
+        }
+    }
+}
+
+void PickBest(MoveListEntry* entry, int ply) {
+    MoveListEntry* best = entry;
+    for (MoveListEntry* e = entry + 1; e < moveListStart[ply + 1]; e++)
+        if (e->score > best->score) best = e;
+    if (best != entry) {
+        MoveListEntry t = *entry;
+        *entry = *best;
+        *best = t;
+    }
+}
+
+int NextMove(MoveListEntry** out, int ply) {
+    int s = board.sideToMove;
+    for (;;) {
+        switch (movePhase[ply]) {
+            case PICK_START:
+                moveListStart[ply + 1] = moveListStart[ply];
+                movePhase[ply] = PICK_CAPTURES;
+                if (hashMove[ply] != 0 && IsMoveValid(hashMove[ply])) {
+                    AppendMove(ply, hashMove[ply]);
+                    *out = moveListStart[ply + 1] - 1;
+                    return 1;
+                }
+                break;
+
+            case PICK_CAPTURES: {
+                MoveListEntry* first = moveListStart[ply + 1];
+                pickCursor[ply] = first;
+                movePhase[ply] = PICK_NEXT_CAPTURE;
+                GenerateCaptures(ply);
+                for (MoveListEntry* e = first; e < moveListStart[ply + 1]; e++)
+                    e->score = 12 * ExchangeValue(e->move) + pieceValue[pieceOn[MoveTo(e->move)]];
+                break;
+            }
+
+            case PICK_NEXT_CAPTURE:
+                while (pickCursor[ply] < moveListStart[ply + 1]) {
+                    MoveListEntry* e = pickCursor[ply]++;
+                    PickBest(e, ply);
+                    if (KeyOf(e->move) == hashMove[ply]) continue;
+                    *out = e;
+                    return 1;
+                }
+                movePhase[ply] = PICK_KILLER1;
+                break;
+
+            case PICK_KILLER1:
+                movePhase[ply] = PICK_KILLER2;
+                if (killer1[ply] != 0 && killer1[ply] != hashMove[ply] && IsMoveValid(killer1[ply])) {
+                    AppendMove(ply, killer1[ply]);
+                    *out = moveListStart[ply + 1] - 1;
+                    return 1;
+                }
+                break;
+
+            case PICK_KILLER2:
+                movePhase[ply] = PICK_QUIET;
+                if (killer2[ply] != 0 && killer2[ply] != hashMove[ply] && IsMoveValid(killer2[ply])) {
+                    AppendMove(ply, killer2[ply]);
+                    *out = moveListStart[ply + 1] - 1;
+                    return 1;
+                }
+                break;
+
+            case PICK_QUIET: {
+                MoveListEntry* first = moveListStart[ply + 1];
+                pickCursor[ply] = first;
+                movePhase[ply] = PICK_NEXT_QUIET;
+                GenerateQuietMoves(ply);
+                for (MoveListEntry* e = first; e < moveListStart[ply + 1]; e++) {
+                    e->score = historyScore[s][e->move & 0xFFF] + CentreGain(e->move);
+                    if (e->move & MOVE_CASTLE) e->score += 500;
+                }
+                break;
+            }
+
+            case PICK_NEXT_QUIET:
+                while (pickCursor[ply] < moveListStart[ply + 1]) {
+                    MoveListEntry* e = pickCursor[ply]++;
+                    PickBest(e, ply);
+                    Move key = KeyOf(e->move);
+                    if (key == hashMove[ply] || key == killer1[ply] || key == killer2[ply]) continue;
+                    *out = e;
+                    return 1;
+                }
+                return 0;
+
+            default:
+                return 0;
+        }
+    }
+}
+
+int NextEvasion(MoveListEntry** out, int ply) {
+    if (movePhase[ply] == PICK_START) {
+        pickCursor[ply] = moveListStart[ply];
+        movePhase[ply] = PICK_NEXT_QUIET;
+    }
+    if (movePhase[ply] == PICK_NEXT_QUIET && pickCursor[ply] < moveListStart[ply + 1]) {
+        MoveListEntry* e = pickCursor[ply]++;
+        PickBest(e, ply);
+        *out = e;
+        return 1;
+    }
+    return 0;
+}

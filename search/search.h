@@ -1,0 +1,74 @@
+// Alpha-beta search and quiescence.
+//
+// One pass over the root moves per iteration (SearchRootMoves), the recursive
+// principal-variation search with its extensions, null move and futility
+// pruning (AlphaBeta), and the capture search at the leaves
+// (QuiescenceSearch). Everything works on the one global position with
+// DoMove/UndoMove; the per-ply state lives in arrays indexed by ply, the root
+// being ply 1.
+//
+// The per-ply arrays, the move stack and the game history are fixed-size: a
+// node that has no room left below it (ply 64, a nearly full move stack or
+// game history) is scored by the static evaluation instead of searched.
+//
+// Scores are from the side to move's point of view; a side mated at ply p
+// scores p - 32769, so anything beyond 32512 in size is a mate score.
+#pragma once
+
+#include <cstdint>
+
+#include "position/position.h"
+#include "search/eval.h"
+
+constexpr int MATED_SCORE = -32769;          // + ply: the score of a side mated at that ply
+constexpr int INFINITE_SCORE = 32767;        // the widest window bound
+constexpr int NO_ROOT_SCORE = -32768;        // rootBestScore before the first root move completes
+constexpr Move MOVE_KEY_MASK = 0x607FFF;     // what identifies a move: squares, promotion, flags
+constexpr int PLY_ARRAY_SIZE = MAX_PLY + 1;  // per-ply arrays: index = ply, 0..64
+// Entries a node may need in the move stack: more than any position's moves
+// plus the hash move and both killers.
+constexpr int MOVE_LIST_RESERVE = 256;
+
+// Per-ply state (defined in search.cpp).
+extern int16_t inCheck[PLY_ARRAY_SIZE];
+extern int16_t queenThreat[2][PLY_ARRAY_SIZE];
+extern Move hashMove[PLY_ARRAY_SIZE];
+extern Move killer1[PLY_ARRAY_SIZE];
+extern Move killer2[PLY_ARRAY_SIZE];
+extern int16_t movePhase[PLY_ARRAY_SIZE];
+
+// [colour that moved][origin * 64 + destination].
+extern int32_t historyScore[2][4096];
+
+extern int32_t rootBestScore;   // best root score of this iteration, NO_ROOT_SCORE until one exists
+extern int32_t lastRootScore;   // score of the root move searched last
+extern int32_t previousScore;   // result of the previous iteration
+extern int32_t iterationDepth;  // depth of the current iteration
+extern int16_t rootMaterialBalance;  // side to move's material lead when the search began
+extern Move rootBestMove;
+
+// Statistics, cleared at the start of every search. Unsigned so that a very
+// long analysis wraps instead of overflowing.
+extern uint32_t nodeCount;
+extern uint32_t quiesceNodeCount;
+extern uint32_t repetitionsFound;
+extern uint32_t nullCutoffs;
+extern uint32_t futilityPrunes;
+extern uint32_t checkExtensions;
+extern uint32_t recaptureExtensions;
+extern uint32_t pawnExtensions;
+extern uint32_t oneReplyExtensions;
+extern uint32_t horizonExtensions;
+extern uint32_t mateThreatExtensions;
+extern uint32_t kingThreatExtensions;
+
+inline bool IsMateScore(int score) { return score > MATE_BOUND || score < -MATE_BOUND; }
+
+// Zeroes every counter above.
+void ClearSearchStatistics();
+// The clock test made every 1024 nodes; sets STOP_SEARCH when time is up.
+void TimeCheck();
+
+int SearchRootMoves(int depth, int alpha, int beta);
+int AlphaBeta(int ply, int depth, int alpha, int beta, int nodeKind);
+int QuiescenceSearch(int ply, int alpha, int beta);
