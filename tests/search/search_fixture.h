@@ -1,0 +1,96 @@
+// Shared set-up for the search tests: one engine start per program, a fresh
+// game and quiet, deterministic settings before every test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commands/dispatch.h"
+#include "position/attacks.h"
+#include "position/makemove.h"
+#include "position/movegen.h"
+#include "position/notation.h"
+#include "position/tables.h"
+#include "records/epd.h"
+#include "search/driver.h"
+#include "search/flags.h"
+#include "search/hashtable.h"
+#include "search/hooks.h"
+#include "search/search.h"
+#include "search/timecontrol.h"
+
+class SearchTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static bool started = false;
+        if (!started) {
+            EngineStart();
+            started = true;
+        }
+    }
+
+    void SetUp() override {
+        NewGame();
+        ClearGameState();
+        EngineFlags = XBOARD | USE_HASH | USE_NULL;
+        searchDepth = 0;
+        searchTime = 5.0f;
+        tcMoves = tcIncrement = suddenDeath = 0;
+        tcMinutes = 0;
+        movesLeft[WHITE] = movesLeft[BLACK] = 0;
+        timeLeft[WHITE] = timeLeft[BLACK] = 0;
+        bookMode = 0;
+        engineOutput = stdout;
+        pollHook = nullptr;
+        messageHook = RecordMessage;
+        messages().clear();
+        messageText[0] = 0;
+    }
+
+    void TearDown() override {
+        messageHook = nullptr;
+        pollHook = nullptr;
+        engineOutput = stdout;
+    }
+
+    // Sets up a FEN position as a new game.
+    static void Position(const char* fen) {
+        ASSERT_EQ(SetupFromEpd(fen), 0) << fen;
+        ClearGameState();
+        moveListStart[0] = moveListStart[1] = moveStack;
+    }
+
+    // The legal move written in coordinates (e2e4, e7e8q), from ply 1's list.
+    static Move M(const char* text) {
+        MoveListEntry* e = ParseMove(text);
+        EXPECT_NE(e, nullptr) << text;
+        return e ? e->move & MOVE_KEY_MASK : 0;
+    }
+
+    // Plays moves given in coordinates as game moves.
+    static void Play(std::initializer_list<const char*> moves) {
+        for (const char* text : moves) {
+            Move m = M(text);
+            ASSERT_NE(m, 0) << text;
+            DoMove(board.sideToMove, &m);
+        }
+    }
+
+    static bool IsLegalHere(Move move) {
+        moveListStart[2] = moveListStart[1];
+        GenerateAllMoves(1);
+        RemoveIllegalMoves(1);
+        for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; e++)
+            if ((e->move & MOVE_KEY_MASK) == (move & MOVE_KEY_MASK)) return true;
+        return false;
+    }
+
+    static std::vector<std::string>& messages() {
+        static std::vector<std::string> list;
+        return list;
+    }
+    static void RecordMessage(const char* text) { messages().push_back(text); }
+};
