@@ -1,0 +1,146 @@
+// The transposition table: sizing, buckets and replacement, probe codes,
+// mate-score storage and the principal-variation lookup.
+#include "search_fixture.h"
+
+using TranspositionTest = SearchTest;
+
+namespace {
+
+TranspositionEntry* Bucket(int side) {
+    return &transpositionTable[side][uint32_t(hashKey) & uint32_t(hashMask) & ~1u];
+}
+
+}  // namespace
+
+TEST_F(TranspositionTest, SizeIsAPowerOfTwoWithinLimits) {
+    const int saved = hashSize;
+    struct Case {
+        long long requested;
+        int entries;
+    };
+    const Case cases[] = {
+        {1500, 1024},          {5000, 4096},          {0, 1024},         {-7, 1024},
+        {1024, 1024},          {1073741823, 536870912}, {1073741824, 67108864},
+    };
+    for (const Case& c : cases) {
+        CalcHashSize(c.requested);
+        EXPECT_EQ(hashSize, c.entries) << c.requested;
+        EXPECT_EQ(hashMask, c.entries - 1);
+        EXPECT_EQ(pawnHashMask, 511);
+    }
+    CalcHashSize(saved);
+}
+
+TEST_F(TranspositionTest, AllocationReportsBothTables) {
+    const int saved = hashSize;
+    CalcHashSize(1024);
+    EngineFlags = EngineFlags & ~XBOARD;
+    testing::internal::CaptureStdout();
+    AllocateTables();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out,
+              "Transposition table:  Entries=1K Size=48K\n"
+              "Pawn hash table: Entries=0K Size=32K\n");
+    EngineFlags = EngineFlags | XBOARD;
+    CalcHashSize(saved);
+    AllocateTables();
+}
+
+TEST_F(TranspositionTest, MateScoresAreStoredRelativeToTheNode) {
+    // 32765 stored at ply 4 is written as 32769 and reads back at ply 2 as 32767.
+    StoreTransposition(WHITE, 3, 4, -100, 100, 32765, M("e2e4"));
+    EXPECT_EQ(Bucket(WHITE)->score, 32769);
+    int score;
+    Move move;
+    EXPECT_EQ(ProbeTransposition(WHITE, 3, 2, &score, &move), TT_LOWER);
+    EXPECT_EQ(score, 32767);
+    EXPECT_EQ(move, M("e2e4"));
+
+    // Being mated works the same way from the other side.
+    StoreTransposition(BLACK, 3, 5, -100, 100, -32760, M("d2d4"));
+    EXPECT_EQ(Bucket(BLACK)->score, -32765);
+    EXPECT_EQ(ProbeTransposition(BLACK, 9, 3, &score, &move), TT_UPPER);
+    EXPECT_EQ(score, -32762);
+
+    // Ordinary scores are stored as they are.
+    StoreTransposition(WHITE, 4, 7, -100, 100, 32512, M("e2e4"));
+    EXPECT_EQ(Bucket(WHITE)->score, 32512);
+}
+
+TEST_F(TranspositionTest, ProbeCodes) {
+    int score;
+    Move move;
+    EXPECT_EQ(ProbeTransposition(WHITE, 1, 1, &score, &move), TT_MISS);
+
+    struct Case {
+        int storedDepth, score, alpha, beta, probeDepth, code, what;
+    };
+    // what: only a label for the failure message.
+    const Case cases[] = {
+        {4, 50, 0, 100, 4, TT_EXACT, 1},    {4, 100, 0, 100, 3, TT_LOWER, 2},
+        {4, 0, 0, 100, 4, TT_UPPER, 3},     {2, 50, 0, 100, 3, TT_SHALLOW, 4},
+        {0, 50, 0, 100, 3, TT_QUIESCENCE, 5}, {2, 32700, 0, 100, 9, TT_LOWER, 6},
+    };
+    for (const Case& c : cases) {
+        ClearTransposition();
+        StoreTransposition(WHITE, c.storedDepth, 1, c.alpha, c.beta, c.score, M("g1f3"));
+        EXPECT_EQ(ProbeTransposition(WHITE, c.probeDepth, 1, &score, &move), c.code) << c.what;
+        EXPECT_EQ(move, M("g1f3"));
+    }
+    // The other side's table knows nothing of it.
+    EXPECT_EQ(ProbeTransposition(BLACK, 1, 1, &score, &move), TT_MISS);
+}
+
+TEST_F(TranspositionTest, TheFirstEntryOfABucketKeepsTheDeeperResult) {
+    TranspositionEntry* b = Bucket(WHITE);
+    hashOverwrites = 0;
+    StoreTransposition(WHITE, 5, 1, 0, 100, 50, M("e2e4"));
+    EXPECT_EQ(hashOverwrites, 0u);
+    // Shallower: goes to the second entry.
+    StoreTransposition(WHITE, 3, 1, 0, 100, 40, M("d2d4"));
+    EXPECT_EQ(b[0].depth, 5);
+    EXPECT_EQ(b[1].depth, 3);
+    EXPECT_EQ(hashOverwrites, 0u);
+    // Deeper: takes the first entry and pushes the old one to the second.
+    StoreTransposition(WHITE, 6, 1, 0, 100, 30, M("c2c4"));
+    EXPECT_EQ(b[0].depth, 6);
+    EXPECT_EQ(b[0].move, M("c2c4"));
+    EXPECT_EQ(b[1].depth, 5);
+    EXPECT_EQ(b[1].move, M("e2e4"));
+    EXPECT_EQ(hashOverwrites, 1u);
+    // A position whose key differs only in the high word shares the bucket
+    // but matches neither entry.
+    const uint64_t saved = hashKey;
+    hashKey ^= uint64_t(1) << 40;
+    int score;
+    Move move;
+    EXPECT_EQ(ProbeTransposition(WHITE, 1, 1, &score, &move), TT_MISS);
+    hashKey = saved;
+    EXPECT_EQ(ProbeTransposition(WHITE, 1, 1, &score, &move), TT_EXACT);
+}
+
+TEST_F(TranspositionTest, PrincipalVariationLookupMatchesScoreByParity) {
+    // At odd plies the stored score equals the root score, at even plies its negation.
+    StoreTransposition(WHITE, 4, 3, -100, 100, 20, M("e2e4"));
+    Move move = 0;
+    EXPECT_EQ(TablePVMove(WHITE, 3, 20, &move), 1);
+    EXPECT_EQ(move, M("e2e4"));
+    EXPECT_EQ(TablePVMove(WHITE, 3, -20, &move), 0);
+    EXPECT_EQ(TablePVMove(WHITE, 2, -20, &move), 1);
+    EXPECT_EQ(TablePVMove(WHITE, 2, 20, &move), 0);
+    // Mate scores are compared as read back at that ply.
+    ClearTransposition();
+    StoreTransposition(WHITE, 4, 3, -100, 100, 32760, M("e2e4"));
+    EXPECT_EQ(TablePVMove(WHITE, 3, 32760, &move), 1);
+}
+
+TEST_F(TranspositionTest, ClearingEmptiesBothTables) {
+    StoreTransposition(WHITE, 2, 1, 0, 100, 50, M("e2e4"));
+    StoreTransposition(BLACK, 2, 1, 0, 100, 50, M("e2e4"));
+    ClearTransposition();
+    int score;
+    Move move;
+    EXPECT_EQ(ProbeTransposition(WHITE, 1, 1, &score, &move), TT_MISS);
+    EXPECT_EQ(ProbeTransposition(BLACK, 1, 1, &score, &move), TT_MISS);
+    EXPECT_EQ(Bucket(WHITE)->flag, 0);
+}
