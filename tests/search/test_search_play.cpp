@@ -1,0 +1,322 @@
+// The search as the game uses it: mates found at fixed depth, the end of the
+// game, repetitions, stopping, the fixed limits and the thinking output.
+#include <cstdlib>
+#include <regex>
+
+#include "search_fixture.h"
+
+namespace {
+
+// Legal moves of the side to move at ply, into ply's list.
+int Legal(int ply) {
+    moveListStart[ply + 1] = moveListStart[ply];
+    GenerateAllMoves(ply);
+    RemoveIllegalMoves(ply);
+    return int(moveListStart[ply + 1] - moveListStart[ply]);
+}
+
+bool IsMated(int ply) { return Legal(ply) == 0 && InCheck(board.sideToMove); }
+
+// Exhaustive check, independent of the search: can the side to move force
+// mate within n moves? Uses the move lists from ply on.
+bool CanMateWithin(int n, int ply) {
+    int count = Legal(ply);
+    for (int i = 0; i < count; i++) {
+        Move m = moveListStart[ply][i].move;
+        int s = board.sideToMove;
+        DoMove(s, &m);
+        bool forced = true;
+        int replies = Legal(ply + 1);
+        if (replies == 0) {
+            forced = InCheck(board.sideToMove);
+        } else if (n == 1) {
+            forced = false;
+        } else {
+            for (int j = 0; j < replies && forced; j++) {
+                Move r = moveListStart[ply + 1][j].move;
+                int o = board.sideToMove;
+                DoMove(o, &r);
+                forced = CanMateWithin(n - 1, ply + 2);
+                UndoMove(o ^ 1, &r);
+                Legal(ply + 1);  // the list was reused below
+            }
+        }
+        UndoMove(s ^ 1, &m);
+        if (forced) return true;
+        Legal(ply);
+    }
+    return false;
+}
+
+}  // namespace
+
+class PlayTest : public SearchTest {
+protected:
+    static bool IsLegalMoveOfStart(Move move) {
+        NewGame();
+        ClearGameState();
+        return IsLegalHere(move);
+    }
+};
+
+TEST_F(PlayTest, MatesAreFoundAtFixedDepth) {
+    struct Case {
+        const char* fen;
+        int moves;
+    };
+    const Case cases[] = {
+        {"7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", 1},
+        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", 2},
+        {"7r/8/8/8/8/2k5/8/K7 b - - 0 1", 2},
+        {"k7/8/8/3K4/8/8/8/7R w - - 0 1", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        Position(c.fen);
+        // The position really is a mate in exactly that many moves.
+        moveListStart[10] = moveStack + 400;
+        ASSERT_TRUE(CanMateWithin(c.moves, 10));
+        if (c.moves > 1) {
+            ASSERT_FALSE(CanMateWithin(c.moves - 1, 10));
+        }
+        Position(c.fen);
+
+        searchDepth = 2 * c.moves + 3;
+        Iterate();
+        // Found at depth 2n - 1, which ends the deepening at once.
+        EXPECT_EQ(previousScore, 32769 - 2 * c.moves);
+        EXPECT_EQ(iterationDepth, 2 * c.moves - 1);
+        ASSERT_EQ(historyTop, 0);
+        // The move played keeps the mate on course.
+        if (c.moves == 1) {
+            EXPECT_TRUE(IsMated(1));
+        } else {
+            int replies = Legal(1);
+            ASSERT_GT(replies, 0);
+            for (int j = 0; j < replies; j++) {
+                Move r = moveListStart[1][j].move;
+                DoMove(board.sideToMove, &r);
+                moveListStart[10] = moveStack + 400;
+                EXPECT_TRUE(CanMateWithin(c.moves - 1, 10));
+                UndoMove(board.sideToMove, &r);
+                Legal(1);
+            }
+        }
+    }
+}
+
+TEST_F(PlayTest, EndOfGameMessages) {
+    struct Case {
+        const char* fen;
+        const char* message;
+        int historyTopAfter;
+    };
+    const Case cases[] = {
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "Stalemate", -1},       // nothing to move, no check
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "Computer loses", -1},  // checkmated
+        {"7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", "Computer wins", 0},    // mates with its move
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        Position(c.fen);
+        searchDepth = 3;
+        Iterate();
+        EXPECT_TRUE(TestEngineFlag(GAME_OVER));
+        EXPECT_STREQ(messageText, c.message);
+        EXPECT_EQ(historyTop, c.historyTopAfter);
+    }
+}
+
+// White's king and queen against the bare king; the kings shuffle to repeat.
+constexpr const char* SHUFFLE_FEN = "7k/8/8/8/8/8/8/K1Q5 b - - 0 1";
+
+TEST_F(PlayTest, RepetitionsInsideTheSearchScoreZero) {
+    // Black, a queen down, takes the repetition: one earlier occurrence is a draw.
+    Position(SHUFFLE_FEN);
+    Play({"h8g8", "a1b1", "g8h8", "b1a1"});
+    searchDepth = 3;
+    Iterate();
+    EXPECT_EQ(gameHistory[historyTop].move & MOVE_KEY_MASK, MakeMove(63, 62));  // Kg8
+    EXPECT_EQ(previousScore, 0);
+    EXPECT_GT(repetitionsFound, 0u);
+    EXPECT_FALSE(TestEngineFlag(GAME_OVER));
+
+    // White, a queen up, steers clear of it.
+    Position("7k/8/8/8/8/8/8/K1Q5 w - - 0 1");
+    Play({"a1b1", "h8g8", "b1a1", "g8h8"});
+    Iterate();
+    EXPECT_NE(gameHistory[historyTop].move & MOVE_KEY_MASK, MakeMove(0, 1));  // Kb1
+    EXPECT_GT(previousScore, 500);
+}
+
+TEST_F(PlayTest, ThirdOccurrenceAfterTheMoveIsADraw) {
+    Position(SHUFFLE_FEN);
+    Play({"h8g8", "a1b1", "g8h8", "b1a1", "h8g8", "a1b1", "g8h8", "b1a1"});
+    searchDepth = 3;
+    Iterate();
+    EXPECT_EQ(gameHistory[historyTop].move & MOVE_KEY_MASK, MakeMove(63, 62));
+    EXPECT_EQ(RepetitionCount(), 2);
+    EXPECT_STREQ(messageText, "Draw");
+    EXPECT_TRUE(TestEngineFlag(GAME_OVER));
+}
+
+TEST_F(PlayTest, ASingleLegalMoveIsPlayedWithoutSearching) {
+    Position("7k/8/8/8/8/8/6r1/7K w - - 0 1");  // only Kxg2
+    bookMode = 1;
+    searchesSinceBook = 0;
+    FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    engineOutput = log;
+    EngineFlags = USE_HASH | USE_NULL;  // statistics are printed outside the machine protocol
+    Iterate();
+    EXPECT_EQ(gameHistory[0].move & MOVE_KEY_MASK, MakeMove(7, 14));
+    EXPECT_EQ(iterationDepth, 0);
+    EXPECT_EQ(searchesSinceBook, 1);  // the book was asked and had nothing
+
+    std::rewind(log);
+    std::string text;
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, log)) text.append(buffer, n);
+    std::fclose(log);
+    engineOutput = stdout;
+    const char* expected[] = {
+        "Rate=0 Nodes=[0/0/0] GenCnt=",
+        "Eval=[0/0] RptCnt=0 NullCut=0 FutlCut=0\n",
+        "Ext: Chk=0 Recap=0 Pawn=0 OneRep=0 Horz=0 Mate=0 KThrt=0\n",
+        "Material=[0/0 : 0/0] Lazy=[150/150] MaxPosnScore=[150/150]\n",
+        "Hash: Success=0% Collision=0% Pawn=0%\n",
+        "\nMy move is : Kxg2\n",
+    };
+    for (const char* line : expected) EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+TEST_F(PlayTest, FixedDepthIgnoresTheClockAndPollsBetweenIterations) {
+    static int polls;
+    polls = 0;
+    pollHook = [] { return ++polls, 0; };
+    searchDepth = 3;
+    searchTime = 0.0f;  // would stop at once if the clock applied
+    Iterate();
+    EXPECT_EQ(iterationDepth, 3);
+    EXPECT_EQ(polls, 2);  // not after the last iteration
+    EXPECT_TRUE(IsLegalMoveOfStart(gameHistory[0].move));
+}
+
+TEST_F(PlayTest, AHeldButtonStopsAfterTheIteration) {
+    pollHook = [] { return 1; };
+    Iterate();
+    EXPECT_EQ(iterationDepth, 1);
+    EXPECT_EQ(historyTop, 0);
+    EXPECT_TRUE(IsLegalMoveOfStart(gameHistory[0].move));
+}
+
+TEST_F(PlayTest, ASearchStoppedByTheClockPlaysALegalMove) {
+    Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
+    const uint64_t before = hashKey;
+    rootBestMove = MakeMove(0, 63);  // left over from elsewhere: must not be played
+    searchTime = 0.02f;
+    Iterate();
+    ASSERT_EQ(historyTop, 0);
+    Move played = gameHistory[0].move;
+    EXPECT_GT(gameHistory[0].elapsed, 0.0f);
+    UndoMove(board.sideToMove, &played);
+    EXPECT_EQ(hashKey, before);
+    EXPECT_TRUE(IsLegalHere(played));
+}
+
+TEST_F(PlayTest, TableAndNullMoveFollowTheirFlags) {
+    const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1";
+    struct Case {
+        uint32_t flags;
+        bool probes, nullMoves;
+    };
+    const Case cases[] = {
+        {XBOARD | USE_HASH | USE_NULL, true, true},
+        {XBOARD | USE_NULL, false, true},
+        {XBOARD | USE_HASH, true, false},
+    };
+    for (const Case& c : cases) {
+        Position(fen);
+        EngineFlags = c.flags;
+        searchDepth = 5;
+        Iterate();
+        EXPECT_EQ(hashProbes > 0 && hashStores > 0, c.probes) << c.flags;
+        if (!c.probes) {
+            EXPECT_EQ(hashProbes + hashStores, 0u);
+        }
+        EXPECT_EQ(nullCutoffs > 0, c.nullMoves) << c.flags;
+    }
+}
+
+TEST_F(PlayTest, NodesPastTheFixedLimitsAreScoredWhereTheyStand) {
+    Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
+    const int eval = EvaluatePosition(-32767, 32767);
+    EXPECT_EQ(AlphaBeta(MAX_PLY, 4, -32767, 32767, 1), eval);
+    EXPECT_EQ(QuiescenceSearch(MAX_PLY, -32767, 32767), eval);
+
+    // No room left in the move stack below this node.
+    moveListStart[3] = moveStack + MOVE_STACK_SIZE - 10;
+    EXPECT_EQ(AlphaBeta(3, 4, -32767, 32767, 1), eval);
+    EXPECT_EQ(QuiescenceSearch(3, -32767, 32767), eval);
+}
+
+TEST_F(PlayTest, ANearlyFullHistoryLimitsTheSearch) {
+    const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1";
+    // Room for the move and one more: the search runs, shallow, and plays.
+    Position(fen);
+    historyTop = lastIrreversible = HISTORY_SIZE - 3;
+    searchDepth = 4;
+    Iterate();
+    EXPECT_EQ(historyTop, HISTORY_SIZE - 2);
+    EXPECT_FALSE(TestEngineFlag(GAME_OVER));
+
+    // No room: nothing is played and the game stops with a message.
+    Position(fen);
+    historyTop = lastIrreversible = HISTORY_SIZE - 2;
+    Iterate();
+    EXPECT_EQ(historyTop, HISTORY_SIZE - 2);
+    EXPECT_TRUE(TestEngineFlag(GAME_OVER));
+    EXPECT_STRNE(messageText, "");
+    historyTop = -1;
+    lastIrreversible = 0;
+}
+
+TEST_F(PlayTest, ANearlyFullMoveStackLimitsTheSearch) {
+    Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
+    moveListStart[1] = moveStack + MOVE_STACK_SIZE - MOVE_LIST_RESERVE - 60;
+    searchDepth = 5;
+    Iterate();
+    EXPECT_EQ(historyTop, 0);
+    moveListStart[1] = moveStack;
+}
+
+TEST_F(PlayTest, ThinkingLines) {
+    // Machine protocol: the line goes to the message line.
+    Position("7k/8/6K1/8/8/8/8/5Q2 w - - 0 1");
+    EngineFlags = XBOARD | USE_HASH | USE_NULL | POST;
+    searchDepth = 3;
+    testing::internal::CaptureStdout();
+    Iterate();
+    testing::internal::GetCapturedStdout();
+    bool mateLine = false, moveLine = false;
+    for (const std::string& m : messages()) {
+        if (m.rfind("1. Mat1 0 ", 0) == 0) mateLine = true;
+        if (m == "My move is f1f8") moveLine = true;
+    }
+    EXPECT_TRUE(mateLine);
+    EXPECT_TRUE(moveLine);
+    EXPECT_STREQ(messageText, "Computer wins");
+
+    // Text mode: depth, marker, time, mate count, nodes, then the principal
+    // variation read back from the table, up to the mate.
+    Position("k7/8/2K5/8/8/8/8/7R w - - 0 1");
+    EngineFlags = USE_HASH | USE_NULL | POST;
+    testing::internal::CaptureStdout();
+    Iterate();
+    std::string out = testing::internal::GetCapturedStdout();
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(
+        out, match, std::regex("\r 3\\.\\s+\\d+\\.\\d\\d  Mat02\\s+\\d+\t( \\S+){3}\n")))
+        << out;
+    EXPECT_NE(match.str().find("#\n"), std::string::npos) << match.str();
+}
