@@ -75,10 +75,7 @@ int ExchangeValue(Move move) {
     int to = MoveTo(move);
     int c = ColourOn(from);
     int o = c ^ 1;
-    Bitboard own = AttackersOf(to, c) & squareClear[from];
-    Bitboard enemy = AttackersOf(to, o);
     int piece = pieceOn[from];
-    if (uncoversLine[piece]) AddUncoveredAttacker(from, to, c, own, enemy);
 
     // At most 32 men can join in, one gain per capture plus the first.
     int gain[34];
@@ -90,6 +87,14 @@ int ExchangeValue(Move move) {
         gain[0] = (move & MOVE_EN_PASSANT) ? 100 : pieceValue[pieceOn[to]];
         value = pieceValue[piece];
     }
+
+    // Most captures meet no defender: the mover's own support is only looked
+    // up when there is an exchange.
+    Bitboard own = 0;
+    Bitboard enemy = AttackersOf(to, o);
+    if (uncoversLine[piece]) AddUncoveredAttacker(from, to, c, own, enemy);
+    if (!enemy) return gain[0];
+    own |= AttackersOf(to, c) & squareClear[from];
 
     int n = 1;
     for (;;) {

@@ -55,6 +55,17 @@ inline bool NoRoomBelow(int ply) {
            moveListStart[ply] > moveStack + (MOVE_STACK_SIZE - MOVE_LIST_RESERVE);
 }
 
+// ExchangeValue(entry's move) < delta, for a quiescence list scored by
+// OrderCaptures, without recomputing what the score already tells: an entry
+// whose victim is worth no more than the mover carries its exchange value,
+// and a plain capture of a bigger piece never loses material.
+inline bool ExchangeBelow(const MoveListEntry* e, int delta) {
+    Move m = e->move;
+    if (pieceValue[pieceOn[MoveTo(m)]] <= pieceValue[pieceOn[MoveFrom(m)]]) return e->score < delta;
+    if (delta <= 0 && !MovePromotion(m)) return false;
+    return ExchangeValue(m) < delta;
+}
+
 inline bool StopRequested() { return TestEngineFlag(STOP_SEARCH); }
 
 // A stopped search hands the root's own score back up, so the aborted
@@ -372,7 +383,7 @@ int QuiescenceSearch(int ply, int alpha, int beta) {
     for (MoveListEntry* e = moveListStart[ply]; e < moveListStart[ply + 1]; e++) {
         PickBest(e, ply);
         if (e->score == LOSING_CAPTURE) continue;
-        if (!inCheck[ply] && ExchangeValue(e->move) < delta) continue;
+        if (!inCheck[ply] && ExchangeBelow(e, delta)) continue;
         DoMove(s, &e->move);
         quiesceNodeCount++;
         if (InCheck(s)) {
