@@ -129,6 +129,10 @@ void PrintPrincipalVariation(int score) {
     std::snprintf(san, sizeof san, "%s", MoveToSan(rootBestMove, 1));
     PrintBoth(" %s", san);
     int printed = int(std::strlen(san)) + 1;
+    if (!RoomForPvMove(1)) {
+        PrintBoth("\n");
+        return;
+    }
 
     Move made[MAX_PLY + 1];
     int madeCount = 0;
@@ -194,7 +198,8 @@ void ShowLine(Move, int score, char marker) {
             std::printf("\r%2d%c%7.2f -Mat%02d%10ld\t", iterationDepth, marker, elapsedTime, mateIn,
                         nodes);
         else
-            std::printf("\r%2d%c%7.2f%7d%10ld\t", iterationDepth, marker, elapsedTime, score, nodes);
+            std::printf("\r%2d%c%7.2f%7d%10ld\t", iterationDepth, marker, elapsedTime, score,
+                        nodes);
     } else {
         int seconds = int(elapsedTime);
         if (score > MATE_BOUND)
@@ -230,13 +235,15 @@ void ShowLine(Move, int score, char marker) {
 void PrintSearchStatistics() {
     FILE* out = engineOutput ? engineOutput : stdout;
     unsigned long nodes = static_cast<unsigned long>(nodeCount) + quiesceNodeCount;
-    unsigned long rate = elapsedTime > 0 ? static_cast<unsigned long>(double(nodes) / elapsedTime) : 0;
+    unsigned long rate =
+        elapsedTime > 0 ? static_cast<unsigned long>(double(nodes) / elapsedTime) : 0;
     std::fprintf(out, "\nTime = %.1f Rate=%lu Nodes=[%lu/%lu/%lu] GenCnt=%ld\n", elapsedTime, rate,
-                 static_cast<unsigned long>(nodeCount), static_cast<unsigned long>(quiesceNodeCount),
-                 nodes, long(generatedCount));
+                 static_cast<unsigned long>(nodeCount),
+                 static_cast<unsigned long>(quiesceNodeCount), nodes, long(generatedCount));
     std::fprintf(out, "Eval=[%ld/%ld] RptCnt=%lu NullCut=%lu FutlCut=%lu\n", long(fullEvalCount),
                  long(evalCount), static_cast<unsigned long>(repetitionsFound),
-                 static_cast<unsigned long>(nullCutoffs), static_cast<unsigned long>(futilityPrunes));
+                 static_cast<unsigned long>(nullCutoffs),
+                 static_cast<unsigned long>(futilityPrunes));
     std::fprintf(out, "Ext: Chk=%lu Recap=%lu Pawn=%lu OneRep=%lu Horz=%lu Mate=%lu KThrt=%lu\n",
                  static_cast<unsigned long>(checkExtensions),
                  static_cast<unsigned long>(recaptureExtensions),
@@ -248,7 +255,8 @@ void PrintSearchStatistics() {
     std::fprintf(out, "Material=[%d/%d : %d/%d] ", board.material[WHITE], board.material[BLACK],
                  board.pieceMaterial[WHITE], board.pieceMaterial[BLACK]);
     std::fprintf(out, "Lazy=[%d/%d] ", maxPieceScore[WHITE], maxPieceScore[BLACK]);
-    std::fprintf(out, "MaxPosnScore=[%d/%d]\n", maxPositionalScore[WHITE], maxPositionalScore[BLACK]);
+    std::fprintf(out, "MaxPosnScore=[%d/%d]\n", maxPositionalScore[WHITE],
+                 maxPositionalScore[BLACK]);
     // Ratios in unsigned arithmetic, wide enough that the products cannot wrap.
     uint64_t success = uint64_t(hashHits) * 100 / (uint64_t(hashProbes) + 1);
     uint64_t collision = uint64_t(hashOverwrites) * 100 / (uint64_t(hashStores) + 1);

@@ -63,10 +63,10 @@ void FreeTables() {
 void AllocateTables() {
     for (;;) {
         FreeTables();
-        transpositionTable[0] =
-            static_cast<TranspositionEntry*>(std::calloc(size_t(hashSize), sizeof(TranspositionEntry)));
-        transpositionTable[1] =
-            static_cast<TranspositionEntry*>(std::calloc(size_t(hashSize), sizeof(TranspositionEntry)));
+        transpositionTable[0] = static_cast<TranspositionEntry*>(
+            std::calloc(size_t(hashSize), sizeof(TranspositionEntry)));
+        transpositionTable[1] = static_cast<TranspositionEntry*>(
+            std::calloc(size_t(hashSize), sizeof(TranspositionEntry)));
         if (transpositionTable[0] && transpositionTable[1]) break;
         std::printf("Not enough memory for transposition table, trying again.\n");
         if (hashSize == MIN_HASH_SIZE) {
@@ -79,7 +79,8 @@ void AllocateTables() {
         std::printf("Transposition table:  Entries=%dK Size=%dK\n", hashSize / 1024,
                     int(hashSize * 48LL / 1024));
     // The pawn tables are fixed arrays of 512 entries a colour: nothing to obtain.
-    if (!TestEngineFlag(XBOARD)) std::printf("Pawn hash table: Entries=%dK Size=%dK\n", 512 / 1024, 32);
+    if (!TestEngineFlag(XBOARD))
+        std::printf("Pawn hash table: Entries=%dK Size=%dK\n", 512 / 1024, 32);
 }
 
 void ClearTransposition() {

@@ -231,7 +231,8 @@ int NextMove(MoveListEntry** out, int ply) {
 
             case PICK_KILLER1:
                 movePhase[ply] = PICK_KILLER2;
-                if (killer1[ply] != 0 && killer1[ply] != hashMove[ply] && IsMoveValid(killer1[ply])) {
+                if (killer1[ply] != 0 && killer1[ply] != hashMove[ply] &&
+                    IsMoveValid(killer1[ply])) {
                     AppendMove(ply, killer1[ply]);
                     *out = moveListStart[ply + 1] - 1;
                     return 1;
@@ -240,7 +241,8 @@ int NextMove(MoveListEntry** out, int ply) {
 
             case PICK_KILLER2:
                 movePhase[ply] = PICK_QUIET;
-                if (killer2[ply] != 0 && killer2[ply] != hashMove[ply] && IsMoveValid(killer2[ply])) {
+                if (killer2[ply] != 0 && killer2[ply] != hashMove[ply] &&
+                    IsMoveValid(killer2[ply])) {
                     AppendMove(ply, killer2[ply]);
                     *out = moveListStart[ply + 1] - 1;
                     return 1;
@@ -264,7 +266,8 @@ int NextMove(MoveListEntry** out, int ply) {
                     MoveListEntry* e = pickCursor[ply]++;
                     PickBest(e, ply);
                     Move key = KeyOf(e->move);
-                    if (key == hashMove[ply] || key == killer1[ply] || key == killer2[ply]) continue;
+                    if (key == hashMove[ply] || key == killer1[ply] || key == killer2[ply])
+                        continue;
                     *out = e;
                     return 1;
                 }

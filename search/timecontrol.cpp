@@ -36,7 +36,8 @@ void AllocateTime(int side) {
     if (suddenDeath == 1) t = t * 92.0f / 100.0f;
     // Just out of the book: the position is new to the engine, think longer.
     if (searchesSinceBook <= 3) t = t * 1.5f;
-    if (tcIncrement != 0 && float(tcIncrement) > t && timeLeft[side] > 30.0f) t = float(tcIncrement);
+    if (tcIncrement != 0 && float(tcIncrement) > t && timeLeft[side] > 30.0f)
+        t = float(tcIncrement);
     if (!(t > 0.0f) || !std::isfinite(t)) t = FALLBACK_SEARCH_TIME;
     searchTime = t;
 }

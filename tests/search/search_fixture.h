@@ -23,7 +23,7 @@
 #include "search/timecontrol.h"
 
 class SearchTest : public ::testing::Test {
-protected:
+   protected:
     static void SetUpTestSuite() {
         static bool started = false;
         if (!started) {

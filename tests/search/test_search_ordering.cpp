@@ -16,7 +16,8 @@ TEST_F(OrderingTest, ExchangeValues) {
     };
     const Case cases[] = {
         {"4k3/8/4p3/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", 250, "pawn takes a knight defended once"},
-        {"4k3/8/4p3/3p4/8/8/8/3QK3 w - - 0 1", "d1d5", -1000, "queen takes a pawn defended by a pawn"},
+        {"4k3/8/4p3/3p4/8/8/8/3QK3 w - - 0 1", "d1d5", -1000,
+         "queen takes a pawn defended by a pawn"},
         {"4r1k1/8/4p3/8/8/8/4R3/4R1K1 w - - 0 1", "e2e6", 100,
          "the rook behind the capturing rook joins in"},
         {"4q1k1/4r3/8/4p3/8/8/1B6/4R1K1 w - - 0 1", "e1e5", -250,

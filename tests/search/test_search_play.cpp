@@ -51,7 +51,7 @@ bool CanMateWithin(int n, int ply) {
 }  // namespace
 
 class PlayTest : public SearchTest {
-protected:
+   protected:
     static bool IsLegalMoveOfStart(Move move) {
         NewGame();
         ClearGameState();

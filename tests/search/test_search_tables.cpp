@@ -19,8 +19,13 @@ TEST_F(TranspositionTest, SizeIsAPowerOfTwoWithinLimits) {
         int entries;
     };
     const Case cases[] = {
-        {1500, 1024},          {5000, 4096},          {0, 1024},         {-7, 1024},
-        {1024, 1024},          {1073741823, 536870912}, {1073741824, 67108864},
+        {1500, 1024},
+        {5000, 4096},
+        {0, 1024},
+        {-7, 1024},
+        {1024, 1024},
+        {1073741823, 536870912},
+        {1073741824, 67108864},
     };
     for (const Case& c : cases) {
         CalcHashSize(c.requested);
@@ -77,8 +82,8 @@ TEST_F(TranspositionTest, ProbeCodes) {
     };
     // what: only a label for the failure message.
     const Case cases[] = {
-        {4, 50, 0, 100, 4, TT_EXACT, 1},    {4, 100, 0, 100, 3, TT_LOWER, 2},
-        {4, 0, 0, 100, 4, TT_UPPER, 3},     {2, 50, 0, 100, 3, TT_SHALLOW, 4},
+        {4, 50, 0, 100, 4, TT_EXACT, 1},      {4, 100, 0, 100, 3, TT_LOWER, 2},
+        {4, 0, 0, 100, 4, TT_UPPER, 3},       {2, 50, 0, 100, 3, TT_SHALLOW, 4},
         {0, 50, 0, 100, 3, TT_QUIESCENCE, 5}, {2, 32700, 0, 100, 9, TT_LOWER, 6},
     };
     for (const Case& c : cases) {
