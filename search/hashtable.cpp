@@ -54,5 +54,3 @@ void ClearTransposition() {
     for (auto* t : transpositionTable)
         if (t) std::memset(t, 0, size_t(hashSize) * 24);
 }
-
-void ClearPawnTables() {}
