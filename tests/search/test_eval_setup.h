@@ -74,14 +74,19 @@ inline std::string Mirror(const std::string& fen) {
     return out;
 }
 
-// Sets up what the piece terms read, the way the evaluation does before its
-// second stage: phase, piece sets, pawn structure of both colours, attack
-// maps and pinned pieces.
-inline void PrepareTerms() {
+// Phase and piece sets, as the evaluation sets them before any term.
+inline void SetPhaseAndPieceSets() {
     gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
     for (int c = WHITE; c <= BLACK; c++)
         pieceSet[c] = board.pieces[c][KNIGHT] | board.pieces[c][BISHOP] | board.pieces[c][ROOK] |
                       board.pieces[c][QUEEN];
+}
+
+// Everything the piece terms read, the way the evaluation sets it up before
+// its second stage: also the pawn structure of both colours, the attack maps
+// and the pinned pieces.
+inline void PrepareTerms() {
+    SetPhaseAndPieceSets();
     PawnTerms(WHITE);
     PawnTerms(BLACK);
     ComputeAttackMaps();
