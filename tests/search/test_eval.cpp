@@ -172,7 +172,8 @@ TEST(EvaluatePosition, NoWinningChancesWithoutPawns) {
 }
 
 // With the engine's colour and the root side exchanged along with the
-// pieces, the middle game scores the same for the side to move.
+// pieces, the middle game scores the same for the side to move. Evaluating
+// leaves the position as it was.
 TEST(EvaluatePosition, ColourSymmetricInTheMiddleGame) {
     static const char* const fens[] = {
         START,
@@ -186,7 +187,10 @@ TEST(EvaluatePosition, ColourSymmetricInTheMiddleGame) {
     for (const char* fen : fens) {
         for (int engine = WHITE; engine <= BLACK; engine++) {
             SetUpPosition(fen, engine);
+            const EngineSnapshot before = TakeSnapshot();
             const int score = FullScore();
+            EXPECT_TRUE(SameSnapshot(before, TakeSnapshot()))
+                << "evaluation moved something: " << fen;
             ASSERT_LE(gamePhase, 5) << fen;
             SetUpPosition(Mirror(fen), engine ^ 1);
             EXPECT_EQ(FullScore(), score) << fen << " engine " << engine;

@@ -10,27 +10,17 @@
 #include "position/attacks.h"
 #include "position/bitboard.h"
 #include "position/tables.h"
-#include "records/epd.h"
 #include "search/eval.h"
 #include "search/flags.h"
 #include "search/pawnterms.h"
+#include "tests/support/engine_setup.h"
 
 namespace evaltest {
-
-inline void EnsureEngine() {
-    static const bool ready = [] {
-        InitializeEngine();
-        return true;
-    }();
-    (void)ready;
-}
 
 // Sets up fen as a fresh game with the per-search state the driver would set:
 // rootSide is the side to move, both margins 150, root counts as on the board.
 inline void SetUpPosition(const std::string& fen, int engineColour = BLACK) {
-    EnsureEngine();
-    ASSERT_EQ(SetupFromEpd(fen.c_str()), 0) << fen;
-    ClearGameState();
+    ASSERT_TRUE(LoadFen(fen)) << fen;
     computerSide = engineColour;
     rootSide = board.sideToMove;
     maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = 150;
