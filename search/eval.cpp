@@ -1,22 +1,146 @@
 #include "search/eval.h"
 
-int gamePhase = 1;
+#include <algorithm>
 
-// Placeholder definitions until the evaluation lands (see eval.h).
+#include "position/attacks.h"
+#include "position/bitboard.h"
+#include "search/endings.h"
+#include "search/evalterms.h"
+#include "search/pawnterms.h"
+
+int gamePhase = 1;
+Bitboard pieceSet[2];
 int maxPositionalScore[2] = {150, 150};
 int maxPieceScore[2] = {150, 150};
-int16_t rootPawnCount = 0;
-int16_t rootPieceCount = 0;
-int32_t evalCount = 0;
-int32_t fullEvalCount = 0;
-int32_t pawnProbes = 0;
-int32_t pawnHits = 0;
-int rootSide = 0;
+// The search driver counts these at every search; until the first search they
+// hold the counts of the initial position.
+int16_t rootPawnCount = 16;
+int16_t rootPieceCount = 16;
+Bitboard weakPawns[2];
+Bitboard passedPawns[2];
+int hungCount[2];
+int32_t evalCount;
+int32_t fullEvalCount;
+int32_t pawnProbes;
+int32_t pawnHits;
+Bitboard pinnedPieces;
+int rootSide = WHITE;
 
-// Placeholder until the evaluation lands: material balance for the side to move.
-int EvaluatePosition(int, int) {
-    int side = board.sideToMove;
-    return board.material[side] - board.material[side ^ 1];
+namespace {
+
+Bitboard PiecesOf(int colour) {
+    const Bitboard* p = board.pieces[colour];
+    return p[KNIGHT] | p[BISHOP] | p[ROOK] | p[QUEEN];
 }
 
-int IsDrawnByRule() { return 0; }
+// The side ahead is encouraged to trade pieces and keep pawns, the side behind
+// the reverse, counted against the men on the board when the search began.
+int TradeDownBonus(int m) {
+    const int pawns = CountBits(board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]);
+    const int pieces = CountBits(pieceSet[WHITE] | pieceSet[BLACK]);
+    const int piecesGone = rootPieceCount - pieces;
+    const int pawnsGone = rootPawnCount - pawns;
+    if (m >= 200) return 4 * piecesGone - 8 * pawnsGone;
+    if (m <= -200) return 8 * pawnsGone - 4 * piecesGone;
+    return 0;
+}
+
+bool OppositeBishopsOnly() {
+    const Bitboard white = board.pieces[WHITE][BISHOP];
+    const Bitboard black = board.pieces[BLACK][BISHOP];
+    if (pieceSet[WHITE] != white || pieceSet[BLACK] != black) return false;
+    return ((white & LIGHT_SQUARES) && (black & DARK_SQUARES)) ||
+           ((white & DARK_SQUARES) && (black & LIGHT_SQUARES));
+}
+
+// Without pawns, a minor piece or any number of knights cannot force mate.
+bool CannotWin(int colour) {
+    if (board.pieces[colour][PAWN]) return false;
+    return board.material[colour] <= 549 || pieceSet[colour] == board.pieces[colour][KNIGHT];
+}
+
+}  // namespace
+
+int EvaluatePosition(int alpha, int beta) {
+    const int side = board.sideToMove;
+    const int xside = side ^ 1;
+    const int16_t* material = board.material;
+
+    if (alpha > MATE_BOUND || beta < -MATE_BOUND) return material[side] - material[xside];
+    if (material[WHITE] + material[BLACK] == 100) return EvaluatePawnEnding(side);
+    if (material[xside] == 0 && !board.pieces[side][PAWN]) return EvaluateLoneKing(side, xside);
+    if (material[side] == 0 && !board.pieces[xside][PAWN]) return EvaluateLoneKing(side, side);
+
+    evalCount++;
+    pieceSet[WHITE] = PiecesOf(WHITE);
+    pieceSet[BLACK] = PiecesOf(BLACK);
+    gamePhase = GamePhaseOf(material[WHITE] + material[BLACK]);
+    const int m = material[side] - material[xside];
+
+    int score = m;
+    if (gamePhase > 6 ||
+        (alpha <= m + maxPositionalScore[side] && beta >= m - maxPositionalScore[xside])) {
+        // Order matters: the king terms read the weak pawns of both colours.
+        int s1 = DevelopmentTerms(side);
+        s1 -= DevelopmentTerms(xside);
+        s1 += PawnTerms(side);
+        s1 -= PawnTerms(xside);
+        s1 += KingTerms(side);
+        s1 -= KingTerms(xside);
+        s1 += TrappedBishopTerms(side);
+        s1 -= TrappedBishopTerms(xside);
+        s1 += SeventhRankTerms(side);
+        s1 -= SeventhRankTerms(xside);
+        score = m + s1;
+
+        if (alpha <= score + maxPieceScore[side] && beta >= score - maxPieceScore[side]) {
+            fullEvalCount++;
+            ComputeAttackMaps();
+            int s2 = CountHungPieces(side);
+            s2 = -20 * (s2 - CountHungPieces(xside));
+            FindPinnedPieces(&pinnedPieces);
+            s2 += KnightTerms(side);
+            s2 -= KnightTerms(xside);
+            s2 += BishopTerms(side);
+            s2 -= BishopTerms(xside);
+            s2 += RookTerms(side);
+            s2 -= RookTerms(xside);
+            s2 += QueenTerms(side);
+            s2 -= QueenTerms(xside);
+
+            maxPositionalScore[side] = std::max(maxPositionalScore[side], s1 + s2);
+            maxPieceScore[side] = std::max(maxPieceScore[side], s2);
+            score = m + s1 + s2;
+        }
+    }
+
+    score += TradeDownBonus(m);
+    if (gamePhase > 5 && OppositeBishopsOnly()) score /= 2;
+    if (score > 0 && CannotWin(side)) score = 0;
+    if (score < 0 && CannotWin(xside)) score = 0;
+    return score;
+}
+
+int IsDrawnByRule() {
+    const int quiet = historyTop - lastIrreversible;
+    if (quiet <= 4) return 0;
+    if (quiet > 100) return 1;
+    if (board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]) return 0;
+
+    const auto minorOnly = [](int c) { return board.material[c] <= 549; };
+    const auto twoKnights = [](int c) {
+        return board.material[c] == 700 && CountBits(board.pieces[c][KNIGHT]) == 2;
+    };
+    const auto sameColourBishops = [](int c) {
+        const Bitboard b = board.pieces[c][BISHOP];
+        return board.material[c] == 700 && CountBits(b) == 2 &&
+               ((b & LIGHT_SQUARES) == b || (b & DARK_SQUARES) == b);
+    };
+    const auto noMate = [&](int c) { return twoKnights(c) || sameColourBishops(c); };
+
+    if (minorOnly(WHITE) && minorOnly(BLACK)) return 1;
+    if (twoKnights(WHITE) && twoKnights(BLACK)) return 1;
+    if (noMate(WHITE) && minorOnly(BLACK)) return 1;
+    if (noMate(BLACK) && minorOnly(WHITE)) return 1;
+    return 0;
+}

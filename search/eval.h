@@ -1,31 +1,98 @@
 // Static evaluation.
+//
+// EvaluatePosition scores the current position for the side to move in
+// hundredths of a pawn. Bare-king and single-pawn endings go to exact
+// evaluators (endings.h). Everything else is material plus two stages of
+// positional terms: the cheap first stage (development, pawn structure, king,
+// trapped bishops, seventh rank) and the second stage, which needs the attack
+// maps (hung pieces, knights, bishops, rooks, queens). Each stage is skipped
+// when the material alone lies further outside the caller's window than the
+// largest positional score met so far in the search: the lazy margins below
+// only ever grow during one search.
+//
+// The terms run in a fixed order because later ones read what earlier ones
+// leave in the globals here (pieceSet, gamePhase, passedPawns, weakPawns,
+// pinnedPieces, and the attack maps of position/attacks.h).
+//
+// A few terms are deliberately not colour-symmetric: some apply only to the
+// engine's own colour (computerSide) or to the side that was to move when the
+// search began (rootSide).
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "position/position.h"
 
 // Defined in eval.cpp.
-extern int gamePhase;
-
-// ---- Evaluation state the search driver resets at the start of every search.
-// Placeholder declarations until the evaluation lands; they match its names
-// and types, so at merge the evaluation's header replaces this block.
-extern int maxPositionalScore[2];    // first lazy margin, reset to 150 per search
-extern int maxPieceScore[2];         // second lazy margin, reset to 150 per search
-extern int16_t rootPawnCount;        // pawns on the board when the search began
-extern int16_t rootPieceCount;       // all other men then, kings included
-extern int32_t evalCount;            // evaluations past the early exits
-extern int32_t fullEvalCount;        // evaluations that reached the piece terms
+extern int gamePhase;              // 0 (opening, lots of material) .. 8 (bare)
+extern Bitboard pieceSet[2];       // knights, bishops, rooks and queens per colour
+extern int maxPositionalScore[2];  // first lazy margin, reset to 150 per search
+extern int maxPieceScore[2];       // second lazy margin, reset to 150 per search
+extern int16_t rootPawnCount;      // pawns on the board when the search began
+extern int16_t rootPieceCount;     // all other men then, kings included
+extern Bitboard weakPawns[2];      // backward or isolated, written by PawnTerms
+extern Bitboard passedPawns[2];    // written by PawnTerms
+extern int hungCount[2];           // last CountHungPieces result per colour
+extern int32_t evalCount;          // evaluations past the early exits
+extern int32_t fullEvalCount;      // evaluations that reached the piece terms
 extern int32_t pawnProbes;
 extern int32_t pawnHits;
-extern int rootSide;                 // side to move at the start of the search
+extern Bitboard pinnedPieces;  // FindPinnedPieces, second stage only
+extern int rootSide;           // side to move at the start of the search
+
+// Material above which the phase would run below 0 (many promotions) is held
+// at phase 0: every phase-indexed table has entries 0..8 only.
+constexpr int GamePhaseOf(int totalMaterial) {
+    int phase = 8 - totalMaterial / 1150;
+    return phase < 0 ? 0 : phase;
+}
 
 // Window bound beyond which scores are mates.
 constexpr int MATE_BOUND = 32512;
-// ---- end of placeholder block
-
-inline int GamePhaseOf(int totalMaterial) { return 8 - totalMaterial / 1150; }
 
 int EvaluatePosition(int alpha, int beta);
+// 1 when the game is drawn by the fifty-move rule or by insufficient material.
 int IsDrawnByRule();
+
+// ---- Square helpers for the constant tables ----
+
+constexpr Bitboard BitAt(int square) { return Bitboard(1) << (63 - square); }
+// "e4" -> 28.
+constexpr int SquareAt(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+constexpr Bitboard SquaresOf(std::initializer_list<const char*> names) {
+    Bitboard set = 0;
+    for (const char* n : names) set |= BitAt(SquareAt(n));
+    return set;
+}
+constexpr Bitboard BlockOf(int firstFile, int lastFile, int firstRank, int lastRank) {
+    Bitboard set = 0;
+    for (int r = firstRank; r <= lastRank; r++)
+        for (int f = firstFile; f <= lastFile; f++) set |= BitAt(r * 8 + f);
+    return set;
+}
+
+// ---- Constant tables shared by the evaluation files ----
+
+// Rows run from rank 1 (squares 0..7) to rank 8.
+inline constexpr int centreTable[64] = {
+    0,  6,  12, 18, 18, 12, 6,  0,   //
+    6,  12, 18, 24, 24, 18, 12, 6,   //
+    12, 18, 24, 32, 32, 24, 18, 12,  //
+    18, 24, 32, 48, 48, 32, 24, 18,  //
+    18, 24, 32, 48, 48, 32, 24, 18,  //
+    12, 18, 24, 32, 32, 24, 18, 12,  //
+    6,  12, 18, 24, 24, 18, 12, 6,   //
+    0,  6,  12, 18, 18, 12, 6,  0,
+};
+
+// [colour][rank 0..7].
+inline constexpr int passedPawnBonus[2][8] = {
+    {0, 48, 48, 120, 144, 192, 240, 0},
+    {0, 240, 192, 144, 120, 48, 48, 0},
+};
+
+inline constexpr Bitboard LIGHT_SQUARES = 0x55AA55AA55AA55AAULL;
+inline constexpr Bitboard DARK_SQUARES = 0xAA55AA55AA55AA55ULL;
+inline constexpr Bitboard centreBlock = BlockOf(2, 5, 2, 5);  // c3-f6
+inline constexpr Bitboard innerBlock = BlockOf(1, 6, 1, 6);   // b2-g7

@@ -139,7 +139,3 @@ int TablePVMove(int side, int ply, int score, Move* move) {
     }
     return 0;
 }
-
-// The pawn tables belong to the evaluation, which defines the real
-// ClearPawnTables; this weak stand-in only keeps the engine linkable without it.
-__attribute__((weak)) void ClearPawnTables() {}

@@ -1,0 +1,316 @@
+#include "search/evalterms.h"
+
+#include "position/attacks.h"
+#include "position/bitboard.h"
+#include "search/flags.h"
+#include "search/movepick.h"
+
+namespace {
+
+// How much a piece with attack set a adds: squares near either king count
+// once more, centre squares four times more.
+int Mobility(int us, Bitboard a) {
+    return CountBits(a & withinDistance[board.kingSquare[us]][2]) +
+           CountBits(a & withinDistance[board.kingSquare[us ^ 1]][2]) + 4 * CountBits(a) +
+           4 * CountBits(a & centreBlock);
+}
+
+// An outpost no enemy pawn can ever attack; more when an own pawn holds it.
+int OutpostBonus(int us, int q, int alone, int defended) {
+    if (!(outpostSquares[us] & BitAt(q))) return 0;
+    if (board.pieces[us ^ 1][PAWN] & adjacentFiles[FileOf(q)] & passedPawnMask[us][q]) return 0;
+    return (board.pieces[us][PAWN] & pieceReach[pawnReachKind[us ^ 1]][q]) ? defended : alone;
+}
+
+int CountOf(int us, int piece, Bitboard set) { return CountBits(board.pieces[us][piece] & set); }
+
+// Square on the given rank (0..7 counted from us's side) of file f.
+constexpr int RelativeSquare(int us, int file, int rank) {
+    return (us == WHITE ? rank : 7 - rank) * 8 + file;
+}
+
+constexpr Bitboard RelativeSquares(int us, std::initializer_list<int> files, int rank) {
+    Bitboard set = 0;
+    for (int f : files) set |= BitAt(RelativeSquare(us, f, rank));
+    return set;
+}
+
+}  // namespace
+
+int DevelopmentTerms(int us) {
+    int s = -8 * (CountOf(us, KNIGHT, knightStartSquares[us]) +
+                  CountOf(us, BISHOP, bishopStartSquares[us]));
+    if (board.castled[us] || historyTop > 37) return s;
+
+    s -= 8;
+    if (timesMoved[board.kingSquare[us]] > 0) s -= 20;
+    for (Bitboard set = board.pieces[us][ROOK]; set;)
+        if (timesMoved[PopFirstSquare(set)] > 0) s -= 20;
+    if (board.pieces[us][QUEEN] && timesMoved[FirstSquare(board.pieces[us][QUEEN])] > 0) s -= 40;
+    for (Bitboard set = board.pieces[us][KNIGHT] | board.pieces[us][BISHOP]; set;)
+        if (timesMoved[PopFirstSquare(set)] > 1) s -= 7;
+    for (Bitboard set = board.pieces[us][PAWN]; set;) {
+        const int sq = PopFirstSquare(set);
+        const int file = FileOf(sq);
+        const bool wing = file <= 1 || file >= 6;
+        if (timesMoved[sq] > (wing ? 0 : 1)) s -= 6;
+    }
+    return s;
+}
+
+int TrappedBishopTerms(int us) {
+    if (!board.pieces[us][BISHOP]) return 0;
+    const int them = us ^ 1;
+    // {bishop, pawn it would take} on the queen's and the king's wing.
+    static constexpr int traps[2][2][2] = {
+        {{SquareAt("a7"), SquareAt("b6")}, {SquareAt("h7"), SquareAt("g6")}},
+        {{SquareAt("a2"), SquareAt("b3")}, {SquareAt("h2"), SquareAt("g3")}},
+    };
+    int s = 0;
+    for (const auto& [bishop, pawn] : traps[us]) {
+        if ((board.pieces[us][BISHOP] & BitAt(bishop)) &&
+            (board.pieces[them][PAWN] & BitAt(pawn)) && ExchangeValue(MakeMove(bishop, pawn)) < 0)
+            s -= 250;
+    }
+    return s;
+}
+
+int SeventhRankTerms(int us) {
+    const int them = us ^ 1;
+    const Bitboard heavy = board.pieces[us][ROOK] | board.pieces[us][QUEEN];
+    if (CountBits(heavy & seventhRank[us]) < 2) return 0;
+    if ((BitAt(board.kingSquare[them]) & eighthRank[us]) ||
+        (board.pieces[them][PAWN] & seventhRank[us]))
+        return 30;
+    return 0;
+}
+
+int CountHungPieces(int us) {
+    const int them = us ^ 1;
+    const Bitboard attacked = attackMaps[them][0];
+    const Bitboard minors = board.pieces[us][KNIGHT] | board.pieces[us][BISHOP];
+    // From the board rather than pieceSet: the "show" display counts hung
+    // pieces before it sets pieceSet.
+    const Bitboard pieces = minors | board.pieces[us][ROOK] | board.pieces[us][QUEEN];
+    const Bitboard byMinors =
+        attackMaps[them][PAWN] | attackMaps[them][KNIGHT] | attackMaps[them][BISHOP];
+    const Bitboard hung = (minors & attackMaps[them][PAWN]) |
+                          (pieces & attacked & ~attackMaps[us][0]) |
+                          (board.pieces[us][ROOK] & byMinors) |
+                          (board.pieces[us][QUEEN] & (byMinors | attackMaps[them][ROOK]));
+    int n = CountBits(hung);
+    if (attacked & BitAt(board.kingSquare[us])) n++;
+    hungCount[us] = n;
+    return n;
+}
+
+int KnightTerms(int us) {
+    const Bitboard knights = board.pieces[us][KNIGHT];
+    if (!knights) return 0;
+    const int them = us ^ 1;
+    int s = -30 * CountBits(knights & pinnedPieces);
+    for (Bitboard set = knights; set;) {
+        const int q = PopFirstSquare(set);
+        const Bitboard a = XrayPieceAttacks(q, us);
+        int t = Mobility(us, a);
+        if (boardEdge & BitAt(q)) t -= 13;
+        t += OutpostBonus(us, q, 10, 20);
+        if (a & weakPawns[them]) t += 2;
+        s += t;
+    }
+    return s;
+}
+
+int BishopTerms(int us) {
+    const Bitboard bishops = board.pieces[us][BISHOP];
+    if (!bishops) return 0;
+    const int them = us ^ 1;
+    const Bitboard king = BitAt(board.kingSquare[us]);
+    // A fianchetto bishop in front of its castled king.
+    const bool kingShort = king & RelativeSquares(us, {5, 6, 7}, 0);
+    const bool kingLong = king & RelativeSquares(us, {0, 1, 2}, 0);
+    const int shortFianchetto = RelativeSquare(us, 6, 1);
+    const int longFianchetto = RelativeSquare(us, 1, 1);
+
+    int s = -30 * CountBits(bishops & pinnedPieces);
+    for (Bitboard set = bishops; set;) {
+        const int q = PopFirstSquare(set);
+        int t = Mobility(us, XrayPieceAttacks(q, us));
+        t += OutpostBonus(us, q, 8, 16);
+        if (kingShort && q == shortFianchetto) t += 8;
+        if (kingLong && q == longFianchetto) t += 8;
+        if (BishopAttacks(q) & weakPawns[them]) t += 2;
+        s += t;
+    }
+    if (CountBits(bishops) >= 2) s += 18;
+    return s;
+}
+
+int RookTerms(int us) {
+    const Bitboard rooks = board.pieces[us][ROOK];
+    if (!rooks) return 0;
+    const int them = us ^ 1;
+    const Bitboard own = board.pieces[us][PAWN];
+    const Bitboard enemy = board.pieces[them][PAWN];
+    const int enemyKing = board.kingSquare[them];
+    const bool openFilesCount = GamePhaseOf(board.material[WHITE] + board.material[BLACK]) < 7;
+    const Bitboard whitePassers = passedPawns[WHITE] & BlockOf(0, 7, 4, 7);
+    const Bitboard blackPassers = passedPawns[BLACK] & BlockOf(0, 7, 0, 3);
+    constexpr int SOUTH = 4, NORTH = 7;
+
+    int s = -50 * CountBits(rooks & pinnedPieces);
+    for (Bitboard set = rooks; set;) {
+        const int q = PopFirstSquare(set);
+        const int f = FileOf(q);
+        int t = Mobility(us, XrayPieceAttacks(q, us));
+
+        if (openFilesCount && !(own & fileMask[f])) {
+            if (f == 5 && FileOf(enemyKing) >= 4) t += 40;
+            t += 5;
+            if (!(enemy & fileMask[f])) t += 6;
+        }
+
+        // Rooks belong behind passed pawns, of either colour.
+        if (gamePhase > 6 && (whitePassers & fileMask[f])) {
+            if (CountBits(passedPawns[WHITE] & rays[q][NORTH]) == 1)
+                t += 6;
+            else if (passedPawns[WHITE] & rays[q][SOUTH])
+                t -= 10;
+        }
+        if (blackPassers & fileMask[f]) {
+            if (CountBits(passedPawns[BLACK] & rays[q][SOUTH]) == 1)
+                t += 6;
+            else if (passedPawns[BLACK] & rays[q][NORTH])
+                t -= 10;
+        }
+
+        if (RookAttacks(q) & weakPawns[them]) t += 2;
+        if ((seventhRank[us] & BitAt(q)) &&
+            ((eighthRank[us] & BitAt(enemyKing)) || (enemy & rankMask[RankOf(q)])))
+            t += 30;
+        s += t;
+    }
+    return s;
+}
+
+int QueenTerms(int us) {
+    const Bitboard queens = board.pieces[us][QUEEN];
+    if (!queens) return us == computerSide ? -25 : 0;
+    const int them = us ^ 1;
+    int s = -90 * CountBits(queens & pinnedPieces);
+    for (Bitboard set = queens; set;) {
+        const int q = PopFirstSquare(set);
+        int t = Mobility(us, XrayPieceAttacks(q, us));
+        if (kingDistance[q][board.kingSquare[them]] < 3) t += 12;
+        if (QueenAttacks(q) & weakPawns[them]) t += 2;
+        s += t;
+    }
+    return s;
+}
+
+namespace {
+
+// Late in the game the king belongs in the centre and near the pawns, above
+// all in front of White's pawns.
+int EndgameKingScore(int us, int k) {
+    const int them = us ^ 1;
+    int t = centreTable[k] + Mobility(us, pieceReach[KING][k]);
+    for (Bitboard set = board.pieces[WHITE][PAWN]; set;) {
+        const int p = PopFirstSquare(set);
+        // A white pawn already on the last rank (hand-made positions only) has no
+        // square in front; its own square stands in.
+        const int front = p < 56 ? p + 8 : p;
+        t -= 10 * kingDistance[k][front] - 5;
+    }
+    for (Bitboard set = board.pieces[BLACK][PAWN]; set;)
+        t -= kingDistance[k][PopFirstSquare(set)] - 5;
+    if (pieceReach[KING][k] & weakPawns[them]) t += 4;
+    return t;
+}
+
+int MiddleGameKingScore(int us, int k) {
+    const int them = us ^ 1;
+    const int f = FileOf(k);
+    const int enemyFile = FileOf(board.kingSquare[them]);
+    const Bitboard own = board.pieces[us][PAWN];
+    const Bitboard enemy = board.pieces[them][PAWN];
+    const Bitboard allPawns = own | enemy;
+    const bool kingSide = f >= 5;   // files f-h
+    const bool queenSide = f <= 3;  // files a-d
+
+    const int frontRank = RankOf(k) + (us == WHITE ? 1 : -1);
+    const int shield = (frontRank >= 0 && frontRank <= 7)
+                           ? CountBits(own & pieceReach[KING][k] & rankMask[frontRank])
+                           : 0;
+    int t =
+        (centreTable[k] * gamePhase + (6 - gamePhase) * kingTable[k]) / 6 + pawnShieldBonus[shield];
+
+    if (!board.castled[us] && k == RelativeSquare(us, 4, 0) && timesMoved[k] == 0) {
+        const int queenCorner = RelativeSquare(us, 0, 0);
+        const int kingCorner = RelativeSquare(us, 7, 0);
+        const Bitboard rooks = board.pieces[us][ROOK];
+        if ((rooks & BitAt(queenCorner)) && timesMoved[queenCorner] == 0)
+            t += pawnShieldBonus[CountBits(own & RelativeSquares(us, {1, 2, 3}, 1))];
+        else if ((rooks & BitAt(kingCorner)) && timesMoved[kingCorner] == 0)
+            t += pawnShieldBonus[CountBits(own & RelativeSquares(us, {5, 6, 7}, 1))];
+    }
+
+    if (us == computerSide && kingSide && !(own & fileMask[6]) &&
+        (allPawns & BitAt(RelativeSquare(us, 5, 1))))
+        t -= 30;
+
+    const int neighbour = (f == 0 || f == 4 || f == 5 || f == 6) ? f + 1 : f - 1;
+    for (int file : {f, neighbour}) {
+        if (!(own & fileMask[file])) t -= 10;
+        if (!(enemy & fileMask[file])) t -= 6;
+    }
+
+    if (board.castled[us]) {
+        const Bitboard shortCover = RelativeSquares(us, {5, 6, 7}, 1);
+        const Bitboard longCover = RelativeSquares(us, {0, 1, 2}, 1);
+        if (kingSide && (own & shortCover) != shortCover) t -= 20;
+        if (queenSide && (own & longCover) != longCover) t -= 20;
+    }
+
+    if (us == computerSide) {
+        if (f >= 4 && board.pieces[them][QUEEN] && board.pieces[them][ROOK] &&
+            !(allPawns & fileMask[7]))
+            t -= 600;
+        const Bitboard rooks = board.pieces[us][ROOK];
+        if (kingSide && (rooks & (us == WHITE ? cornerMaskWhiteH : cornerMaskBlackH)[7 - f]))
+            t -= 10;
+        if (f <= 2 && (rooks & (us == WHITE ? cornerMaskWhiteA : cornerMaskBlackA)[f])) t -= 10;
+    }
+
+    if (kingSide && enemyFile <= 2 && (own & BitAt(RelativeSquare(us, 6, 2))) &&
+        (enemy & (RelativeSquares(us, {5, 7}, 3) | RelativeSquares(us, {5, 7}, 4))))
+        t -= 13;
+    if (queenSide && enemyFile >= 5 && (own & BitAt(RelativeSquare(us, 1, 2))) &&
+        (enemy & (RelativeSquares(us, {0, 2}, 3) | RelativeSquares(us, {0, 2}, 4))))
+        t -= 13;
+
+    const Bitboard zone = kingWing[queenSide ? 1 : 0] & ownHalf[us];
+    const int attackers = CountBits(board.occupiedBy[them] & zone);
+    if (attackers > 0) {
+        const Bitboard defenders =
+            board.occupiedBy[us] & ~board.pieces[us][PAWN] & ~board.pieces[us][KING] & zone;
+        const int d = CountBits(defenders);
+        if (d < attackers) t -= 50 * (attackers - d);
+    }
+
+    return kingSafetyScale[gamePhase] * t / 8;
+}
+
+}  // namespace
+
+int KingTerms(int us) {
+    const int k = board.kingSquare[us];
+    int r = gamePhase > 5 ? EndgameKingScore(us, k) : MiddleGameKingScore(us, k);
+
+    // A king on its first rank walled in by its own pawns can be mated there.
+    if (gamePhase > 3 && RankOf(k) == (us == WHITE ? 0 : 7)) {
+        const Bitboard wall = pieceReach[KING][k] & seventhRank[us ^ 1];
+        if ((board.pieces[us][PAWN] & wall) == wall) r -= 40;
+    }
+    return r;
+}

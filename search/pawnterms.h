@@ -1,0 +1,65 @@
+// Pawn structure: passed, backward, isolated, doubled and blocked pawns.
+//
+// Most of the pawn score depends only on the pawns and the game phase, so it
+// is cached per colour in a small table keyed by the pawn hash key and the
+// phase. The terms that also look at kings, queens or pieces are added on
+// every call. PawnTerms also leaves the passed and weak pawns of its colour
+// in passedPawns and weakPawns (eval.h) for the piece terms.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "search/eval.h"
+
+struct PawnEntry {
+    uint32_t check;  // high half of the pawn hash key
+    Bitboard passed;
+    Bitboard weak;
+    int32_t score;  // the cached part of PawnTerms
+    int32_t phase;  // gamePhase when written: an entry only matches its own phase
+};
+
+constexpr int PAWN_TABLE_SIZE = 512;
+
+// Defined in pawnterms.cpp; indexed by the colour whose pawns were scored.
+// Static, so there is nothing to allocate; ClearPawnTables (declared with
+// the other hash tables in hashtable.h) is defined in pawnterms.cpp too.
+extern PawnEntry pawnTable[2][PAWN_TABLE_SIZE];
+
+// Score of colour's pawn structure from colour's point of view.
+int PawnTerms(int colour);
+
+// ---- Constant tables ----
+
+namespace pawn_detail {
+constexpr std::array<std::array<int, 64>, 2> WithBlackMirror(const std::array<int, 64>& white) {
+    std::array<std::array<int, 64>, 2> both{};
+    for (int s = 0; s < 64; s++) {
+        both[WHITE][s] = white[s];
+        both[BLACK][s ^ 56] = white[s];
+    }
+    return both;
+}
+}  // namespace pawn_detail
+
+// [colour][square]; Black's table is White's with the ranks turned round.
+inline constexpr std::array<std::array<int, 64>, 2> pawnSquareTable = pawn_detail::WithBlackMirror({
+    0,  0,  0,  0,   0,   0,  0,  0,   //
+    5,  5,  5,  -10, -10, 5,  5,  5,   //
+    -2, -2, -2, 6,   6,   -2, -2, -2,  //
+    0,  0,  0,  25,  25,  0,  0,  0,   //
+    2,  2,  12, 16,  16,  12, 2,  2,   //
+    4,  8,  12, 16,  16,  12, 4,  4,   //
+    4,  8,  12, 16,  16,  12, 4,  4,   //
+    0,  0,  0,  0,   0,   0,  0,  0,
+});
+
+// By file a..h, per isolated pawn.
+inline constexpr int isolatedOnOpenFile[8] = {-22, -24, -26, -28, -28, -26, -24, -22};
+inline constexpr int isolatedOnClosedFile[8] = {-8, -10, -12, -14, -14, -12, -10, -8};
+
+inline constexpr Bitboard pawnTriangle[2] = {SquaresOf({"d4", "e3", "f4"}),
+                                             SquaresOf({"d5", "e6", "f5"})};
+// Ranks where passed pawns count as advanced: 6-7 for White, 2-3 for Black.
+inline constexpr Bitboard advancedRanks[2] = {BlockOf(0, 7, 5, 6), BlockOf(0, 7, 1, 2)};

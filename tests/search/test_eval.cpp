@@ -1,0 +1,218 @@
+// The evaluation driver: early exits, lazy stages and their margins, the
+// material adjustments, and colour symmetry.
+#include <gtest/gtest.h>
+
+#include "search/evalterms.h"
+#include "search/hashtable.h"
+#include "search/pawnterms.h"
+#include "test_eval_setup.h"
+
+namespace {
+
+using evaltest::FullScore;
+using evaltest::Mirror;
+using evaltest::SetUpPosition;
+
+const char* const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+// White a rook up at phase 4: five pieces and eight pawns on the board.
+const char* const ROOK_UP = "3q1rk1/pppp4/8/8/8/8/PPPP4/R2Q1RK1 w - -";
+
+// The first-stage terms, called in the evaluation's order.
+int FirstStage(int side) {
+    int xside = side ^ 1;
+    int s = DevelopmentTerms(side) - DevelopmentTerms(xside);
+    int p = PawnTerms(side);
+    s += p - PawnTerms(xside);
+    s += KingTerms(side) - KingTerms(xside);
+    s += TrappedBishopTerms(side) - TrappedBishopTerms(xside);
+    return s + SeventhRankTerms(side) - SeventhRankTerms(xside);
+}
+
+TEST(EvaluatePosition, StartPositionAndRootSide) {
+    SetUpPosition(START);
+    // Everything cancels but the eight-pawn penalty of the root side.
+    EXPECT_EQ(FullScore(), -10);
+    EXPECT_EQ(gamePhase, 1);
+    EXPECT_EQ(evalCount, 1);
+    EXPECT_EQ(fullEvalCount, 1);
+    EXPECT_EQ(pawnProbes, 2);
+    EXPECT_EQ(pawnHits, 0);
+
+    // Pawn entries written under one root side are used under the other.
+    rootSide = BLACK;
+    EXPECT_EQ(FullScore(), -10);
+    EXPECT_EQ(pawnHits, 2);
+    ClearPawnTables();
+    EXPECT_EQ(FullScore(), 10);
+}
+
+TEST(EvaluatePosition, MateWindowReturnsMaterialOnly) {
+    for (auto [alpha, beta] : {std::pair{32513, 32767}, std::pair{-32767, -32513}}) {
+        SetUpPosition(ROOK_UP);
+        gamePhase = 99;
+        EXPECT_EQ(EvaluatePosition(alpha, beta), 550);
+        EXPECT_EQ(gamePhase, 99);
+        EXPECT_EQ(evalCount, 0);
+        EXPECT_EQ(pawnProbes, 0);
+    }
+}
+
+TEST(EvaluatePosition, TradeDownAgainstTheRootCounts) {
+    static const struct {
+        const char* fen;
+        int rootPieces;  // kings included
+        int rootPawns;
+        int score;
+    } cases[] = {
+        {ROOK_UP, 7, 8, 550 + 8},        // nothing exchanged yet
+        {ROOK_UP, 9, 8, 550 + 16},       // a pair of pieces exchanged
+        {ROOK_UP, 7, 10, 550 + 8 - 16},  // a pair of pawns exchanged
+        {"3q1rk1/pppp4/8/8/8/8/PPPP4/R2Q1RK1 b - -", 7, 8, -550 - 8},
+        {"3q1rk1/pppp4/8/8/8/8/PPPP4/R2Q1RK1 b - -", 9, 10, -550 + 16 - 16},
+        {"3q1rk1/ppp5/8/8/8/8/PPPP4/3Q1RK1 w - -", 9, 10, 100},  // under 200 ahead
+    };
+    for (const auto& c : cases) {
+        SetUpPosition(c.fen);
+        rootPieceCount = int16_t(c.rootPieces);
+        rootPawnCount = int16_t(c.rootPawns);
+        // Far outside the window: material and the adjustments only.
+        EXPECT_EQ(EvaluatePosition(20000, 32767), c.score) << c.fen << " " << c.rootPieces;
+        EXPECT_EQ(pawnProbes, 0);
+    }
+}
+
+TEST(EvaluatePosition, LazyStages) {
+    // First stage skipped.
+    SetUpPosition(ROOK_UP);
+    EXPECT_EQ(EvaluatePosition(20000, 32767), 558);
+    EXPECT_EQ(evalCount, 1);
+    EXPECT_EQ(pawnProbes, 0);
+    EXPECT_EQ(fullEvalCount, 0);
+
+    // Second stage skipped: inside the positional margin, outside the piece one.
+    SetUpPosition(ROOK_UP);
+    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = 1000;
+    maxPieceScore[WHITE] = 0;
+    const int lazy = EvaluatePosition(550 + 500, 32767);
+    EXPECT_EQ(pawnProbes, 2);
+    EXPECT_EQ(fullEvalCount, 0);
+    EXPECT_EQ(lazy, 550 + FirstStage(WHITE) + 8);
+
+    // Both bounds of the second test use the side to move's margin.
+    SetUpPosition(ROOK_UP);
+    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = 1000;
+    maxPieceScore[WHITE] = 1000;
+    maxPieceScore[BLACK] = 0;
+    EvaluatePosition(-32767, 550 - 500);
+    EXPECT_EQ(fullEvalCount, 1);
+
+    // Late in the game the first stage always runs.
+    SetUpPosition("4k3/4p3/8/8/8/8/4P3/R2QK3 w - -");
+    EvaluatePosition(20000, 32767);
+    EXPECT_EQ(gamePhase, 7);
+    EXPECT_EQ(pawnProbes, 2);
+    EXPECT_EQ(fullEvalCount, 0);
+}
+
+TEST(EvaluatePosition, MarginsGrowToTheScoresMet) {
+    SetUpPosition(ROOK_UP);
+    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = -1000;
+    maxPieceScore[WHITE] = maxPieceScore[BLACK] = -1000;
+    const int score = FullScore();
+    const int s1 = FirstStage(WHITE);
+    const int s2 = score - 550 - 8 - s1;
+    EXPECT_EQ(maxPositionalScore[WHITE], s1 + s2);
+    EXPECT_EQ(maxPieceScore[WHITE], s2);
+    EXPECT_EQ(maxPositionalScore[BLACK], -1000);
+    EXPECT_EQ(maxPieceScore[BLACK], -1000);
+
+    // They never shrink.
+    maxPositionalScore[WHITE] = maxPieceScore[WHITE] = 5000;
+    FullScore();
+    EXPECT_EQ(maxPositionalScore[WHITE], 5000);
+    EXPECT_EQ(maxPieceScore[WHITE], 5000);
+}
+
+TEST(EvaluatePosition, OppositeBishopsHalveTheScore) {
+    // Phase 6, White two bishops up a bishop; Black's bishop is on c8.
+    SetUpPosition("2b3k1/ppppppp1/8/8/8/3B4/PPPPPPPP/2B3K1 w - -");
+    EXPECT_EQ(EvaluatePosition(20000, 32767), (450 + 8) / 2);
+    EXPECT_EQ(gamePhase, 6);
+    // A knight instead of the bishop: no halving.
+    SetUpPosition("2n3k1/ppppppp1/8/8/8/3B4/PPPPPPPP/2B3K1 w - -");
+    EXPECT_EQ(EvaluatePosition(20000, 32767), 450 + 8);
+    // Halving rounds toward zero for the side behind as well.
+    SetUpPosition("2b3k1/ppppppp1/8/8/8/3B4/PPPPPPPP/2B3K1 b - -");
+    EXPECT_EQ(EvaluatePosition(20000, 32767), (-450 - 8) / 2);
+}
+
+TEST(EvaluatePosition, NoWinningChancesWithoutPawns) {
+    static const struct {
+        const char* fen;
+        bool zero;
+    } cases[] = {
+        {"4k3/p7/8/8/8/8/8/1N2K3 w - -", true},    // a knight
+        {"4k3/p7/8/8/8/8/8/1N2K3 b - -", true},    // ... seen from the side behind
+        {"4k3/p7/8/8/8/8/8/2B1K3 w - -", true},    // a bishop
+        {"4k3/p7/8/8/8/8/8/1N2KN2 w - -", true},   // two knights
+        {"4k3/p7/8/8/8/8/8/R3K3 w - -", false},    // a rook is enough
+        {"4k3/p7/8/8/8/8/8/2B1KB2 w - -", false},  // so are two bishops
+    };
+    for (const auto& c : cases) {
+        for (const std::string& fen : {std::string(c.fen), Mirror(c.fen)}) {
+            SetUpPosition(fen);
+            const int score = FullScore();
+            if (c.zero) {
+                EXPECT_EQ(score, 0) << fen;
+            } else {
+                EXPECT_NE(score, 0) << fen;
+            }
+        }
+    }
+}
+
+// With the engine's colour and the root side exchanged along with the
+// pieces, the middle game scores the same for the side to move. Evaluating
+// leaves the position as it was.
+TEST(EvaluatePosition, ColourSymmetricInTheMiddleGame) {
+    static const char* const fens[] = {
+        START,
+        "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq -",
+        "r2q1rk1/pp2bppp/2n1pn2/3p4/3P1B2/2PBPN2/PP3PPP/RN1Q1RK1 w - -",
+        "2kr3r/ppp2ppp/2n5/2b1p3/4P1bq/2NP4/PPP1BPPP/R1BQ1RK1 w - -",
+        "r4rk1/1b3ppp/p3pn2/1pq5/3N4/P1N1Q3/1PP2PPP/R4RK1 w - -",
+        "rn1qk2r/Bpp2ppp/1p1b1n2/3pp3/4P1b1/2NP1N2/PPP1BPPP/R2QK2R b KQkq -",
+        "r1b2rk1/pp1nqppp/2p5/3pP3/3P2Q1/2PB4/P4PPP/R4RK1 w - -",
+    };
+    for (const char* fen : fens) {
+        for (int engine = WHITE; engine <= BLACK; engine++) {
+            SetUpPosition(fen, engine);
+            const EngineSnapshot before = TakeSnapshot();
+            const int score = FullScore();
+            EXPECT_TRUE(SameSnapshot(before, TakeSnapshot()))
+                << "evaluation moved something: " << fen;
+            ASSERT_LE(gamePhase, 5) << fen;
+            SetUpPosition(Mirror(fen), engine ^ 1);
+            EXPECT_EQ(FullScore(), score) << fen << " engine " << engine;
+        }
+    }
+}
+
+TEST(EvaluatePosition, HandMadePositionsStayInBounds) {
+    // Ten queens would take the phase below 0; it is held at 0.
+    SetUpPosition("QQQQQQQQ/QQ5k/8/8/8/8/6qq/K7 w - -");
+    FullScore();
+    EXPECT_EQ(gamePhase, 0);
+    EXPECT_EQ(GamePhaseOf(0), 8);
+    EXPECT_EQ(GamePhaseOf(8800), 1);
+    // Pawns on their last rank have no square in front of them.
+    for (const char* fen : {"P3k3/8/8/8/8/8/8/R3K3 w - -", "r3k3/8/8/8/8/8/8/p3K3 b - -",
+                            "P3k3/8/8/8/8/8/8/4K3 w - -", "1n2k3/8/8/8/8/8/8/p3K3 w - -"}) {
+        SetUpPosition(fen);
+        FullScore();
+        SetUpPosition(Mirror(fen));
+        FullScore();
+    }
+}
+
+}  // namespace
