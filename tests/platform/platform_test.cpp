@@ -59,7 +59,8 @@ TEST(Images, AnyPngFormatLoadsAsStraightRgba) {
         EXPECT_EQ(image->width, 2);
         EXPECT_EQ(image->height, 1);
         for (int i = 0; i < 8; ++i) {
-            if (c.want[i] >= 0) EXPECT_EQ(image->rgba[i], c.want[i]) << c.path << " byte " << i;
+            if (c.want[i] < 0) continue;
+            EXPECT_EQ(image->rgba[i], c.want[i]) << c.path << " byte " << i;
         }
         FreeImage(image);
         std::remove(c.path.c_str());
