@@ -10,7 +10,9 @@
 
 namespace {
 
-bool IsShiftJisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF); }
+bool IsShiftJisLead(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
+}
 
 void MakeKey(const char* name, signed char* key) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(name);
@@ -51,7 +53,8 @@ void SortEntries(DirEntry** entries, int first, int last) {
     int n = last - first + 1;
     if (n < 2) return;
     // The shuffle decides the order of entries with equal keys.
-    for (int i = 0; i <= n - 2; ++i) std::swap(entries[first + i], entries[first + std::rand() % (n - 1)]);
+    for (int i = 0; i <= n - 2; ++i)
+        std::swap(entries[first + i], entries[first + std::rand() % (n - 1)]);
     std::stable_sort(entries + first, entries + last + 1, EntryBefore);
 }
 

@@ -16,7 +16,7 @@
 namespace {
 
 // Image index of each engine piece code.
-constexpr int imageOfPiece[7] = {-1, IMAGE_PAWN, IMAGE_KNIGHT, IMAGE_BISHOP,
+constexpr int imageOfPiece[7] = {-1,         IMAGE_PAWN,  IMAGE_KNIGHT, IMAGE_BISHOP,
                                  IMAGE_ROOK, IMAGE_QUEEN, IMAGE_KING};
 
 void DrawSquareFrame(int col, int row, uint32_t color) {
@@ -90,11 +90,13 @@ void DrawStatusPanel() {
     const uint32_t white = MapColor(255, 255, 255), black = MapColor(0, 0, 0);
     DrawFrame(0, 20, 120, 200, 0);
     FillRect(1, 21, 118, 198, ui.blackColor);
-    if (board.sideToMove == BLACK) DrawText(5, 30, "Black to play", black);
-    else DrawText(5, 30, "White to play", white);
-    const char* state = ComputerToMove()               ? " CPU is thinking"
+    if (board.sideToMove == BLACK)
+        DrawText(5, 30, "Black to play", black);
+    else
+        DrawText(5, 30, "White to play", white);
+    const char* state = ComputerToMove()            ? " CPU is thinking"
                         : TestEngineFlag(GAME_OVER) ? " Game over ..."
-                                                       : " Select your move";
+                                                    : " Select your move";
     DrawText(5, 50, state, ui.selectColor);
     DrawText(5, 70, "Last comment :", white);
     // A blank and the first 18 characters of the message.

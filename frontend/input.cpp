@@ -14,8 +14,8 @@ static_assert(sizeof(InputEvent) == 16);
 namespace {
 
 constexpr uint32_t buttonBits[19] = {
-    BTN_A,   BTN_X,        BTN_B,        BTN_3,         BTN_4,          BTN_5,   0,
-    0,       BTN_MENU,     BTN_KEYBOARD, BTN_10,        BTN_UP,         BTN_DOWN, BTN_LEFT,
+    BTN_A,     BTN_X,        BTN_B,         BTN_3,          BTN_4,           BTN_5,    0,
+    0,         BTN_MENU,     BTN_KEYBOARD,  BTN_10,         BTN_UP,          BTN_DOWN, BTN_LEFT,
     BTN_RIGHT, DIAG_UP_LEFT, DIAG_UP_RIGHT, DIAG_DOWN_LEFT, DIAG_DOWN_RIGHT,
 };
 
@@ -32,19 +32,21 @@ constexpr uint32_t STICK_LEFT = 0x1, STICK_RIGHT = 0x2, STICK_UP = 0x4, STICK_DO
 constexpr uint32_t STICK_UP_RIGHT = 0x10, STICK_DOWN_RIGHT = 0x20, STICK_DOWN_LEFT = 0x40,
                    STICK_UP_LEFT = 0x80;
 constexpr StickDirection stickDirections[8] = {
-    {STICK_LEFT, JOY_LEFT},           {STICK_RIGHT, JOY_RIGHT},
-    {STICK_UP, JOY_UP},               {STICK_DOWN, JOY_DOWN},
-    {STICK_UP_RIGHT, JOY_UP_RIGHT},   {STICK_DOWN_RIGHT, JOY_DOWN_RIGHT},
-    {STICK_DOWN_LEFT, JOY_DOWN_LEFT}, {STICK_UP_LEFT, JOY_UP_LEFT},
+    {STICK_LEFT, JOY_LEFT},
+    {STICK_RIGHT, JOY_RIGHT},
+    {STICK_UP, JOY_UP},
+    {STICK_DOWN, JOY_DOWN},
+    {STICK_UP_RIGHT, JOY_UP_RIGHT},
+    {STICK_DOWN_RIGHT, JOY_DOWN_RIGHT},
+    {STICK_DOWN_LEFT, JOY_DOWN_LEFT},
+    {STICK_UP_LEFT, JOY_UP_LEFT},
 };
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
 }  // namespace
 
-uint32_t ButtonBit(int button) {
-    return button >= 0 && button < 19 ? buttonBits[button] : 0;
-}
+uint32_t ButtonBit(int button) { return button >= 0 && button < 19 ? buttonBits[button] : 0; }
 
 void StickToButtons() {
     int x = 0, y = 0;

@@ -51,9 +51,8 @@ int StylusToSquare(int x, int y) {
 }
 
 void MoveText(int fromCol, int fromRow, int toCol, int toRow, int pawn, char* out) {
-    std::snprintf(out, 6, "%c%c%c%c%s", FileLetter(fromCol), RankDigit(fromRow),
-                  FileLetter(toCol), RankDigit(toRow),
-                  pawn && (toRow == 0 || toRow == 7) ? "q" : "");
+    std::snprintf(out, 6, "%c%c%c%c%s", FileLetter(fromCol), RankDigit(fromRow), FileLetter(toCol),
+                  RankDigit(toRow), pawn && (toRow == 0 || toRow == 7) ? "q" : "");
 }
 
 void SelectSquare() {
@@ -100,9 +99,12 @@ void SelectSquare() {
 int ComputerToMove() {
     if (!computerEnabled || TestEngineFlag(GAME_OVER)) return 0;
     switch (ui.gameMode) {
-        case MODE_HUMAN_CPU: return board.sideToMove != ui.playerColor;
-        case MODE_HUMAN_HUMAN: return 0;
-        default: return 1;
+        case MODE_HUMAN_CPU:
+            return board.sideToMove != ui.playerColor;
+        case MODE_HUMAN_HUMAN:
+            return 0;
+        default:
+            return 1;
     }
 }
 

@@ -109,14 +109,22 @@ void ReadConfig() {
     std::FILE* file = std::fopen(path, "r");
     if (!file) return;
     ReadKeyValueFile(file, [](const char* key, const char* text, int value) {
-        if (!strcasecmp(key, "chess_game_mode")) ui.gameMode = value;
-        else if (!strcasecmp(key, "chess_level")) ui.level = value;
-        else if (!strcasecmp(key, "chess_book")) ui.book = value;
-        else if (!strcasecmp(key, "chess_search_depth")) ui.searchDepth = value;
-        else if (!strcasecmp(key, "chess_player_color")) ui.playerColor = value;
-        else if (!strcasecmp(key, "chess_side_color")) ui.sideColor = value;
-        else if (!strcasecmp(key, "chess_show_coord")) ui.showCoord = value;
-        else if (!strcasecmp(key, "chess_last_move")) ui.showLastMove = value;
+        if (!strcasecmp(key, "chess_game_mode"))
+            ui.gameMode = value;
+        else if (!strcasecmp(key, "chess_level"))
+            ui.level = value;
+        else if (!strcasecmp(key, "chess_book"))
+            ui.book = value;
+        else if (!strcasecmp(key, "chess_search_depth"))
+            ui.searchDepth = value;
+        else if (!strcasecmp(key, "chess_player_color"))
+            ui.playerColor = value;
+        else if (!strcasecmp(key, "chess_side_color"))
+            ui.sideColor = value;
+        else if (!strcasecmp(key, "chess_show_coord"))
+            ui.showCoord = value;
+        else if (!strcasecmp(key, "chess_last_move"))
+            ui.showLastMove = value;
         else if (!strcasecmp(key, "skin_name")) {
             char name[UI_TEXT_SIZE];
             std::snprintf(name, sizeof name, "%s", text);
@@ -161,15 +169,21 @@ void ReadSkinConfig() {
     ReadKeyValueFile(file, [](const char* key, const char* text, int value) {
         // "0x" gives an RGB colour; a decimal value is a raw screen pixel.
         int32_t color = text[0] == '0' && text[1] == 'x'
-                            ? static_cast<int32_t>(MapColor((value >> 16) & 0xFF,
-                                                            (value >> 8) & 0xFF, value & 0xFF))
+                            ? static_cast<int32_t>(
+                                  MapColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF))
                             : (value & 0xFFFF);
-        if (!strcasecmp(key, "white_color")) ui.whiteColor = color;
-        else if (!strcasecmp(key, "black_color")) ui.blackColor = color;
-        else if (!strcasecmp(key, "select_color")) ui.selectColor = color;
-        else if (!strcasecmp(key, "valid_color")) ui.validColor = color;
-        else if (!strcasecmp(key, "coord_color")) ui.coordColor = color;
-        else if (!strcasecmp(key, "last_color")) ui.lastColor = color;
+        if (!strcasecmp(key, "white_color"))
+            ui.whiteColor = color;
+        else if (!strcasecmp(key, "black_color"))
+            ui.blackColor = color;
+        else if (!strcasecmp(key, "select_color"))
+            ui.selectColor = color;
+        else if (!strcasecmp(key, "valid_color"))
+            ui.validColor = color;
+        else if (!strcasecmp(key, "coord_color"))
+            ui.coordColor = color;
+        else if (!strcasecmp(key, "last_color"))
+            ui.lastColor = color;
     });
     std::fclose(file);
 }

@@ -42,8 +42,10 @@ void ReleaseSlot(Image** slot) {
 }
 
 void BlitBackground(const Image* image) {
-    if (image) BlitImage(image, 0, 0, image->width, image->height, 0, 0);
-    else FillScreen(0);
+    if (image)
+        BlitImage(image, 0, 0, image->width, image->height, 0, 0);
+    else
+        FillScreen(0);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 constexpr int PIECE_IMAGE_SIZE = 29;
 constexpr int PIECE_IMAGES = 6;
 // Image index of each piece (alphabetical by letter).
-constexpr int IMAGE_BISHOP = 0, IMAGE_KING = 1, IMAGE_KNIGHT = 2, IMAGE_PAWN = 3,
-              IMAGE_QUEEN = 4, IMAGE_ROOK = 5;
+constexpr int IMAGE_BISHOP = 0, IMAGE_KING = 1, IMAGE_KNIGHT = 2, IMAGE_PAWN = 3, IMAGE_QUEEN = 4,
+              IMAGE_ROOK = 5;
 
 // Defined in skin_images.cpp.
 extern Image* boardImage;

@@ -12,15 +12,18 @@
 namespace {
 
 uint32_t ReadPixel(const SDL_Surface* s, int x, int y) {
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch +
-                       x * s->format->BytesPerPixel;
+    const uint8_t* p =
+        static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
     switch (s->format->BytesPerPixel) {
-        case 1: return *p;
-        case 2: return *reinterpret_cast<const uint16_t*>(p);
+        case 1:
+            return *p;
+        case 2:
+            return *reinterpret_cast<const uint16_t*>(p);
         case 3:
             if (SDL_BYTEORDER == SDL_BIG_ENDIAN) return (p[0] << 16) | (p[1] << 8) | p[2];
             return p[0] | (p[1] << 8) | (p[2] << 16);
-        default: return *reinterpret_cast<const uint32_t*>(p);
+        default:
+            return *reinterpret_cast<const uint32_t*>(p);
     }
 }
 

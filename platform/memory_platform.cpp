@@ -34,11 +34,10 @@ bool Reached(uint32_t at) { return static_cast<int32_t>(clockMs - at) >= 0; }
 
 void Schedule(const TimelineItem& item) {
     // Keep time order; equal times keep the order in which they were scripted.
-    auto pos = std::upper_bound(
-        timeline.begin() + nextItem, timeline.end(), item,
-        [](const TimelineItem& x, const TimelineItem& y) {
-            return static_cast<int32_t>(x.at - y.at) < 0;
-        });
+    auto pos = std::upper_bound(timeline.begin() + nextItem, timeline.end(), item,
+                                [](const TimelineItem& x, const TimelineItem& y) {
+                                    return static_cast<int32_t>(x.at - y.at) < 0;
+                                });
     timeline.insert(pos, item);
 }
 
@@ -99,8 +98,8 @@ const char* Error() { return memoryOpenFails ? "video mode refused (scripted)" :
 
 }  // namespace
 
-const Platform memoryPlatform = {Open,      Close,     Present,   Ticks, Delay, PollEvent,
-                                 PushEvent, ReadStick, ReadMouse, Error};
+const Platform memoryPlatform = {Open,      Close,     Present,   Ticks,     Delay,
+                                 PollEvent, PushEvent, ReadStick, ReadMouse, Error};
 
 void UseMemoryPlatform(uint32_t startMs) {
     clockMs = startMs;

@@ -22,13 +22,12 @@ struct KeyBinding {
 };
 
 constexpr KeyBinding keyBindings[] = {
-    {SDLK_UP, 11},     {SDLK_RIGHT, 14},     {SDLK_DOWN, 12},     {SDLK_LEFT, 13},
-    {SDLK_KP8, 11},    {SDLK_KP6, 14},       {SDLK_KP2, 12},      {SDLK_KP4, 13},
-    {SDLK_KP7, 15},    {SDLK_KP9, 16},       {SDLK_KP1, 17},      {SDLK_KP3, 18},
-    {SDLK_RETURN, 1},  {SDLK_KP_ENTER, 1},   {SDLK_SPACE, 1},     {SDLK_x, 1},
-    {SDLK_b, 2},       {SDLK_a, 0},          {SDLK_BACKSPACE, 0}, {SDLK_3, 3},
-    {SDLK_ESCAPE, 8},  {SDLK_m, 8},          {SDLK_TAB, 9},       {SDLK_k, 9},
-    {SDLK_4, 4},       {SDLK_5, 5},
+    {SDLK_UP, 11},    {SDLK_RIGHT, 14}, {SDLK_DOWN, 12},  {SDLK_LEFT, 13},     {SDLK_KP8, 11},
+    {SDLK_KP6, 14},   {SDLK_KP2, 12},   {SDLK_KP4, 13},   {SDLK_KP7, 15},      {SDLK_KP9, 16},
+    {SDLK_KP1, 17},   {SDLK_KP3, 18},   {SDLK_RETURN, 1}, {SDLK_KP_ENTER, 1},  {SDLK_SPACE, 1},
+    {SDLK_x, 1},      {SDLK_b, 2},      {SDLK_a, 0},      {SDLK_BACKSPACE, 0}, {SDLK_3, 3},
+    {SDLK_ESCAPE, 8}, {SDLK_m, 8},      {SDLK_TAB, 9},    {SDLK_k, 9},         {SDLK_4, 4},
+    {SDLK_5, 5},
 };
 
 int ButtonForKey(SDLKey key) {
@@ -78,8 +77,8 @@ void Present(const uint16_t* pixels) {
     if (!window) return;
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0) return;
     const SDL_PixelFormat* f = window->format;
-    bool native = f->BytesPerPixel == 2 && f->Rmask == 0xF800 && f->Gmask == 0x07E0 &&
-                  f->Bmask == 0x001F;
+    bool native =
+        f->BytesPerPixel == 2 && f->Rmask == 0xF800 && f->Gmask == 0x07E0 && f->Bmask == 0x001F;
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         const uint16_t* src = pixels + y * SCREEN_WIDTH;
         uint8_t* first = static_cast<uint8_t*>(window->pixels) + y * scale * window->pitch;
@@ -92,13 +91,16 @@ void Present(const uint16_t* pixels) {
         } else {
             for (int x = 0; x < SCREEN_WIDTH; ++x) {
                 uint16_t p = src[x];
-                Uint32 mapped = SDL_MapRGB(window->format, (p >> 11) << 3, ((p >> 5) & 63) << 2,
-                                           (p & 31) << 3);
+                Uint32 mapped =
+                    SDL_MapRGB(window->format, (p >> 11) << 3, ((p >> 5) & 63) << 2, (p & 31) << 3);
                 for (int k = 0; k < scale; ++k) {
                     uint8_t* out = first + (x * scale + k) * f->BytesPerPixel;
-                    if (f->BytesPerPixel == 2) *reinterpret_cast<uint16_t*>(out) = Uint16(mapped);
-                    else if (f->BytesPerPixel == 4) *reinterpret_cast<uint32_t*>(out) = mapped;
-                    else std::memcpy(out, &mapped, f->BytesPerPixel);
+                    if (f->BytesPerPixel == 2)
+                        *reinterpret_cast<uint16_t*>(out) = Uint16(mapped);
+                    else if (f->BytesPerPixel == 4)
+                        *reinterpret_cast<uint32_t*>(out) = mapped;
+                    else
+                        std::memcpy(out, &mapped, f->BytesPerPixel);
                 }
             }
         }
@@ -139,8 +141,11 @@ int PollEvent(PlatformEvent* event) {
         case SDL_MOUSEBUTTONDOWN:
             if (SDL_BUTTON(e.button.button) & STYLUS_BUTTONS) pendingClick = 1;
             break;
-        case SDL_QUIT: event->type = EVENT_QUIT; break;
-        default: break;
+        case SDL_QUIT:
+            event->type = EVENT_QUIT;
+            break;
+        default:
+            break;
     }
     return 1;
 }
@@ -183,8 +188,8 @@ const char* Error() { return SDL_GetError(); }
 
 }  // namespace
 
-const Platform sdlPlatform = {Open,      Close,     Present,   Ticks, Delay, PollEvent,
-                              PushEvent, ReadStick, ReadMouse, Error};
+const Platform sdlPlatform = {Open,      Close,     Present,   Ticks,     Delay,
+                              PollEvent, PushEvent, ReadStick, ReadMouse, Error};
 
 void UseSdlPlatform(int scaleFactor) {
     requestedScale = scaleFactor;

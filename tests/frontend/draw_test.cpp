@@ -190,8 +190,8 @@ TEST(Blit, BlendsByAlphaAndClipsToTheScreen) {
     PixelToRgb(screenPixels[239 * SCREEN_WIDTH + 318], &r, &g, &b);
     EXPECT_EQ(r, 128);
     EXPECT_EQ(screenPixels[239 * SCREEN_WIDTH + 319], 0);  // fully transparent
-    BlitImage(&image, 0, 0, 2, 1, 319, 239);              // half off screen: no write past it
-    BlitImage(&image, 0, 0, 29, 29, -1, -1);              // source larger than the image
+    BlitImage(&image, 0, 0, 2, 1, 319, 239);               // half off screen: no write past it
+    BlitImage(&image, 0, 0, 29, 29, -1, -1);               // source larger than the image
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ std::vector<uint8_t> ScreenRgb() {
 }
 
 void ExpectScreenMatches(const std::string& name) {
-    std::string golden = std::string(KESTREL_SOURCE_DIR) + "/tests/frontend/golden/" + name + ".png";
+    std::string golden =
+        std::string(KESTREL_SOURCE_DIR) + "/tests/frontend/golden/" + name + ".png";
     std::vector<uint8_t> rgb = ScreenRgb();
     if (std::getenv("KESTREL_UPDATE_GOLDEN")) {
         ASSERT_EQ(WritePng(golden.c_str(), SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb.data()), 0);
@@ -45,7 +46,8 @@ void ExpectScreenMatches(const std::string& name) {
         }
     }
     FreeImage(want);
-    if (differing) WritePng((name + ".actual.png").c_str(), SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb.data());
+    if (differing)
+        WritePng((name + ".actual.png").c_str(), SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb.data());
     EXPECT_EQ(differing, 0) << name << ": first difference at " << firstX << "," << firstY;
 }
 
@@ -53,8 +55,9 @@ struct GoldenTest : ::testing::Test {
     void SetUp() override {
         MakeRunFolder();
         WriteSkin("default");
-        WriteTextFile("skins/default/skin.cfg", "# the default colours, but a red last-move frame\n"
-                                                "last_color=0xE02020\n");
+        WriteTextFile("skins/default/skin.cfg",
+                      "# the default colours, but a red last-move frame\n"
+                      "last_color=0xE02020\n");
     }
     void Play(const char* move) {
         std::strcpy(inputstr, move);

@@ -28,11 +28,27 @@ TEST_F(InputTest, JoystickButtonsLatchUntilReleased) {
         int button;
         uint32_t bits;
     } cases[] = {
-        {0, BTN_A},        {1, BTN_X},  {2, BTN_B},  {3, BTN_3},          {4, BTN_4},
-        {5, BTN_5},        {6, 0},      {7, 0},      {8, BTN_MENU},       {9, BTN_KEYBOARD},
-        {10, BTN_10},      {11, BTN_UP}, {12, BTN_DOWN}, {13, BTN_LEFT},  {14, BTN_RIGHT},
-        {15, BTN_UP | BTN_LEFT},    {16, BTN_UP | BTN_RIGHT},
-        {17, BTN_DOWN | BTN_LEFT},  {18, BTN_DOWN | BTN_RIGHT}, {19, 0}, {200, 0},
+        {0, BTN_A},
+        {1, BTN_X},
+        {2, BTN_B},
+        {3, BTN_3},
+        {4, BTN_4},
+        {5, BTN_5},
+        {6, 0},
+        {7, 0},
+        {8, BTN_MENU},
+        {9, BTN_KEYBOARD},
+        {10, BTN_10},
+        {11, BTN_UP},
+        {12, BTN_DOWN},
+        {13, BTN_LEFT},
+        {14, BTN_RIGHT},
+        {15, BTN_UP | BTN_LEFT},
+        {16, BTN_UP | BTN_RIGHT},
+        {17, BTN_DOWN | BTN_LEFT},
+        {18, BTN_DOWN | BTN_RIGHT},
+        {19, 0},
+        {200, 0},
     };
     for (const Case& c : cases) {
         MemoryButton(MemoryClock(), c.button, 1);
@@ -67,8 +83,8 @@ TEST_F(InputTest, StickSendsButtonEventsAtItsThresholds) {
         {16385, 0, BTN_RIGHT},
         {0, -32768, BTN_UP},
         {0, 32767, BTN_DOWN},
-        {-32768, -32768, BTN_UP | BTN_LEFT},     // up-left reports 0x9 and nothing else
-        {11586, 11586, BTN_DOWN | BTN_RIGHT},    // the diagonal alone, below the straight ones
+        {-32768, -32768, BTN_UP | BTN_LEFT},   // up-left reports 0x9 and nothing else
+        {11586, 11586, BTN_DOWN | BTN_RIGHT},  // the diagonal alone, below the straight ones
         {11585, 11585, 0},
         {-12000, 20000, BTN_DOWN | BTN_LEFT},
         {12000, -12000, BTN_UP | BTN_RIGHT},

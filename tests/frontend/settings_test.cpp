@@ -70,10 +70,8 @@ TEST_F(SettingsTest, SkinNamesStayInsideTheSkinsFolder) {
         const char* line;
         const char* name;
     } cases[] = {
-        {"skin_name=My Skin \n", "My Skin "},
-        {"skin_name=../../etc\n", "default"},
-        {"skin_name=..\n", "default"},
-        {"skin_name=a/b\n", "default"},
+        {"skin_name=My Skin \n", "My Skin "}, {"skin_name=../../etc\n", "default"},
+        {"skin_name=..\n", "default"},        {"skin_name=a/b\n", "default"},
         {"skin_name=\n", "default"},
     };
     for (const Case& c : cases) {

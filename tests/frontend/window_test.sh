@@ -11,6 +11,12 @@ for tool in xvfb-run xdotool xwd "$CONVERT"; do
     command -v "$tool" >/dev/null || { echo "window test skipped: $tool missing"; exit 77; }
 done
 
+# Without a display the program says so in one line and names the engine.
+OUT=$(env -u DISPLAY -u SDL_VIDEODRIVER "$KESTREL" 2>&1)
+if [ $? -ne 1 ] || [ "$(printf '%s\n' "$OUT" | wc -l)" -ne 1 ] || [[ "$OUT" != *kestrel-engine* ]]; then
+    echo "FAIL: without a display: $OUT"; exit 1
+fi
+
 RUN=$(mktemp -d /tmp/kestrel_window_XXXXXX)
 trap 'rm -rf "$RUN"' EXIT
 cd "$RUN" || exit 1
@@ -24,6 +30,10 @@ for p in b k n p q r; do
     "$CONVERT" -size 29x29 xc:none -fill '#101010' -stroke white -draw 'circle 14,14 14,3' \
         "skins/default/${p}dl29.png"
 done
+# Under LeakSanitizer: the X and SDL libraries keep a few allocations to the
+# end on purpose; they are not the game's.
+printf 'leak:libX11\nleak:libSDL\nleak:libxcb\n' > lsan.supp
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$RUN/lsan.supp"
 printf 'chess_game_mode=0\nchess_search_depth=2\nchess_book=0\n' > kestrel.cfg
 
 cat > play.sh <<'INNER'

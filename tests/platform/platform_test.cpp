@@ -131,10 +131,10 @@ TEST_F(SdlPlatformTest, KeysArriveAsTheButtonsTheyStandFor) {
         SDLKey key;
         int button;
     } cases[] = {
-        {SDLK_UP, 11},    {SDLK_RIGHT, 14}, {SDLK_DOWN, 12},  {SDLK_LEFT, 13},   {SDLK_RETURN, 1},
-        {SDLK_SPACE, 1},  {SDLK_b, 2},      {SDLK_a, 0},      {SDLK_BACKSPACE, 0}, {SDLK_3, 3},
-        {SDLK_ESCAPE, 8}, {SDLK_TAB, 9},    {SDLK_4, 4},      {SDLK_5, 5},       {SDLK_KP7, 15},
-        {SDLK_KP3, 18},
+        {SDLK_UP, 11},       {SDLK_RIGHT, 14}, {SDLK_DOWN, 12},  {SDLK_LEFT, 13},
+        {SDLK_RETURN, 1},    {SDLK_SPACE, 1},  {SDLK_b, 2},      {SDLK_a, 0},
+        {SDLK_BACKSPACE, 0}, {SDLK_3, 3},      {SDLK_ESCAPE, 8}, {SDLK_TAB, 9},
+        {SDLK_4, 4},         {SDLK_5, 5},      {SDLK_KP7, 15},   {SDLK_KP3, 18},
     };
     for (const Case& c : cases) {
         PushKey(c.key, true);
