@@ -100,7 +100,8 @@ expect() {  # col row kind what
     if [ "$got" != "$3" ]; then echo "FAIL: $4: expected $3, found $got"; fail=1; fi
 }
 expect 4 6 L "e2 emptied"
-expect 4 4 P "white pawn on e4"
+# The pawn reached e4; the computer may have taken it there since.
+case "$(kind 4 4)" in P | p) ;; *) echo "FAIL: e4 is empty"; fail=1 ;; esac
 expect 6 7 D "g1 emptied"
 expect 5 5 P "white knight on f3"
 expect 3 7 P "white queen on d1"
