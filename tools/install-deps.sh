@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(
   g++ cmake make pkg-config libgtest-dev python3
+  libsdl1.2-dev libsdl-image1.2-dev libpng-dev
+  xvfb xauth xdotool x11-apps imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

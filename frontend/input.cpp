@@ -1,0 +1,165 @@
+#include "frontend/input.h"
+
+#include "platform/platform.h"
+
+uint32_t buttonLatch = 0;
+uint32_t reportedButtons = 0;
+uint32_t stickState = 0;
+uint16_t stylusState = 0;
+int quitRequested = 0;
+int pollTookEvent = 0;
+
+static_assert(sizeof(InputEvent) == 16);
+
+namespace {
+
+constexpr uint32_t buttonBits[19] = {
+    BTN_A,     BTN_X,        BTN_B,         BTN_3,          BTN_4,           BTN_5,    0,
+    0,         BTN_MENU,     BTN_KEYBOARD,  BTN_10,         BTN_UP,          BTN_DOWN, BTN_LEFT,
+    BTN_RIGHT, DIAG_UP_LEFT, DIAG_UP_RIGHT, DIAG_DOWN_LEFT, DIAG_DOWN_RIGHT,
+};
+
+int strokeStartX = 0, strokeStartY = 0;
+uint32_t strokeStartTime = 0;
+int stylusX = 0, stylusY = 0;
+
+// Stick directions, in the order their synthetic events are pushed.
+struct StickDirection {
+    uint32_t bit;
+    int button;
+};
+constexpr uint32_t STICK_LEFT = 0x1, STICK_RIGHT = 0x2, STICK_UP = 0x4, STICK_DOWN = 0x8;
+constexpr uint32_t STICK_UP_RIGHT = 0x10, STICK_DOWN_RIGHT = 0x20, STICK_DOWN_LEFT = 0x40,
+                   STICK_UP_LEFT = 0x80;
+constexpr StickDirection stickDirections[8] = {
+    {STICK_LEFT, JOY_LEFT},
+    {STICK_RIGHT, JOY_RIGHT},
+    {STICK_UP, JOY_UP},
+    {STICK_DOWN, JOY_DOWN},
+    {STICK_UP_RIGHT, JOY_UP_RIGHT},
+    {STICK_DOWN_RIGHT, JOY_DOWN_RIGHT},
+    {STICK_DOWN_LEFT, JOY_DOWN_LEFT},
+    {STICK_UP_LEFT, JOY_UP_LEFT},
+};
+
+int Abs(int v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+uint32_t ButtonBit(int button) { return button >= 0 && button < 19 ? buttonBits[button] : 0; }
+
+void StickToButtons() {
+    int x = 0, y = 0;
+    PlatformReadStick(&x, &y);
+    const int t = STICK_THRESHOLD, d = STICK_DIAGONAL_THRESHOLD;
+    uint32_t set = 0;
+    if (x < -t) set |= STICK_LEFT;
+    if (x > t) set |= STICK_RIGHT;
+    if (y < -t) set |= STICK_UP;
+    if (y > t) set |= STICK_DOWN;
+    if (x > d && y < -d) set |= STICK_UP_RIGHT;
+    if (x > d && y > d) set |= STICK_DOWN_RIGHT;
+    if (x < -d && y > d) set |= STICK_DOWN_LEFT;
+    if (x < -d && y < -d) set |= STICK_UP_LEFT;
+    if (set != stickState) {
+        for (const StickDirection& dir : stickDirections) {
+            if ((set ^ stickState) & dir.bit) {
+                PlatformEvent e = {(set & dir.bit) ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP,
+                                   dir.button};
+                PlatformPushEvent(&e);
+            }
+        }
+    }
+    stickState = set;
+}
+
+int PollInput(InputEvent* event) {
+    *event = {};
+    uint32_t now = PlatformTicks() * 1000u;
+    StickToButtons();
+
+    PlatformEvent e;
+    pollTookEvent = PlatformPollEvent(&e);
+    if (pollTookEvent) {
+        uint32_t bit = ButtonBit(e.button);
+        if (e.type == EVENT_BUTTON_DOWN) buttonLatch |= bit;
+        if (e.type == EVENT_BUTTON_UP) buttonLatch &= ~bit;
+        if (e.type == EVENT_QUIT) quitRequested = 1;
+        reportedButtons = buttonLatch & 0x7FFF;
+        if (buttonLatch & DIAG_UP_LEFT) reportedButtons |= BTN_UP | BTN_LEFT;
+        if (buttonLatch & DIAG_UP_RIGHT) reportedButtons |= BTN_UP | BTN_RIGHT;
+        if (buttonLatch & DIAG_DOWN_LEFT) reportedButtons |= BTN_DOWN | BTN_LEFT;
+        if (buttonLatch & DIAG_DOWN_RIGHT) reportedButtons |= BTN_DOWN | BTN_RIGHT;
+    }
+    event->buttons = reportedButtons;
+    event->time = now;
+
+    int mx = 0, my = 0;
+    if (PlatformReadMouse(&mx, &my)) {
+        // A touch right after the poll that reported a release starts a new
+        // stroke too.
+        if (!(stylusState & STYLUS_DOWN)) {
+            strokeStartX = mx;
+            strokeStartY = my;
+            strokeStartTime = now;
+        }
+        stylusState = STYLUS_DOWN;
+        stylusX = mx;
+        stylusY = my;
+    } else {
+        if (stylusState == STYLUS_DOWN) {
+            int dx = stylusX - strokeStartX, dy = stylusY - strokeStartY;
+            uint32_t held = now - strokeStartTime;
+            stylusState = STYLUS_RELEASED;
+            if (Abs(dx) <= 9 && Abs(dy) <= 9 && held <= 399999) stylusState |= STYLUS_TAP;
+            if ((Abs(dx) > 25 || Abs(dy) > 25) && held <= 799999) {
+                if (dx > 25) stylusState |= SWIPE_RIGHT;
+                if (dx < -25) stylusState |= SWIPE_LEFT;
+                if (dy > 25) stylusState |= SWIPE_DOWN;
+                if (dy < -25) stylusState |= SWIPE_UP;
+            }
+        } else {
+            stylusState = 0;
+            stylusX = stylusY = 0;
+        }
+        strokeStartX = strokeStartY = 0;
+        strokeStartTime = now;
+    }
+    event->stylus = stylusState;
+    event->x = static_cast<uint16_t>(stylusX);
+    event->y = static_cast<uint16_t>(stylusY);
+    return event->buttons != 0;
+}
+
+int PollInputIdle(InputEvent* event) {
+    int held = PollInput(event);
+    if (!pollTookEvent) PlatformDelay(IDLE_SLEEP_MS);
+    return held;
+}
+
+void WaitInput(InputEvent* event) {
+    while (!PollInputIdle(event) && !quitRequested) {
+    }
+}
+
+void WaitRelease() {
+    InputEvent event;
+    do {
+        PollInputIdle(&event);
+    } while (event.buttons != 0 && !quitRequested);
+}
+
+int GamePollHook() {
+    InputEvent event;
+    PollInput(&event);
+    return static_cast<int>(event.buttons & 0xFFFF) | (quitRequested ? 0x10000 : 0);
+}
+
+void ResetInput() {
+    buttonLatch = reportedButtons = stickState = 0;
+    stylusState = 0;
+    strokeStartX = strokeStartY = stylusX = stylusY = 0;
+    strokeStartTime = 0;
+    quitRequested = 0;
+    pollTookEvent = 0;
+}

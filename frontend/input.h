@@ -1,0 +1,80 @@
+// Input: one poll turns the platform's button events, the analog stick and
+// the stylus into an InputEvent.
+//
+// Buttons are latched one queued event per poll, so a burst of events is
+// taken up over several polls; the stick reaches the latch only as synthetic
+// button events. Times are milliseconds * 1000 in 32 bits and wrap after
+// about 71.6 minutes: always compare them by unsigned difference.
+#pragma once
+
+#include <cstdint>
+
+struct InputEvent {
+    uint32_t buttons;
+    uint32_t time;
+    uint16_t stylus;
+    uint16_t x;
+    uint16_t y;
+};
+
+constexpr uint32_t BTN_UP = 0x1;
+constexpr uint32_t BTN_RIGHT = 0x2;
+constexpr uint32_t BTN_DOWN = 0x4;
+constexpr uint32_t BTN_LEFT = 0x8;
+constexpr uint32_t BTN_3 = 0x10;
+constexpr uint32_t BTN_B = 0x20;
+constexpr uint32_t BTN_X = 0x40;
+constexpr uint32_t BTN_A = 0x80;
+constexpr uint32_t BTN_MENU = 0x100;
+constexpr uint32_t BTN_KEYBOARD = 0x200;
+constexpr uint32_t BTN_4 = 0x400;
+constexpr uint32_t BTN_5 = 0x800;
+constexpr uint32_t BTN_10 = 0x1000;
+constexpr uint32_t DIAG_UP_RIGHT = 0x10000;
+constexpr uint32_t DIAG_UP_LEFT = 0x20000;
+constexpr uint32_t DIAG_DOWN_RIGHT = 0x40000;
+constexpr uint32_t DIAG_DOWN_LEFT = 0x80000;
+constexpr uint32_t FACE_BUTTONS = BTN_3 | BTN_B | BTN_X | BTN_A;
+
+constexpr uint16_t STYLUS_DOWN = 0x1;
+constexpr uint16_t STYLUS_RELEASED = 0x2;
+constexpr uint16_t STYLUS_TAP = 0x10;
+constexpr uint16_t SWIPE_UP = 0x100;
+constexpr uint16_t SWIPE_DOWN = 0x200;
+constexpr uint16_t SWIPE_LEFT = 0x400;
+constexpr uint16_t SWIPE_RIGHT = 0x800;
+
+// Joystick button numbers of the pad and the diagonals.
+constexpr int JOY_UP = 11, JOY_DOWN = 12, JOY_LEFT = 13, JOY_RIGHT = 14;
+constexpr int JOY_UP_LEFT = 15, JOY_UP_RIGHT = 16, JOY_DOWN_LEFT = 17, JOY_DOWN_RIGHT = 18;
+
+constexpr int STICK_THRESHOLD = 16384;
+constexpr int STICK_DIAGONAL_THRESHOLD = 11585;  // 16384 * cos 45 degrees
+// How long a waiting loop sleeps when a poll found nothing new.
+constexpr uint32_t IDLE_SLEEP_MS = 5;
+
+// State kept between polls (defined in input.cpp).
+extern uint32_t buttonLatch;
+extern uint32_t reportedButtons;
+extern uint32_t stickState;
+extern uint16_t stylusState;
+// Set when the platform asks the program to end (window closed, Ctrl+Q,
+// SIGTERM); every waiting loop returns once it is set.
+extern int quitRequested;
+// 1 when the last PollInput took an event from the platform's queue.
+extern int pollTookEvent;
+
+// The bit a joystick button number sets in the latch (0 for none).
+uint32_t ButtonBit(int button);
+int PollInput(InputEvent* event);
+// PollInput, then a short sleep when nothing new arrived, so that waiting
+// loops leave the processor idle.
+int PollInputIdle(InputEvent* event);
+void WaitInput(InputEvent* event);
+void WaitRelease();
+void StickToButtons();
+// The search's poll: the low 16 button bits (non-zero also once the program
+// is asked to end).
+int GamePollHook();
+// Back to the start-up state: nothing latched, stick centred, stylus up.
+void ResetInput();

@@ -1,0 +1,55 @@
+// kestrel: the chess game on the handheld's screen, or in a desktop window.
+//   kestrel [--scale N]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/main_loop.h"
+#include "platform/platform.h"
+#include "platform/sdl_platform.h"
+
+namespace {
+
+int Usage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: kestrel [--scale N]\n"
+                 "  --scale N   show the 320x240 screen N times larger (1 to %d; default: what\n"
+                 "              fits the desktop)\n"
+                 "Keys: arrows move, Return/Space/x select (X), b select (B), a/Backspace take\n"
+                 "back (A), 3 pause the computer, 4/5 status panel, Escape/m menu, Tab/k\n"
+                 "keyboard, keypad 7 9 1 3 diagonals, Ctrl+Q quit. The mouse is the stylus.\n"
+                 "Run it in the folder that holds skins/; kestrel.cfg, save/ and scr/ go there.\n",
+                 MAX_SCALE);
+    return out == stdout ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int scale = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return Usage(stdout);
+        if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
+            char* end = nullptr;
+            long n = std::strtol(argv[++i], &end, 10);
+            if (*end || n < 1 || n > MAX_SCALE) {
+                std::fprintf(stderr, "kestrel: --scale takes a whole number from 1 to %d\n",
+                             MAX_SCALE);
+                return 2;
+            }
+            scale = int(n);
+            continue;
+        }
+        return Usage(stderr);
+    }
+    if (!OnHandheld() && !std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr,
+                     "kestrel: no display to open a window on (DISPLAY is not set); "
+                     "for the engine alone, with text commands, run kestrel-engine\n");
+        return 1;
+    }
+    UseSdlPlatform(scale);
+    std::atexit(OnExit);
+    RunFrontEnd();
+    return 0;
+}

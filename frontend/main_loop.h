@@ -1,0 +1,47 @@
+// Start-up, the main loop and shutdown of the game.
+//
+// Everything runs on one thread: while the computer thinks the loop is
+// blocked inside the engine's search, which polls the buttons through the
+// poll hook. The program ends only through exit(): on the handheld the exit
+// handler then starts the handheld's menu program in this process's place.
+//
+// The loop mends one thing of the original device loop: when a poll finds
+// nothing new it sleeps a few milliseconds instead of spinning, which keeps
+// an idle game near 0 % CPU while every timing (repeat, taps) stays as it was
+// to within those milliseconds.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t REPEAT_INTERVAL = 200000;  // 200 ms in event time units
+constexpr uint32_t IDLE_TICK_INTERVAL = 150000;
+constexpr int SPLASH_POLLS = 50;
+constexpr uint32_t SPLASH_POLL_MS = 100;
+
+// Defined in main_loop.cpp.
+extern int32_t redrawPending;
+extern int32_t computerEnabled;
+extern int32_t showPanel;
+
+// The main loop's own state, kept here so tests can look at it.
+struct LoopState {
+    uint32_t lastButtons;
+    uint32_t lastTime;
+    uint32_t waitRelease;
+};
+extern LoopState loop;
+
+void RunFrontEnd();
+// 1 on success; 0 when video cannot be set up.
+int InitVideo();
+void ShowSplash();
+void MainLoop();
+// One pass of the loop, from the screenshot check back to its start; returns
+// early once the program is asked to end.
+void MainLoopTurn();
+void Quit(int status);
+void OnExit();
+// Start-up state of the loop and the flags above (the program starts with it).
+void ResetMainLoop();
+// The run folder's save/ and scr/ directories, created when missing.
+void MakeRunFolders();

@@ -1,0 +1,179 @@
+#include "platform/memory_platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+uint16_t memoryFrame[SCREEN_WIDTH * SCREEN_HEIGHT];
+int memoryPresentCount = 0;
+int memoryOpenFails = 0;
+
+namespace {
+
+enum ItemKind { ITEM_EVENT, ITEM_STICK, ITEM_MOUSE };
+
+struct TimelineItem {
+    uint32_t at;
+    int kind;
+    PlatformEvent event;
+    int a, b, c;  // stick: x, y; mouse: down, x, y
+};
+
+uint32_t clockMs = 0;
+std::vector<TimelineItem> timeline;  // sorted by time, stable
+size_t nextItem = 0;
+std::deque<PlatformEvent> queue;
+int stickX = 0, stickY = 0;
+int mouseDown = 0, mouseX = 0, mouseY = 0;
+uint32_t deadline = 0;
+bool hasDeadline = false;
+
+// Unsigned clock differences, so scripts may straddle the 32-bit wrap.
+bool Reached(uint32_t at) { return static_cast<int32_t>(clockMs - at) >= 0; }
+
+void Schedule(const TimelineItem& item) {
+    // Keep time order; equal times keep the order in which they were scripted.
+    auto pos = std::upper_bound(timeline.begin() + nextItem, timeline.end(), item,
+                                [](const TimelineItem& x, const TimelineItem& y) {
+                                    return static_cast<int32_t>(x.at - y.at) < 0;
+                                });
+    timeline.insert(pos, item);
+}
+
+// Applies every timeline item whose time has come.
+void Advance() {
+    while (nextItem < timeline.size() && Reached(timeline[nextItem].at)) {
+        const TimelineItem& item = timeline[nextItem++];
+        if (item.kind == ITEM_EVENT) {
+            queue.push_back(item.event);
+        } else if (item.kind == ITEM_STICK) {
+            stickX = item.a;
+            stickY = item.b;
+        } else {
+            mouseDown = item.a;
+            mouseX = item.b;
+            mouseY = item.c;
+        }
+    }
+}
+
+int Open() { return memoryOpenFails ? 0 : 1; }
+void Close() {}
+void Present(const uint16_t* pixels) {
+    std::memcpy(memoryFrame, pixels, sizeof memoryFrame);
+    ++memoryPresentCount;
+}
+uint32_t Ticks() { return clockMs; }
+void Delay(uint32_t ms) { clockMs += ms; }
+
+int PollEvent(PlatformEvent* event) {
+    Advance();
+    if (hasDeadline && Reached(deadline)) {
+        *event = {EVENT_QUIT, 0};
+        return 1;
+    }
+    if (queue.empty()) return 0;
+    *event = queue.front();
+    queue.pop_front();
+    return 1;
+}
+
+void PushEvent(const PlatformEvent* event) { queue.push_back(*event); }
+
+void ReadStick(int* x, int* y) {
+    Advance();
+    *x = stickX;
+    *y = stickY;
+}
+
+int ReadMouse(int* x, int* y) {
+    Advance();
+    *x = mouseX;
+    *y = mouseY;
+    return mouseDown;
+}
+
+const char* Error() { return memoryOpenFails ? "video mode refused (scripted)" : ""; }
+
+}  // namespace
+
+const Platform memoryPlatform = {Open,      Close,     Present,   Ticks,     Delay,
+                                 PollEvent, PushEvent, ReadStick, ReadMouse, Error};
+
+void UseMemoryPlatform(uint32_t startMs) {
+    clockMs = startMs;
+    timeline.clear();
+    nextItem = 0;
+    queue.clear();
+    stickX = stickY = 0;
+    mouseDown = mouseX = mouseY = 0;
+    hasDeadline = false;
+    deadline = 0;
+    memoryOpenFails = 0;
+    memoryPresentCount = 0;
+    std::memset(memoryFrame, 0, sizeof memoryFrame);
+    activePlatform = &memoryPlatform;
+}
+
+uint32_t MemoryClock() { return clockMs; }
+void MemoryAdvance(uint32_t ms) { clockMs += ms; }
+
+void MemoryButton(uint32_t atMs, int button, int down) {
+    TimelineItem item{};
+    item.at = atMs;
+    item.kind = ITEM_EVENT;
+    item.event = {down ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, button};
+    Schedule(item);
+}
+
+void MemoryPress(uint32_t atMs, int button, uint32_t holdMs) {
+    MemoryButton(atMs, button, 1);
+    MemoryButton(atMs + holdMs, button, 0);
+}
+
+void MemoryStick(uint32_t atMs, int x, int y) {
+    TimelineItem item{};
+    item.at = atMs;
+    item.kind = ITEM_STICK;
+    item.a = x;
+    item.b = y;
+    Schedule(item);
+}
+
+void MemoryMouse(uint32_t atMs, int down, int x, int y) {
+    TimelineItem item{};
+    item.at = atMs;
+    item.kind = ITEM_MOUSE;
+    item.a = down;
+    item.b = x;
+    item.c = y;
+    Schedule(item);
+}
+
+void MemoryStroke(uint32_t atMs, int x, int y, int dx, int dy, uint32_t holdMs) {
+    MemoryMouse(atMs, 1, x, y);
+    // Midway, so that polls see both the start and the end point.
+    if (dx || dy) MemoryMouse(atMs + holdMs / 2, 1, x + dx, y + dy);
+    MemoryMouse(atMs + holdMs, 0, x + dx, y + dy);
+}
+
+void MemoryOtherEvent(uint32_t atMs) {
+    TimelineItem item{};
+    item.at = atMs;
+    item.kind = ITEM_EVENT;
+    item.event = {EVENT_OTHER, 0};
+    Schedule(item);
+}
+
+void MemoryDeadline(uint32_t atMs) {
+    hasDeadline = atMs != 0;
+    deadline = atMs;
+}
+
+int MemoryPendingEvents() {
+    int n = static_cast<int>(queue.size());
+    for (size_t i = nextItem; i < timeline.size(); ++i)
+        if (timeline[i].kind == ITEM_EVENT) ++n;
+    return n;
+}

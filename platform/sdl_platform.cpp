@@ -1,0 +1,199 @@
+#include "platform/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace {
+
+SDL_Surface* window = nullptr;
+SDL_Joystick* joystick = nullptr;
+int requestedScale = 0;
+int scale = 1;
+// A click that came and went between two samples of the mouse state still
+// has to be seen as one press: the button-down event is remembered here.
+int pendingClick = 0;
+
+constexpr Uint8 STYLUS_BUTTONS = SDL_BUTTON(1) | SDL_BUTTON(2) | SDL_BUTTON(3);
+
+struct KeyBinding {
+    SDLKey key;
+    int button;
+};
+
+constexpr KeyBinding keyBindings[] = {
+    {SDLK_UP, 11},    {SDLK_RIGHT, 14}, {SDLK_DOWN, 12},  {SDLK_LEFT, 13},     {SDLK_KP8, 11},
+    {SDLK_KP6, 14},   {SDLK_KP2, 12},   {SDLK_KP4, 13},   {SDLK_KP7, 15},      {SDLK_KP9, 16},
+    {SDLK_KP1, 17},   {SDLK_KP3, 18},   {SDLK_RETURN, 1}, {SDLK_KP_ENTER, 1},  {SDLK_SPACE, 1},
+    {SDLK_x, 1},      {SDLK_b, 2},      {SDLK_a, 0},      {SDLK_BACKSPACE, 0}, {SDLK_3, 3},
+    {SDLK_ESCAPE, 8}, {SDLK_m, 8},      {SDLK_TAB, 9},    {SDLK_k, 9},         {SDLK_4, 4},
+    {SDLK_5, 5},
+};
+
+int ButtonForKey(SDLKey key) {
+    for (const KeyBinding& binding : keyBindings)
+        if (binding.key == key) return binding.button;
+    return -1;
+}
+
+int ChooseScale() {
+    if (requestedScale > 0) return requestedScale;
+    if (OnHandheld()) return 1;
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (!info || info->current_w <= 0 || info->current_h <= 0) return 2;
+    // Leave room for panels and window decorations.
+    int k = (info->current_w - 80) / SCREEN_WIDTH;
+    int ky = (info->current_h - 120) / SCREEN_HEIGHT;
+    if (ky < k) k = ky;
+    if (k > 4) k = 4;
+    return k < 1 ? 1 : k;
+}
+
+int Open() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) return 0;
+    SDL_JoystickEventState(SDL_ENABLE);
+    joystick = SDL_NumJoysticks() > 0 ? SDL_JoystickOpen(0) : nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return 0;
+    scale = ChooseScale();
+    SDL_WM_SetCaption("Kestrel", "Kestrel");
+    window = SDL_SetVideoMode(SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, 16, SDL_SWSURFACE);
+    if (!window) return 0;
+    // On the handheld the stylus needs no pointer; on a desktop the mouse
+    // pointer is how the player aims.
+    if (OnHandheld()) SDL_ShowCursor(SDL_DISABLE);
+    // Motion is read from the mouse state; queued motion events would only
+    // delay the button events behind them.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    return 1;
+}
+
+void Close() {
+    window = nullptr;
+    joystick = nullptr;
+    SDL_Quit();
+}
+
+void Present(const uint16_t* pixels) {
+    if (!window) return;
+    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0) return;
+    const SDL_PixelFormat* f = window->format;
+    bool native =
+        f->BytesPerPixel == 2 && f->Rmask == 0xF800 && f->Gmask == 0x07E0 && f->Bmask == 0x001F;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        const uint16_t* src = pixels + y * SCREEN_WIDTH;
+        uint8_t* first = static_cast<uint8_t*>(window->pixels) + y * scale * window->pitch;
+        if (native && scale == 1) {
+            std::memcpy(first, src, SCREEN_WIDTH * 2);
+        } else if (native) {
+            uint16_t* out = reinterpret_cast<uint16_t*>(first);
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                for (int k = 0; k < scale; ++k) *out++ = src[x];
+        } else {
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                uint16_t p = src[x];
+                Uint32 mapped =
+                    SDL_MapRGB(window->format, (p >> 11) << 3, ((p >> 5) & 63) << 2, (p & 31) << 3);
+                for (int k = 0; k < scale; ++k) {
+                    uint8_t* out = first + (x * scale + k) * f->BytesPerPixel;
+                    if (f->BytesPerPixel == 2)
+                        *reinterpret_cast<uint16_t*>(out) = Uint16(mapped);
+                    else if (f->BytesPerPixel == 4)
+                        *reinterpret_cast<uint32_t*>(out) = mapped;
+                    else
+                        std::memcpy(out, &mapped, f->BytesPerPixel);
+                }
+            }
+        }
+        for (int k = 1; k < scale; ++k)
+            std::memcpy(first + k * window->pitch, first, SCREEN_WIDTH * scale * f->BytesPerPixel);
+    }
+    if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
+    SDL_Flip(window);
+}
+
+uint32_t Ticks() { return SDL_GetTicks(); }
+void Delay(uint32_t ms) { SDL_Delay(ms); }
+
+int PollEvent(PlatformEvent* event) {
+    SDL_Event e;
+    if (!SDL_PollEvent(&e)) return 0;
+    *event = {EVENT_OTHER, 0};
+    switch (e.type) {
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            event->type = e.type == SDL_JOYBUTTONDOWN ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP;
+            event->button = e.jbutton.button;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+                event->type = EVENT_QUIT;
+                break;
+            }
+            [[fallthrough]];
+        case SDL_KEYUP: {
+            int button = ButtonForKey(e.key.keysym.sym);
+            if (button >= 0) {
+                event->type = e.type == SDL_KEYDOWN ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP;
+                event->button = button;
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (SDL_BUTTON(e.button.button) & STYLUS_BUTTONS) pendingClick = 1;
+            break;
+        case SDL_QUIT:
+            event->type = EVENT_QUIT;
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+void PushEvent(const PlatformEvent* event) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    bool down = event->type == EVENT_BUTTON_DOWN;
+    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    e.jbutton.type = e.type;
+    e.jbutton.which = 0;
+    e.jbutton.button = Uint8(event->button);
+    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void ReadStick(int* x, int* y) {
+    *x = *y = 0;
+    if (!joystick) return;
+    SDL_JoystickUpdate();
+    if (SDL_JoystickNumAxes(joystick) >= 2) {
+        *x = SDL_JoystickGetAxis(joystick, 0);
+        *y = SDL_JoystickGetAxis(joystick, 1);
+    }
+}
+
+int ReadMouse(int* x, int* y) {
+    int mx = 0, my = 0;
+    int down = (SDL_GetMouseState(&mx, &my) & STYLUS_BUTTONS) != 0;
+    if (pendingClick) down = 1;
+    pendingClick = 0;
+    mx /= scale;
+    my /= scale;
+    *x = mx < 0 ? 0 : mx >= SCREEN_WIDTH ? SCREEN_WIDTH - 1 : mx;
+    *y = my < 0 ? 0 : my >= SCREEN_HEIGHT ? SCREEN_HEIGHT - 1 : my;
+    return down;
+}
+
+const char* Error() { return SDL_GetError(); }
+
+}  // namespace
+
+const Platform sdlPlatform = {Open,      Close,     Present,   Ticks,     Delay,
+                              PollEvent, PushEvent, ReadStick, ReadMouse, Error};
+
+void UseSdlPlatform(int scaleFactor) {
+    requestedScale = scaleFactor;
+    activePlatform = &sdlPlatform;
+}
+
+int SdlScale() { return scale; }

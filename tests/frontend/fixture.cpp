@@ -1,0 +1,128 @@
+#include "tests/frontend/fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "frontend/draw.h"
+#include "frontend/input.h"
+#include "frontend/main_loop.h"
+#include "frontend/settings.h"
+#include "frontend/skin_images.h"
+#include "platform/image.h"
+#include "platform/memory_platform.h"
+#include "position/tables.h"
+#include "search/flags.h"
+#include "search/hooks.h"
+
+std::string MakeRunFolder() {
+    char dir[] = "/tmp/kestrel_test_XXXXXX";
+    if (!mkdtemp(dir)) std::abort();
+    if (chdir(dir) != 0) std::abort();
+    return dir;
+}
+
+void WriteSolidPng(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b,
+                   uint8_t a) {
+    std::vector<uint8_t> pixels(size_t(w) * h * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = r;
+        pixels[i + 1] = g;
+        pixels[i + 2] = b;
+        pixels[i + 3] = a;
+    }
+    WritePng(path.c_str(), w, h, 4, pixels.data());
+}
+
+static void WritePiece(const std::string& path, bool dark, int index) {
+    const int n = PIECE_IMAGE_SIZE;
+    std::vector<uint8_t> pixels(n * n * 4, 0);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            int d2 = (x - 14) * (x - 14) + (y - 14) * (y - 14);
+            uint8_t* p = &pixels[(y * n + x) * 4];
+            if (d2 <= 81) {
+                p[0] = p[1] = p[2] = dark ? 30 : 245;
+                p[3] = 255;
+            } else if (d2 <= 121) {
+                p[0] = p[1] = p[2] = dark ? 0 : 60;
+                p[3] = 128;
+            }
+        }
+    }
+    for (int k = 0; k <= index; ++k) {
+        uint8_t* p = &pixels[(14 * n + 8 + 2 * k) * 4];
+        p[0] = 220;
+        p[1] = p[2] = 0;
+    }
+    WritePng(path.c_str(), n, n, 4, pixels.data());
+}
+
+void WriteSkin(const std::string& skin, bool withBoard) {
+    std::string dir = "skins/" + skin;
+    mkdir("skins", 0755);
+    mkdir(dir.c_str(), 0755);
+    if (withBoard) {
+        // A board picture with a gradient, so text drawn over it shows which
+        // background pixel it restored.
+        std::vector<uint8_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT * 3);
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                uint8_t* p = &pixels[(y * SCREEN_WIDTH + x) * 3];
+                p[0] = uint8_t(x * 255 / 319);
+                p[1] = 64;
+                p[2] = uint8_t(y * 255 / 239);
+            }
+        WritePng((dir + "/board.png").c_str(), SCREEN_WIDTH, SCREEN_HEIGHT, 3, pixels.data());
+    }
+    for (int i = 0; i < PIECE_IMAGES; ++i) {
+        WritePiece(dir + "/" + lightPieceFiles[i], false, i);
+        WritePiece(dir + "/" + darkPieceFiles[i], true, i);
+    }
+}
+
+void WriteTextFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void StartGame(uint32_t startMs) {
+    static bool engineStarted = false;
+    UseMemoryPlatform(startMs);
+    ResetInput();
+    ResetMainLoop();
+    FreeSkinImages();
+    ClearUiState();
+    if (!getcwd(ui.startDir, sizeof ui.startDir)) std::abort();
+    PlatformOpen();
+    SelectSmallFont();
+    if (!engineStarted) {
+        EngineStart();
+        engineStarted = true;
+    }
+    ClearEngineFlag(STOP_SEARCH | GAME_OVER | MANUAL | MOVE_REQUESTED);
+    pollHook = GamePollHook;
+    messageText[0] = 0;
+    LoadSettings();
+}
+
+void RunLoopUntil(uint32_t untilMs) {
+    MemoryDeadline(untilMs);
+    while (!quitRequested) MainLoopTurn();
+    quitRequested = 0;
+    MemoryDeadline(0);
+}
+
+void PixelAt(int x, int y, uint8_t* r, uint8_t* g, uint8_t* b) {
+    PixelToRgb(screenPixels[y * SCREEN_WIDTH + x], r, g, b);
+}

@@ -1,0 +1,25 @@
+// Test support: a throw-away run folder with a small generated skin, and a
+// game started on the in-memory platform.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Creates an empty folder under /tmp and makes it the working directory.
+std::string MakeRunFolder();
+// Writes skins/<skin>/ with a board picture and the twelve piece images
+// (light pieces: pale discs, dark pieces: dark discs, each with index + 1
+// red dots and a half-transparent rim).
+void WriteSkin(const std::string& skin, bool withBoard = true);
+void WriteSolidPng(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b,
+                   uint8_t a = 255);
+void WriteTextFile(const std::string& path, const std::string& text);
+std::string ReadTextFile(const std::string& path);
+
+// Memory platform at clock startMs, a fresh front end and engine, settings
+// loaded from the run folder (kestrel.cfg as written by the test, if any).
+void StartGame(uint32_t startMs = 1000);
+// Runs the main loop until the memory clock reaches untilMs.
+void RunLoopUntil(uint32_t untilMs);
+// The screen pixel as 8-bit RGB (low bits zero).
+void PixelAt(int x, int y, uint8_t* r, uint8_t* g, uint8_t* b);

@@ -1,0 +1,405 @@
+// The game screen, move entry and the game flow, driven through the
+// in-memory platform.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "commands/dispatch.h"
+#include "frontend/draw.h"
+#include "frontend/game_screen.h"
+#include "frontend/input.h"
+#include "frontend/main_loop.h"
+#include "frontend/move_entry.h"
+#include "frontend/settings.h"
+#include "frontend/skin_images.h"
+#include "platform/memory_platform.h"
+#include "position/notation.h"
+#include "position/position.h"
+#include "records/epd.h"
+#include "search/flags.h"
+#include "search/hooks.h"
+#include "tests/frontend/fixture.h"
+
+namespace {
+
+struct GameTest : ::testing::Test {
+    void SetUp() override {
+        MakeRunFolder();
+        WriteSkin("default");
+    }
+    // Starts with a kestrel.cfg holding these lines (a shallow search keeps
+    // the computer's moves quick).
+    void Start(const std::string& config = "", uint32_t startMs = 1000) {
+        WriteTextFile("kestrel.cfg", "chess_search_depth=2\nchess_book=0\n" + config);
+        StartGame(startMs);
+    }
+    void Cursor(int col, int row) {
+        ui.cursorCol[ui.selected] = col;
+        ui.cursorRow[ui.selected] = row;
+    }
+    // Picks up at (c0, r0) and puts down at (c1, r1); returns the text the
+    // engine received.
+    std::string Move(int c0, int r0, int c1, int r1) {
+        Cursor(c0, r0);
+        SelectSquare();
+        Cursor(c1, r1);
+        SelectSquare();
+        return inputstr;
+    }
+    char PieceAt(int col, int row) {
+        int color, index;
+        if (!SquarePiece(col, row, &color, &index)) return '.';
+        char c = "bknpqr"[index];
+        return color == WHITE ? char(c - 'a' + 'A') : c;
+    }
+};
+
+TEST_F(GameTest, OrientationPutsTheChosenColourAtTheBottom) {
+    Start();
+    EXPECT_EQ(ScreenSquare(0, 0), 56);  // a8
+    EXPECT_EQ(ScreenSquare(0, 7), 0);   // a1
+    EXPECT_EQ(PieceAt(3, 7), 'Q');      // white queen, fourth from the left
+    EXPECT_EQ(PieceAt(4, 7), 'K');
+    EXPECT_EQ(PieceAt(4, 6), 'P');
+    EXPECT_EQ(PieceAt(3, 0), 'q');
+    EXPECT_EQ(PieceAt(4, 4), '.');
+    ui.sideColor = 1;
+    EXPECT_EQ(ScreenSquare(0, 0), 7);   // h1
+    EXPECT_EQ(ScreenSquare(0, 7), 63);  // h8
+    EXPECT_EQ(PieceAt(4, 7), 'q');      // black queen, fifth from the left
+    EXPECT_EQ(PieceAt(3, 7), 'k');
+    EXPECT_EQ(PieceAt(0, 0), 'R');
+    EXPECT_EQ(PieceAt(1, 0), 'N');
+    EXPECT_EQ(PieceAt(2, 0), 'B');
+}
+
+TEST_F(GameTest, MovesAreHandedOverAsCoordinateTextInBothOrientations) {
+    Start("chess_game_mode=1\n");
+    EXPECT_EQ(Move(4, 6, 4, 4), "e2e4");
+    EXPECT_STREQ(messageText, "  1. e2e4");
+    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(ui.cursorCol[0], 4);
+    EXPECT_EQ(ui.cursorRow[0], 4);
+    ui.sideColor = 1;  // black at the bottom: its e-pawn is on column 3
+    EXPECT_EQ(Move(3, 6, 3, 4), "e7e5");
+    EXPECT_EQ(historyTop, 1);
+    EXPECT_EQ(PieceAt(3, 4), 'p');
+}
+
+TEST_F(GameTest, PawnsReachingTheLastRankBecomeQueens) {
+    Start("chess_game_mode=1\n");
+    ASSERT_EQ(SetupFromEpd("k7/4P3/8/8/8/8/8/K7 w - -"), 0);
+    EXPECT_EQ(Move(4, 1, 4, 0), "e7e8q");
+    EXPECT_EQ(PieceAt(4, 0), 'Q');
+    // Only pawns get the suffix.
+    ASSERT_EQ(SetupFromEpd("k7/8/8/8/8/8/8/K6R w - -"), 0);
+    EXPECT_EQ(Move(7, 7, 7, 0), "h1h8");
+}
+
+TEST_F(GameTest, PickingUpPuttingDownAndRePicking) {
+    Start("chess_game_mode=1\n");
+    Cursor(4, 4);  // empty square: nothing is picked up
+    SelectSquare();
+    EXPECT_EQ(ui.selected, 0);
+    Cursor(4, 1);  // a black pawn while white is to move
+    SelectSquare();
+    EXPECT_EQ(ui.selected, 0);
+    Cursor(4, 6);
+    SelectSquare();
+    ASSERT_EQ(ui.selected, 1);
+    SelectSquare();  // its own square: put down, no move
+    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(historyTop, -1);
+    SelectSquare();
+    Cursor(6, 7);  // another white piece: the pick moves there
+    SelectSquare();
+    EXPECT_EQ(ui.selected, 1);
+    EXPECT_EQ(ui.cursorCol[0], 6);
+    EXPECT_EQ(ui.cursorRow[0], 7);
+    Cursor(6, 4);  // g1g4: illegal
+    SelectSquare();
+    EXPECT_EQ(std::string(inputstr), "g1g4");
+    EXPECT_STREQ(messageText, "Illegal move g1g4");
+    EXPECT_EQ(historyTop, -1);
+    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(ui.cursorCol[0], 6);
+    EXPECT_EQ(ui.cursorRow[0], 4);
+}
+
+TEST_F(GameTest, TakeBackPerMode) {
+    struct Case {
+        const char* config;
+        int movesPlayed;
+        int historyAfter;
+        const char* message;
+    } cases[] = {
+        {"chess_game_mode=0\n", 1, 0, "No moves to undo !"},
+        {"chess_game_mode=0\n", 2, -1, ""},
+        {"chess_game_mode=1\n", 2, 0, ""},
+        {"chess_game_mode=2\n", 2, 1, ""},
+    };
+    const char* moves[] = {"e2e4", "e7e5"};
+    for (const Case& c : cases) {
+        Start(c.config);
+        for (int i = 0; i < c.movesPlayed; ++i) {
+            std::strcpy(inputstr, moves[i]);
+            parse_input();
+        }
+        messageText[0] = 0;
+        TakeBack();
+        EXPECT_EQ(historyTop, c.historyAfter) << c.config << c.movesPlayed;
+        EXPECT_STREQ(messageText, c.message);
+        EXPECT_EQ(redrawPending, 1);
+    }
+}
+
+TEST_F(GameTest, AResignedGameAcceptsNoSelection) {
+    Start();
+    ResignGame();
+    Cursor(4, 6);
+    SelectSquare();
+    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(ComputerToMove(), 0);
+}
+
+TEST_F(GameTest, LastMoveFrameAppearsFromTheSecondHalfMove) {
+    Start("chess_game_mode=1\n");
+    int col, row;
+    std::strcpy(inputstr, "e2e4");
+    parse_input();
+    EXPECT_EQ(LastMoveSquare(&col, &row), 0);
+    std::strcpy(inputstr, "e7e5");
+    parse_input();
+    ASSERT_EQ(LastMoveSquare(&col, &row), 1);
+    EXPECT_EQ(col, 4);
+    EXPECT_EQ(row, 3);
+    ui.sideColor = 1;
+    ASSERT_EQ(LastMoveSquare(&col, &row), 1);
+    EXPECT_EQ(col, 3);
+    EXPECT_EQ(row, 4);
+}
+
+TEST_F(GameTest, ScreenShowsPickCursorAndHidesTheCursorWhileTheComputerThinks) {
+    Start("chess_game_mode=1\n");
+    Cursor(4, 6);
+    SelectSquare();
+    Cursor(4, 4);
+    DrawGameScreen();
+    uint8_t r, g, b;
+    PixelAt(40 + 4 * 30 + 2, 6 * 30 + 2, &r, &g, &b);  // inside the origin square
+    EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{208, 208, 0}));
+    PixelAt(40 + 4 * 30, 4 * 30 + 10, &r, &g, &b);  // the cursor frame on the destination
+    EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{248, 252, 0}));
+
+    ui.gameMode = MODE_CPU_CPU;  // now the computer is to move: no cursor
+    DrawGameScreen();
+    PixelAt(40 + 4 * 30 + 1, 4 * 30 + 10, &r, &g, &b);
+    EXPECT_NE((std::array<int, 3>{r, g, b}), (std::array<int, 3>{248, 252, 0}));
+}
+
+// Rows of the panel's move list hold text of the expected colour.
+bool RowHasColour(int y, uint32_t color) {
+    for (int yy = y; yy < y + 10; ++yy)
+        for (int x = 5; x < 120; ++x)
+            if (screenPixels[yy * SCREEN_WIDTH + x] == color) return true;
+    return false;
+}
+
+TEST_F(GameTest, PanelListsTheNewestHalfMoveFirstInAlternatingColours) {
+    Start("chess_game_mode=1\nchess_show_coord=0\n");
+    for (const char* m : {"e2e4", "e7e5", "g1f3"}) {
+        std::strcpy(inputstr, m);
+        parse_input();
+    }
+    showPanel = 1;
+    ui.blackColor = MapColor(0, 0, 255);  // the panel's fill
+    DrawGameScreen();
+    const uint32_t white = MapColor(255, 255, 255), black = 0;
+    EXPECT_TRUE(RowHasColour(130, white));  // half-move 3
+    EXPECT_FALSE(RowHasColour(130, black));
+    EXPECT_TRUE(RowHasColour(140, black));  // half-move 2
+    EXPECT_TRUE(RowHasColour(150, white));
+    EXPECT_TRUE(RowHasColour(160, black));  // placeholder of n = -1
+    EXPECT_TRUE(RowHasColour(30, black));   // "Black to play"
+    // The panel is not drawn at all when hidden: no white text anywhere.
+    showPanel = 0;
+    DrawGameScreen();
+    for (int y = 0; y < 230; y += 10) EXPECT_FALSE(RowHasColour(y, white)) << y;
+}
+
+// ---- The main loop ----
+
+TEST_F(GameTest, HeldDirectionRepeatsEveryTwoHundredMilliseconds) {
+    Start("chess_game_mode=1\n");
+    ASSERT_EQ(ui.cursorCol[0], 0);
+    ui.cursorCol[0] = 3;
+    MemoryPress(1100, 14, 1000);  // right, held one second
+    RunLoopUntil(2300);
+    // Acts at once, then each time more than 200 ms have passed: five
+    // moves in a second, wrapping from column 7 to 0.
+    EXPECT_EQ(ui.cursorCol[0], 0);
+}
+
+TEST_F(GameTest, FaceButtonsActOncePerPress) {
+    Start("chess_game_mode=1\n");
+    ui.cursorCol[0] = 4;
+    ui.cursorRow[0] = 6;
+    MemoryPress(1100, 1, 500);  // X held: picks up once
+    RunLoopUntil(1700);
+    EXPECT_EQ(ui.selected, 1);
+    MemoryPress(1750, 1, 30);  // a new press: puts the pawn down
+    RunLoopUntil(1900);
+    EXPECT_EQ(ui.selected, 0);
+    MemoryPress(1950, 1, 30);  // again within 200 ms of that action: swallowed
+    RunLoopUntil(2100);
+    EXPECT_EQ(ui.selected, 0);
+    MemoryPress(2300, 1, 30);
+    RunLoopUntil(2500);
+    EXPECT_EQ(ui.selected, 1);
+}
+
+TEST_F(GameTest, TheComputerAnswersWithoutAKeyPress) {
+    Start();
+    ui.cursorCol[0] = 4;
+    ui.cursorRow[0] = 6;
+    MemoryPress(1100, 1, 30);
+    MemoryButton(1200, 11, 1);  // up, up
+    MemoryButton(1240, 11, 0);
+    MemoryButton(1500, 11, 1);
+    MemoryButton(1540, 11, 0);
+    MemoryPress(1800, 1, 30);
+    RunLoopUntil(3000);
+    ASSERT_GE(historyTop, 1);
+    EXPECT_EQ(std::string(MoveToCoordinates(gameHistory[0].move)), "e2e4");
+    EXPECT_EQ(board.sideToMove, WHITE);
+    EXPECT_EQ(std::string(messageText).rfind("My move is", 0), 0u) << messageText;
+}
+
+// Each computer move takes 100 ms of the memory clock; on request, button 3
+// goes down during one of them and stays down for 300 ms.
+int thinkingMoves = 0;
+int pressThreeOnMove = -1;
+void Think(const char* text) {
+    if (std::strncmp(text, "My move is", 10) != 0) return;
+    if (thinkingMoves++ == pressThreeOnMove) MemoryPress(MemoryClock() + 50, 3, 300);
+    MemoryAdvance(100);
+}
+
+TEST_F(GameTest, ComputerPlaysItselfUntilButtonThreeAndResumesOnX) {
+    Start("chess_game_mode=2\n");
+    thinkingMoves = 0;
+    pressThreeOnMove = 4;
+    messageHook = Think;
+    RunLoopUntil(3000);
+    messageHook = nullptr;
+    // The press during the fifth move pauses the game after that move, for
+    // the rest of the two seconds.
+    int paused = historyTop;
+    EXPECT_EQ(paused, 4);
+    EXPECT_EQ(computerEnabled, 0);
+    MemoryPress(3100, 1, 50);
+    RunLoopUntil(3400);
+    EXPECT_GT(historyTop, paused);
+}
+
+TEST_F(GameTest, PanelButtonsToggleAndRepeatWhileHeld) {
+    Start("chess_game_mode=1\n");
+    MemoryPress(1100, 4, 50);
+    RunLoopUntil(1300);
+    EXPECT_EQ(showPanel, 1);
+    MemoryPress(1400, 5, 450);  // acts at 1400, 1605, 1810
+    RunLoopUntil(2000);
+    EXPECT_EQ(showPanel, 0);
+}
+
+TEST_F(GameTest, MenuButtonForcesARedraw) {
+    Start("chess_game_mode=1\n");
+    RunLoopUntil(1100);
+    int frames = memoryPresentCount;
+    MemoryPress(1200, 8, 50);
+    RunLoopUntil(1400);
+    EXPECT_GT(memoryPresentCount, frames);
+    EXPECT_EQ(loop.lastButtons, BTN_MENU);
+}
+
+TEST_F(GameTest, RepeatTimingHoldsAcrossTheTimeWrap) {
+    // The event time (ticks * 1000) wraps at 4294967.296 ms.
+    Start("chess_game_mode=1\n", 4294967 - 300);
+    uint32_t t = 4294967 - 200;
+    MemoryPress(t, 14, 1000);
+    RunLoopUntil(t + 1200);
+    EXPECT_EQ(ui.cursorCol[0], 5);
+}
+
+TEST_F(GameTest, StylusTapsSelectTheSquareUnderThePoint) {
+    Start("chess_game_mode=1\n");
+    MemoryStroke(1100, 40 + 4 * 30 + 15, 6 * 30 + 15, 0, 0, 60);  // e2
+    MemoryStroke(1300, 40 + 4 * 30 + 3, 4 * 30 + 28, 0, 0, 60);   // e4
+    RunLoopUntil(1500);
+    EXPECT_EQ(historyTop, 0);
+    EXPECT_EQ(std::string(inputstr), "e2e4");
+    // A tap beside the board does nothing.
+    MemoryStroke(1600, 10, 100, 0, 0, 60);
+    RunLoopUntil(1800);
+    EXPECT_EQ(ui.selected, 0);
+}
+
+TEST_F(GameTest, MissingPieceImageEndsTheProgramNamingTheFile) {
+    WriteTextFile("skins/default/qdl29.png", "not a png");
+    EXPECT_EXIT(Start(), ::testing::ExitedWithCode(1), "qdl29.png");
+}
+
+TEST_F(GameTest, ASkinWithOnlyABoardTakesEverythingElseFromTheDefault) {
+    mkdir("skins/plain", 0755);
+    WriteSolidPng("skins/plain/board.png", 320, 240, 0, 200, 0);
+    Start("skin_name=plain\n");
+    DrawBoardBackground();
+    EXPECT_EQ(screenPixels[5], MapColor(0, 200, 0));
+    EXPECT_NE(lightPieces[IMAGE_QUEEN], nullptr);
+    // A skin change is seen at the next draw.
+    ASSERT_EQ(SetSkin("default"), 1);
+    DrawBoardBackground();
+    EXPECT_NE(screenPixels[5], MapColor(0, 200, 0));
+    // Without a background picture, panel text sits on black.
+    DrawMenuBackground();
+    EXPECT_EQ(panelImage, nullptr);
+    FillScreen(0xFFFF);
+    DrawTextOnPanel(0, 0, " ", 0x1234);
+    EXPECT_EQ(screenPixels[0], 0);
+}
+
+TEST_F(GameTest, StartUpRunsToTheGameAndLeavesWithStatusZero) {
+    WriteTextFile("kestrel.cfg", "chess_search_depth=2\n");
+    EXPECT_EXIT(
+        {
+            UseMemoryPlatform(1000);
+            MemoryPress(1300, 1, 50);  // X ends the splash early
+            MemoryDeadline(3000);
+            RunFrontEnd();
+        },
+        ::testing::ExitedWithCode(0), "");
+    struct stat st;
+    EXPECT_EQ(stat("save", &st), 0);
+    EXPECT_EQ(stat("scr", &st), 0);
+}
+
+TEST_F(GameTest, SplashWaitsAtMostFiveSecondsUnlessSkipped) {
+    struct Case {
+        int button;
+        uint32_t endsBy;
+    } cases[] = {{-1, 6000 + 100}, {1, 1300 + 100}, {9, 1300 + 100}, {0, 6000 + 100}};
+    for (const Case& c : cases) {
+        UseMemoryPlatform(1000);
+        ResetInput();
+        if (c.button >= 0) MemoryPress(1300, c.button, 2000);
+        ShowSplash();
+        EXPECT_LE(MemoryClock(), c.endsBy) << c.button;
+        EXPECT_GE(memoryPresentCount, 2);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Rendered game screens compared pixel for pixel with committed pictures.
+// KESTREL_UPDATE_GOLDEN=1 rewrites the pictures; a mismatch leaves the
+// rendered screen as <name>.actual.png in the run folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commands/dispatch.h"
+#include "frontend/draw.h"
+#include "frontend/game_screen.h"
+#include "frontend/main_loop.h"
+#include "frontend/move_entry.h"
+#include "frontend/settings.h"
+#include "platform/image.h"
+#include "search/hooks.h"
+#include "tests/frontend/fixture.h"
+
+namespace {
+
+std::vector<uint8_t> ScreenRgb() {
+    std::vector<uint8_t> rgb(SCREEN_WIDTH * SCREEN_HEIGHT * 3);
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
+        PixelToRgb(screenPixels[i], &rgb[i * 3], &rgb[i * 3 + 1], &rgb[i * 3 + 2]);
+    return rgb;
+}
+
+void ExpectScreenMatches(const std::string& name) {
+    std::string golden =
+        std::string(KESTREL_SOURCE_DIR) + "/tests/frontend/golden/" + name + ".png";
+    std::vector<uint8_t> rgb = ScreenRgb();
+    if (std::getenv("KESTREL_UPDATE_GOLDEN")) {
+        ASSERT_EQ(WritePng(golden.c_str(), SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb.data()), 0);
+        return;
+    }
+    Image* want = LoadImage(golden.c_str());
+    ASSERT_NE(want, nullptr) << golden;
+    ASSERT_EQ(want->width, SCREEN_WIDTH);
+    ASSERT_EQ(want->height, SCREEN_HEIGHT);
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) {
+        if (std::memcmp(&rgb[i * 3], &want->rgba[i * 4], 3) != 0) {
+            if (!differing++) firstX = i % SCREEN_WIDTH, firstY = i / SCREEN_WIDTH;
+        }
+    }
+    FreeImage(want);
+    if (differing)
+        WritePng((name + ".actual.png").c_str(), SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb.data());
+    EXPECT_EQ(differing, 0) << name << ": first difference at " << firstX << "," << firstY;
+}
+
+struct GoldenTest : ::testing::Test {
+    void SetUp() override {
+        MakeRunFolder();
+        WriteSkin("default");
+        WriteTextFile("skins/default/skin.cfg",
+                      "# the default colours, but a red last-move frame\n"
+                      "last_color=0xE02020\n");
+    }
+    void Play(const char* move) {
+        std::strcpy(inputstr, move);
+        parse_input();
+    }
+};
+
+TEST_F(GoldenTest, OpeningPositionWithCoordinates) {
+    WriteTextFile("kestrel.cfg", "chess_game_mode=1\n");
+    StartGame();
+    DrawGameScreen();
+    ExpectScreenMatches("opening");
+}
+
+TEST_F(GoldenTest, BlackAtTheBottomWithAPickedPieceAndTheLastMove) {
+    WriteTextFile("kestrel.cfg", "chess_game_mode=1\nchess_side_color=1\n");
+    StartGame();
+    Play("e2e4");
+    Play("e7e5");
+    // The white king's knight stands at screen column 1, row 0.
+    ui.cursorCol[0] = 1;
+    ui.cursorRow[0] = 0;
+    SelectSquare();
+    CursorDown();
+    CursorDown();
+    DrawGameScreen();
+    ExpectScreenMatches("black_bottom_picked");
+}
+
+TEST_F(GoldenTest, StatusPanelWithMovesAndMessage) {
+    WriteTextFile("kestrel.cfg", "chess_game_mode=1\nchess_show_coord=0\n");
+    StartGame();
+    Play("e2e4");
+    Play("d7d5");
+    Play("e4d5");
+    SetMessage("Illegal move \xC3\xA9t\xC3\xA9 and a long tail");
+    showPanel = 1;
+    DrawGameScreen();
+    ExpectScreenMatches("status_panel");
+}
+
+}  // namespace

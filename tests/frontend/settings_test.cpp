@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frontend/directory.h"
+#include "frontend/draw.h"
+#include "frontend/settings.h"
+#include "position/position.h"
+#include "search/flags.h"
+#include "tests/frontend/fixture.h"
+
+namespace {
+
+struct SettingsTest : ::testing::Test {
+    void SetUp() override {
+        MakeRunFolder();
+        ClearUiState();
+        if (!getcwd(ui.startDir, sizeof ui.startDir)) FAIL();
+        SetDefaults();
+    }
+    void ReadConfigText(const std::string& text) {
+        WriteTextFile("kestrel.cfg", text);
+        ReadConfig();
+    }
+};
+
+TEST_F(SettingsTest, ConfigLinesFollowTheKeyValueSyntax) {
+    struct Case {
+        const char* text;
+        int book, depth;
+    } cases[] = {
+        {"CHESS_BOOK=3\n", 3, 0},
+        {"#chess_book=3\n", 1, 0},
+        {"chess_book\n", 1, 0},
+        {"chess_search_depth=0x10\n", 1, 16},
+        {"chess_search_depth=0X10\n", 1, 0},  // only a lower-case x is hexadecimal
+        {"chess_book=2\r\nchess_search_depth=4\r\n", 2, 4},
+        {"chess_book=2\nchess_book=4\n", 4, 0},  // later lines win
+        {"chess_book=\nchess_search_depth=abc\n", 0, 0},
+        {"unknown=5\n=3\n", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SetDefaults();
+        ReadConfigText(c.text);
+        EXPECT_EQ(ui.book, c.book) << c.text;
+        EXPECT_EQ(ui.searchDepth, c.depth) << c.text;
+    }
+}
+
+TEST_F(SettingsTest, ValuesTheGameCannotUseFallBack) {
+    ReadConfigText(
+        "chess_game_mode=7\nchess_search_depth=1000\nchess_book=-3\nchess_player_color=5\n"
+        "chess_side_color=-1\nchess_level=99999999999\n");
+    EXPECT_EQ(ui.gameMode, MODE_HUMAN_CPU);
+    EXPECT_EQ(ui.searchDepth, DEPTH_LIMIT);
+    EXPECT_EQ(ui.book, 1);
+    EXPECT_EQ(ui.playerColor, WHITE);
+    EXPECT_EQ(ui.sideColor, 0);
+    EXPECT_EQ(ui.level, 2147483647);
+    ReadConfigText("chess_search_depth=-4\n");
+    EXPECT_EQ(ui.searchDepth, 0);
+}
+
+TEST_F(SettingsTest, SkinNamesStayInsideTheSkinsFolder) {
+    struct Case {
+        const char* line;
+        const char* name;
+    } cases[] = {
+        {"skin_name=My Skin \n", "My Skin "}, {"skin_name=../../etc\n", "default"},
+        {"skin_name=..\n", "default"},        {"skin_name=a/b\n", "default"},
+        {"skin_name=\n", "default"},
+    };
+    for (const Case& c : cases) {
+        SetDefaults();
+        ReadConfigText(c.line);
+        EXPECT_STREQ(ui.skinName, c.name) << c.line;
+    }
+    EXPECT_EQ(SetSkin(".."), 0);
+    EXPECT_STREQ(ui.skinName, "default");
+    SetDefaults();
+    ReadConfigText("skin_name=" + std::string(300, 'k') + "\n");
+    EXPECT_EQ(std::string(ui.skinName), std::string(127, 'k'));
+}
+
+TEST_F(SettingsTest, HugeAndBinaryFilesAreReadWithoutHarm) {
+    std::string junk;
+    for (int i = 0; i < 200000; ++i) junk += static_cast<char>((i * 7919) & 0xFF);
+    ReadConfigText(junk + "\nchess_book=2\n" + std::string(5000, '=') + "\n");
+    EXPECT_EQ(ui.book, 2);
+}
+
+TEST_F(SettingsTest, DefaultsAreWrittenAsNineLinesAndReadBack) {
+    ASSERT_EQ(WriteConfig(), 0);
+    EXPECT_EQ(ReadTextFile("kestrel.cfg"),
+              "chess_game_mode=0\nchess_level=0\nchess_book=1\nchess_search_depth=0\n"
+              "chess_player_color=0\nchess_side_color=0\nchess_show_coord=1\n"
+              "chess_last_move=1\nskin_name=default\n");
+    EXPECT_NE(access("kestrel.cfg.tmp", F_OK), 0);
+
+    ui.gameMode = MODE_CPU_CPU;
+    ui.level = 3;
+    ui.book = 4;
+    ui.searchDepth = 7;
+    ui.playerColor = BLACK;
+    ui.sideColor = 1;
+    ui.showCoord = 0;
+    ui.showLastMove = 0;
+    std::snprintf(ui.skinName, sizeof ui.skinName, "%s", "wood and brass");
+    ASSERT_EQ(WriteConfig(), 0);
+    UiState saved = ui;
+    SetDefaults();
+    ReadConfig();
+    EXPECT_EQ(ui.gameMode, saved.gameMode);
+    EXPECT_EQ(ui.level, saved.level);
+    EXPECT_EQ(ui.book, saved.book);
+    EXPECT_EQ(ui.searchDepth, saved.searchDepth);
+    EXPECT_EQ(ui.playerColor, saved.playerColor);
+    EXPECT_EQ(ui.sideColor, saved.sideColor);
+    EXPECT_EQ(ui.showCoord, saved.showCoord);
+    EXPECT_EQ(ui.showLastMove, saved.showLastMove);
+    EXPECT_STREQ(ui.skinName, "wood and brass");
+}
+
+TEST_F(SettingsTest, AFailedWriteKeepsTheOldFile) {
+    WriteTextFile("kestrel.cfg", "chess_book=3\n");
+    std::snprintf(ui.startDir, sizeof ui.startDir, "%s", "/nonexistent/folder");
+    EXPECT_NE(WriteConfig(), 0);
+    // A configuration path that is a directory cannot be replaced either.
+    if (!getcwd(ui.startDir, sizeof ui.startDir)) FAIL();
+    mkdir("sub", 0755);
+    mkdir("sub/kestrel.cfg", 0755);
+    std::string sub = std::string(ui.startDir) + "/sub";
+    std::snprintf(ui.startDir, sizeof ui.startDir, "%s", sub.c_str());
+    EXPECT_NE(WriteConfig(), 0);
+    EXPECT_NE(access("sub/kestrel.cfg.tmp", F_OK), 0);
+    EXPECT_EQ(ReadTextFile("kestrel.cfg"), "chess_book=3\n");
+}
+
+TEST_F(SettingsTest, SkinColoursAreRgbInHexAndRawPixelsInDecimal) {
+    mkdir("skins", 0755);
+    mkdir("skins/default", 0755);
+    mkdir("skins/red", 0755);
+    mkdir("skins/bare", 0755);
+    WriteTextFile("skins/default/skin.cfg", "white_color=0x00FF00\n");
+    WriteTextFile("skins/red/skin.cfg", "last_color=0xFF0000\nBLACK_COLOR=1234\n");
+    ASSERT_EQ(SetSkin("red"), 1);
+    EXPECT_EQ(ui.lastColor, int32_t(MapColor(255, 0, 0)));
+    EXPECT_EQ(ui.blackColor, 1234);
+    EXPECT_EQ(ui.whiteColor, int32_t(MapColor(224, 224, 224)));  // not mentioned: kept
+    EXPECT_EQ(SetSkin("RED"), 0);                                // same skin, any case
+    // A skin without its own file takes the default skin's colours.
+    ASSERT_EQ(SetSkin("bare"), 1);
+    EXPECT_EQ(ui.whiteColor, int32_t(MapColor(0, 255, 0)));
+    EXPECT_EQ(ui.lastColor, int32_t(MapColor(255, 0, 0)));
+}
+
+TEST_F(SettingsTest, SkinListHoldsSortedDirectoriesOnly) {
+    mkdir("skins", 0755);
+    for (const char* name : {"zebra", "Alpha", "beta", ".hidden", "\xC3\xA9t\xC3\xA9"})
+        mkdir((std::string("skins/") + name).c_str(), 0755);
+    WriteTextFile("skins/afile", "x");
+    char* list[MAX_SKINS];
+    int n = ListSubdirectories("./skins/", MAX_SKINS, list);
+    std::vector<std::string> names(list, list + n);
+    for (int i = 0; i < n; ++i) std::free(list[i]);
+    // Bytes from 0x80 count as negative, so accented names come first.
+    EXPECT_EQ(names, (std::vector<std::string>{"\xC3\xA9t\xC3\xA9/", "Alpha/", "beta/", "zebra/"}));
+    EXPECT_EQ(ListSubdirectories("./missing/", MAX_SKINS, list), 0);
+    EXPECT_EQ(ListSubdirectories("./skins/", 2, list), 2);
+    std::free(list[0]);
+    std::free(list[1]);
+}
+
+TEST(SortEntries, DirectoriesFirstThenByFoldedKey) {
+    DirEntry e[5] = {{"b.pgn", 0}, {"A.pgn", 0}, {"sub/", 1}, {"\x82\x61x", 0}, {"Zdir/", 1}};
+    DirEntry* order[5] = {&e[0], &e[1], &e[2], &e[3], &e[4]};
+    SortEntries(order, 0, 4);
+    std::vector<std::string> names;
+    for (DirEntry* p : order) names.push_back(p->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"sub/", "Zdir/", "\x82\x61x", "A.pgn", "b.pgn"}));
+    // The byte after a Shift JIS lead byte is not folded.
+    EXPECT_GT(CompareNameKeys("\x82\x61", "\x82\x41"), 0);
+    EXPECT_EQ(CompareNameKeys("abc", "ABC"), 0);
+}
+
+TEST_F(SettingsTest, PlayerColourEqualToTheComputersSwapsItAndStartsIt) {
+    WriteSkin("default");
+    StartGame();
+    EXPECT_EQ(computerSide, BLACK);
+    SetPlayerColor(BLACK);
+    EXPECT_EQ(computerSide, WHITE);
+    EXPECT_TRUE(TestEngineFlag(MOVE_REQUESTED));
+    EXPECT_EQ(ui.cursorRow[0], 7);
+    EXPECT_EQ(ui.cursorCol[0], 0);
+}
+
+}  // namespace
