@@ -1,4 +1,243 @@
 #include "records/book.h"
 
-// Placeholder until the book lands: there is no book.
-int BookProbe(int) { return 5; }
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "commands/dispatch.h"
+#include "position/makemove.h"
+#include "position/movegen.h"
+#include "position/notation.h"
+#include "records/bookbuild.h"
+#include "search/flags.h"
+
+int16_t bookPreferCount = 0;
+Move bookMove = 0;
+
+namespace {
+
+// The places the book is looked for, in order.
+constexpr const char* bookFileNames[] = {"./book.dat"};
+
+constexpr int MAX_CANDIDATES = 200;
+constexpr int MAX_FOUND = 101;
+
+struct FoundMove {
+    Move move;
+    int score;
+    int wins, losses, draws;
+    char san[8];
+};
+
+bool Quiet() { return TestEngineFlag(XBOARD); }
+
+// First probe: finds and reads the book file. BOOK_OK or why not.
+int LoadBook(int listAll) {
+    bookLoadTried = 1;
+    for (const char* name : bookFileNames) {
+        if (!Quiet()) std::fprintf(engineOutput, "Looking for opening book in %s...\n", name);
+        FILE* file = std::fopen(name, "rb");
+        if (!file) continue;
+        if (!Quiet()) std::fprintf(engineOutput, "Read opening book (%s)...\n", name);
+        unsigned char magic[5];
+        if (std::fread(magic, 1, 5, file) != 5 || std::memcmp(magic, BOOK_MAGIC, 5) != 0) {
+            std::fprintf(stderr,
+                         " File %s does not conform to the current format.\n"
+                         " Consider rebuilding it.\n\n",
+                         name);
+            std::fclose(file);
+            continue;
+        }
+        if (!Quiet()) std::fprintf(engineOutput, "Loading book from %s.\n", name);
+        unsigned char countBytes[4] = {};
+        size_t got = std::fread(countBytes, 1, 4, file);
+        uint32_t count = 0;
+        if (got == 4) count = uint32_t(countBytes[0]) << 24 | countBytes[1] << 16 | countBytes[2] << 8 | countBytes[3];
+        // The table is sized from the records the file really holds, so a
+        // count that disagrees with the file's length can neither leave the
+        // table without an empty slot nor ask for a huge table.
+        struct stat info;
+        if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
+            long long records =
+                info.st_size > BOOK_HEADER_SIZE ? (info.st_size - BOOK_HEADER_SIZE) / BOOK_RECORD_SIZE : 0;
+            count = uint32_t(std::min<long long>(records, 0xFFFFFFFFll));
+        }
+        long long x = static_cast<long long>(count * 1.06);
+        int bits = 0;
+        while (x >> bits) ++bits;
+        bookHashBits = x == 0 ? 1 : 1 + bits;
+        int status = ReadBookTable(file);
+        std::fclose(file);
+        if (status != BOOK_OK) {
+            FreeBookTable();
+            return status;
+        }
+        if (!Quiet()) std::fprintf(engineOutput, "%d hash collisions... ", bookCollisions);
+        return BOOK_OK;
+    }
+    if (listAll || !Quiet()) std::fprintf(engineOutput, " No book found.\n\n");
+    return BOOK_NONE;
+}
+
+int Score(int w, int l, int d) { return 100 * (w + d / 2) / std::max(1, w + l + d) + w / 2; }
+
+}  // namespace
+
+int BookProbe(int listAll) {
+    if (!bookLoadTried) {
+        int status = LoadBook(listAll);
+        if (status != BOOK_OK) return status;
+    }
+    if (!bookTableAllocated) return BOOK_NONE;
+
+    int side = board.sideToMove;
+    int legal = GenerateLegalMoves(1);
+    int candidates = std::min(legal, MAX_CANDIDATES);
+    uint64_t keys[MAX_CANDIDATES];
+    for (int i = 0; i < candidates; ++i) {
+        Move copy = moveListStart[1][i].move;
+        DoMove(side, &copy);
+        keys[i] = hashKey;
+        UndoMove(side ^ 1, &copy);
+    }
+
+    FoundMove found[MAX_FOUND];
+    int count = 0;
+    for (int i = 0; i < candidates; ++i) {
+        BookEntry* e = FindBookSlot(keys[i], false);
+        if (!e || e->key != keys[i] || BookSlotEmpty(*e)) continue;
+        FoundMove& f = found[count++];
+        f.move = moveListStart[1][i].move;
+        f.wins = e->wins;
+        f.losses = e->losses;
+        f.draws = e->draws;
+        f.score = Score(f.wins, f.losses, f.draws);
+        f.san[0] = 0;
+        if (count == MAX_FOUND) {
+            std::fprintf(engineOutput, " Too many matches in book.\n\n");
+            break;
+        }
+    }
+
+    bool list = listAll || !Quiet();
+    if (list) {
+        std::fprintf(engineOutput, " Opening database: %d book positions.\n", bookPositions);
+        if (count == 0) {
+            std::fprintf(engineOutput, " In this position, there is no book move.\n\n");
+            return BOOK_NO_MOVE;
+        }
+        if (count == 1)
+            std::fprintf(engineOutput, " In this position, there is one book move:\n");
+        else
+            std::fprintf(engineOutput, " In this position, there are %d book moves:\n", count);
+        for (int i = 0; i < count; ++i) {
+            FoundMove& f = found[i];
+            std::strncpy(f.san, MoveToSan(f.move, 1), 7);
+            f.san[7] = 0;
+            int total = f.wins + f.losses + f.draws;
+            double percent = total ? (f.wins + 0.5 * f.draws) * 100 / total : 0.0;
+            std::fprintf(engineOutput, " %s(%2.0f/%d/%d/%d) ", f.san, percent, f.wins, f.losses,
+                         f.draws);
+            if ((i + 1) % 4 == 0) std::fprintf(engineOutput, "\n");
+        }
+        if (count % 4 != 0) std::fprintf(engineOutput, " \n \n");
+    } else if (count == 0) {
+        return BOOK_NO_MOVE;
+    }
+
+    auto byScore = [](const FoundMove& a, const FoundMove& b) { return a.score > b.score; };
+    switch (bookMode) {
+        case 1: {
+            int r = std::rand() % count;
+            const FoundMove& f = found[r];
+            bookMove = f.move;
+            if (!Quiet()) {
+                std::printf("\n(Random picked move #%d %s%s from above list)\n", r,
+                            squareName[MoveFrom(f.move)], squareName[MoveTo(f.move)]);
+                int t = f.wins + f.losses + f.draws;
+                if (t != 0)
+                    std::printf("B p=%2.0f\n", (f.wins + f.draws) * 100.0 / t);
+                else
+                    std::printf("p=NO EXPERIENCES\n");
+            }
+            return BOOK_OK;
+        }
+        case 2:
+            std::stable_sort(found, found + count, byScore);
+            bookMove = found[0].move;
+            return BOOK_OK;
+        case 3:
+            std::stable_sort(found, found + count, byScore);
+            bookMove = found[count - 1].move;
+            return BOOK_OK;
+        case 4: {
+            std::stable_sort(found, found + count, byScore);
+            if (list) {
+                for (int i = 0; i < count; ++i) {
+                    std::fprintf(engineOutput, " %s(%d) ", found[i].san, found[i].score);
+                    if ((i + 1) % 8 == 0) std::fprintf(engineOutput, "\n");
+                }
+                if (count % 8 != 0) std::fprintf(engineOutput, " \n \n");
+            }
+            int n = std::min<int>(count, bookPreferCount);
+            if (n <= 0) return BOOK_NO_MOVE;
+            int sum = 0;
+            for (int i = 0; i < n; ++i) sum += found[i].score;
+            if (sum == 0) return BOOK_NO_MOVE;
+            int r = std::rand() % sum;
+            int running = 0;
+            for (int i = 0; i < n; ++i) {
+                if (running <= r && r < running + found[i].score) {
+                    bookMove = found[i].move;
+                    break;
+                }
+                running += found[i].score;
+            }
+            return BOOK_OK;
+        }
+        default:
+            // No mode picks a move: say so rather than report a choice.
+            return BOOK_NO_MOVE;
+    }
+}
+
+void BkCommand() {
+    BookProbe(1);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+void BookCommand(const char* operand, const char* operand2) {
+    struct ModeWord {
+        const char* word;
+        int mode;
+        const char* name;
+    };
+    static constexpr ModeWord modes[] = {{"on", 4, "on"},       {"prefer", 4, "on"},
+                                         {"off", 0, "off"},     {"best", 2, "best"},
+                                         {"worst", 3, "worst"}, {"random", 1, "random"}};
+    if (MatchWord(operand, "add")) {
+        char name[128];
+        size_t n = 0;
+        while (operand2[n] && operand2[n] != ' ' && operand2[n] != '\t' && n < sizeof name - 1) {
+            name[n] = operand2[n];
+            ++n;
+        }
+        name[n] = 0;
+        struct stat info;
+        if (n == 0 || stat(name, &info) != 0) {
+            std::printf("The syntax to add a new book is:\n\n\tbook add file.pgn\n");
+            return;
+        }
+        BuildBookFromPgn(name);
+        return;
+    }
+    for (const ModeWord& m : modes)
+        if (MatchWord(operand, m.word)) {
+            bookMode = int16_t(m.mode);
+            std::printf("book now %s.\n", m.name);
+            return;
+        }
+}

@@ -1,5 +1,77 @@
-// PGN tags kept from the last loaded game.
+// PGN games: the tags and comments kept from a loaded game, the scanner that
+// reads games token by token, and the writer.
+//
+// The scanner acts on every token as soon as it is read: moves are made on
+// the engine's board, tags and comments are kept (load mode) or the moves of
+// trusted players are fed to the book builder (book mode). Its input buffer
+// and state survive between calls on one file, so a book build reads game
+// after game. All texts the reader keeps are heap copies owned here:
+// PgnTags' fields, and one comment buffer per history slot that
+// HistoryEntry.comment points into. Every text is capped (PGN_TEXT_LIMIT), so
+// no file can make the reader grow without bound.
 #pragma once
+
+#include <cstddef>
+
+#include "position/position.h"
+
+constexpr int PGN_LOAD = 1;
+constexpr int PGN_BOOK = 2;
+
+// Longest kept text (a comment, the extra tag lines, a tag value).
+constexpr size_t PGN_TEXT_LIMIT = 256 * 1024;
+// The reader keeps at most this many half-moves of one game, leaving the
+// rest of the history to the search line.
+constexpr int PGN_MAX_HALF_MOVES = HISTORY_SIZE - MAX_PLY - 2;
+
+// Tag texts of the last loaded game; null means absent.
+struct PgnTags {
+    char* event;
+    char* site;
+    char* date;
+    char* round;
+    char* white;
+    char* black;
+    char* whiteElo;
+    char* blackElo;
+    char* result;
+    char* extraTags;       // whole tag lines, each ending in a newline
+    char* initialComment;  // comment text before the first move
+};
+
+// Defined in pgntags.cpp.
+extern PgnTags pgnTags;
+// Defined in pgnscan.cpp: PGN_LOAD or PGN_BOOK, set before scanning.
+extern int pgnMode;
 
 // Sets every tag value, the extra tags and the initial comment to absent.
 void ResetPgnTags();
+// Replaces a tag text with a copy of value (n bytes).
+void SetPgnText(char** slot, const char* value, size_t n);
+// Appends n bytes to extraTags; 0, or -1 when the cap cut it.
+int AppendExtraTags(const char* text, size_t n);
+// Load mode only: appends to the comment of the last half-move, or to the
+// initial comment before the first move. 0, or -1 when the cap cut it.
+int AppendComment(const char* text, size_t n);
+// Forgets every comment of the history (the buffers are kept for reuse).
+void ClearComments();
+
+// Makes fd the scanner's input and starts afresh (empty buffer, movetext
+// state). fd -1 detaches it. The caller keeps ownership of fd.
+void SetPgnInput(int fd);
+// Reads one game. 0: a game ended; 1: an error, or end of input after a tag
+// or movetext; 2: end of input with nothing read.
+int ScanPgnGame();
+// Loads the first game of a file: 0, or -1 when it can't be opened.
+int LoadPgn(const char* path);
+// 1 when a surname of the strong-player list occurs in name.
+int IsStrongPlayer(const char* name);
+
+// Writes the game in memory (append 1: at the end of the file; 0: replacing
+// it). resultText may be null. 0, or -1 when the file can't be opened.
+int WritePgn(const char* path, const char* resultText, int append);
+
+// Command handlers: the operand text as typed after the command word.
+void PgnLoadCommand(const char* operand);  // pgnload FILE
+void PgnSaveCommand(const char* operand);  // pgnsave FILE: appends the game
+void RemoveCommand();                      // remove: takes back two half-moves

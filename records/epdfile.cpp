@@ -1,0 +1,194 @@
+#include "records/epdfile.h"
+
+#include <cstring>
+
+#include "commands/display.h"
+#include "position/position.h"
+#include "records/epd.h"
+#include "search/eval.h"
+#include "search/flags.h"
+
+FILE* epdFile = nullptr;
+
+namespace {
+
+// Everything SetupFromEpd changes, so that a failed read can put it back.
+struct PositionSnapshot {
+    Position board;
+    int32_t pieceOn[64];
+    int32_t timesMoved[64];
+    uint64_t hashKey;
+    uint64_t pawnHashKey;
+    int gamePhase;
+    char bestMove[64];
+    char id[32];
+};
+
+void Save(PositionSnapshot& s) {
+    s.board = board;
+    std::memcpy(s.pieceOn, pieceOn, sizeof pieceOn);
+    std::memcpy(s.timesMoved, timesMoved, sizeof timesMoved);
+    s.hashKey = hashKey;
+    s.pawnHashKey = pawnHashKey;
+    s.gamePhase = gamePhase;
+    std::memcpy(s.bestMove, epdBestMove, sizeof epdBestMove);
+    std::memcpy(s.id, epdId, sizeof epdId);
+}
+
+void Restore(const PositionSnapshot& s) {
+    board = s.board;
+    std::memcpy(pieceOn, s.pieceOn, sizeof pieceOn);
+    std::memcpy(timesMoved, s.timesMoved, sizeof timesMoved);
+    hashKey = s.hashKey;
+    pawnHashKey = s.pawnHashKey;
+    gamePhase = s.gamePhase;
+    std::memcpy(epdBestMove, s.bestMove, sizeof epdBestMove);
+    std::memcpy(epdId, s.id, sizeof epdId);
+}
+
+void CloseEpdFile() {
+    if (epdFile) std::fclose(epdFile);
+    epdFile = nullptr;
+}
+
+// Copies the first word of text (at most size - 1 bytes); false when it is
+// empty or too long.
+bool FirstWord(const char* text, char* word, size_t size) {
+    while (*text == ' ' || *text == '\t') ++text;
+    size_t n = std::strcspn(text, " \t\r\n");
+    if (n == 0) return (word[0] = 0), false;
+    if (n >= size) {
+        std::printf("File name too long: %.*s...\n", int(size - 1), text);
+        return (word[0] = 0), false;
+    }
+    std::memcpy(word, text, n);
+    word[n] = 0;
+    return true;
+}
+
+bool SquareHas(Bitboard set, int square) { return (set >> (63 - square)) & 1; }
+
+}  // namespace
+
+int WriteEpdPosition(const char* operand) {
+    char name[128];
+    if (!FirstWord(operand, name, sizeof name)) return -1;
+    FILE* f = std::fopen(name, "a");
+    if (!f) {
+        std::printf("Cannot write to file %s\n", name);
+        return -1;
+    }
+    for (int rank = 7; rank >= 0; --rank) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            int square = rank * 8 + file;
+            int piece = pieceOn[square];
+            if (piece < 1 || piece > 6) {
+                ++empty;
+                continue;
+            }
+            if (empty) std::fprintf(f, "%1d", empty);
+            empty = 0;
+            bool black = SquareHas(board.occupiedBy[BLACK], square);
+            std::fputc(black ? pieceLetterLower[piece] : pieceLetterUpper[piece], f);
+        }
+        if (empty) std::fprintf(f, "%1d", empty);
+        if (rank > 0) std::fputc('/', f);
+    }
+    std::fputs(board.sideToMove == WHITE ? " w " : " b ", f);
+    if (board.castleRights & CASTLE_WK) std::fputc('K', f);
+    if (board.castleRights & CASTLE_WQ) std::fputc('Q', f);
+    if (board.castleRights & CASTLE_BK) std::fputc('k', f);
+    if (board.castleRights & CASTLE_BQ) std::fputc('q', f);
+    if (!(board.castleRights & (CASTLE_WK | CASTLE_WQ | CASTLE_BK | CASTLE_BQ))) std::fputc('-', f);
+    if (board.epSquare >= 0 && board.epSquare < 64)
+        std::fprintf(f, " %s", squareName[board.epSquare]);
+    else
+        std::fputs(" -", f);
+    std::fputs(" bm 1; id 1;\n", f);
+    bool failed = std::ferror(f) != 0;
+    if (std::fclose(f) != 0 || failed) {
+        std::printf("Error writing to file %s\n", name);
+        return -1;
+    }
+    return 0;
+}
+
+int NextEpdPosition(const char* name, int mode) {
+    if (!epdFile) {
+        epdFile = std::fopen(name, "r");
+        if (!epdFile) {
+            std::printf("Error opening file %s\n", name);
+            return 0;
+        }
+    }
+    if (mode == EPD_RESET) {
+        CloseEpdFile();
+        return 0;
+    }
+    PositionSnapshot before;
+    Save(before);
+    char line[EPD_LINE_LIMIT + 1];
+    for (;;) {
+        if (!std::fgets(line, sizeof line, epdFile)) {
+            CloseEpdFile();
+            Restore(before);
+            return 0;
+        }
+        if (SetupFromEpd(line) == 0) break;
+    }
+    if (mode == EPD_SHOW) std::printf("\n%s : Best move = %s\n", epdId, epdBestMove);
+    return 1;
+}
+
+int FetchEpdPosition(const char* operand) {
+    char name[32] = "";
+    int count = 1;
+    std::sscanf(operand, "%31s %d ", name, &count);
+    if (std::strcmp(name, "next") != 0) {
+        NextEpdPosition(name, EPD_RESET);
+        for (int i = 1; i < count; ++i)
+            if (!NextEpdPosition(name, EPD_SILENT)) {
+                std::printf("File position exceeded\n");
+                return 0;
+            }
+    }
+    if (!NextEpdPosition(name, EPD_SHOW)) {
+        std::printf("File position exceeded\n");
+        return 0;
+    }
+    DisplayBoard();
+    ClearGameState();
+    return 1;
+}
+
+void EpdCommand(const char* operand) {
+    PositionSnapshot before;
+    Save(before);
+    if (SetupFromEpd(operand) != 0 || !CheckPosition()) {
+        // Searching a half-built board is unsafe: keep the position as it was.
+        Restore(before);
+        std::printf("Bad EPD position: %s\n", operand);
+        return;
+    }
+    ClearGameState();
+    DisplayBoard();
+    std::printf("\n%s : Best move = %s\n", epdId, epdBestMove);
+}
+
+void EpdLoadCommand(const char* operand) {
+    if (FetchEpdPosition(operand) && !CheckPosition()) {
+        SetEngineFlag(GAME_OVER);
+        std::printf("Board is wrong!\n");
+    }
+}
+
+void EpdSaveCommand(const char* operand) {
+    char name[128];
+    while (*operand == ' ' || *operand == '\t') ++operand;
+    if (!*operand) {
+        std::printf("Invalid filename.\n");
+        return;
+    }
+    if (FirstWord(operand, name, sizeof name)) WriteEpdPosition(name);
+}

@@ -1,0 +1,34 @@
+// EPD files: appending the current position to a file, and walking a file
+// position by position for the epdload command and the test utilities.
+//
+// epdFile stays open between reads until its end is reached or a reset comes,
+// so `epdload next` continues where the last read stopped. A read that finds
+// no usable line leaves the engine's position exactly as it was.
+#pragma once
+
+#include <cstdio>
+
+constexpr int EPD_SHOW = 0;
+constexpr int EPD_RESET = 1;
+constexpr int EPD_SILENT = 2;
+
+// Longest line read at once; a longer line is read as several lines.
+constexpr int EPD_LINE_LIMIT = 126;
+
+// Defined in epdfile.cpp: the file being walked, or null.
+extern FILE* epdFile;
+
+// Appends the current position as one EPD line to the file named by the first
+// word of operand. 0, or -1 when it can't be written.
+int WriteEpdPosition(const char* operand);
+// Reads the next position of the file (opening name when none is open).
+// 1: a position was set up; 0: none (end of file, or EPD_RESET).
+int NextEpdPosition(const char* name, int mode);
+// "NAME [N]": sets up the N-th position of NAME; "next": the next one of the
+// open file. 1 when a position was set up (and shown).
+int FetchEpdPosition(const char* operand);
+
+// Command handlers: the operand text as typed after the command word.
+void EpdCommand(const char* operand);      // epd LINE
+void EpdLoadCommand(const char* operand);  // epdload / load NAME [N] | next
+void EpdSaveCommand(const char* operand);  // epdsave / save NAME

@@ -1,0 +1,630 @@
+// The PGN scanner: a hand-written longest-match tokenizer over a sliding
+// input buffer. Unbounded runs (whitespace, comment and variation text, tag
+// values, the rest of a line) are handled a buffer's worth at a time, so the
+// buffer never has to hold a whole token and no input can make it grow; the
+// few rules that need to look ahead do so by at most eight bytes.
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "commands/display.h"
+#include "position/makemove.h"
+#include "position/notation.h"
+#include "position/tables.h"
+#include "records/book.h"
+#include "records/bookbuild.h"
+#include "records/epd.h"
+#include "records/pgn.h"
+#include "search/hashtable.h"
+
+int pgnMode = PGN_LOAD;
+
+namespace {
+
+enum ScanState { MOVETEXT, TAG_NAME, TAG_SEPARATOR, TAG_VALUE, TAG_REST, BRACE_COMMENT, VARIATION };
+
+enum TagKind {
+    TAG_NONE,
+    TAG_EVENT,
+    TAG_SITE,
+    TAG_DATE,
+    TAG_ROUND,
+    TAG_WHITE,
+    TAG_BLACK,
+    TAG_RESULT,
+    TAG_WHITE_ELO,
+    TAG_BLACK_ELO,
+    TAG_WHITE_TITLE,
+    TAG_BLACK_TITLE,
+    TAG_FEN,
+    TAG_OTHER
+};
+
+struct KnownTag {
+    const char* name;
+    TagKind kind;
+};
+constexpr KnownTag knownTags[] = {
+    {"Event", TAG_EVENT},         {"Site", TAG_SITE},           {"Date", TAG_DATE},
+    {"Round", TAG_ROUND},         {"White", TAG_WHITE},         {"Black", TAG_BLACK},
+    {"Result", TAG_RESULT},       {"WhiteElo", TAG_WHITE_ELO},  {"BlackElo", TAG_BLACK_ELO},
+    {"WhiteTitle", TAG_WHITE_TITLE}, {"BlackTitle", TAG_BLACK_TITLE}, {"FEN", TAG_FEN},
+};
+
+constexpr size_t TAG_NAME_LIMIT = 78;
+constexpr size_t FEN_LIMIT = 82;
+constexpr size_t MOVE_LIMIT = 7;
+// Longest token text quoted back in a message.
+constexpr int QUOTE_LIMIT = 100;
+
+// The players whose moves make the book: the surnames that occur most often
+// as White or Black in a large collection of master games.
+constexpr const char* strongPlayers[] = {
+    "Gligoric",    "Kortschnoj",  "Hort",       "Portisch",   "Tal",        "Smyslov",
+    "Ivkov",       "Geller",      "Timman",     "Petrosian",  "Spassky",    "Larsen",
+    "Uhlmann",     "Szabo",       "Andersson",  "Bronstein",  "Polugaevsky", "Alekhine",
+    "Miles",       "Keres",       "Karpov",     "Najdorf",    "Taimanov",   "Ljubojevic",
+    "Pachman",     "Benko",       "Tartakower", "Kholmov",    "Kavalek",    "Reshevsky",
+    "Panno",       "Ribli",       "Browne",     "Vaganian",   "Huebner",    "Euwe",
+    "Beliavsky",   "Nunn",        "Kasparov",   "Spielmann",  "Short",      "Marshall",
+    "Byrne",       "Unzicker",    "Olafsson",   "Flohr",      "Gurevich",   "Lasker",
+    "Bisguier",    "Bogoljubow",  "Stahlberg",  "Quinteros",  "Polgar",     "Speelman",
+    "Botvinnik",   "Suetin",      "Pilnik",     "Shamkovich", "Gulko",      "Psakhis",
+    "Seirawan",    "Averbakh",    "Fischer",    "Rubinstein", "Christiansen", "Ivanov",
+    "Nikolic",     "Maroczy",     "Schlechter", "Jussupow",   "Janowsky",   "Anand",
+    "Blackburne",  "Stein",       "Tarrasch",   "Chigorin",   "Evans",      "Anderssen",
+    "Alburt",      "Lputian",     "De Firmian", "Ivanchuk",   "Sokolov",    "Reti",
+    "Fedorowicz",  "Boleslavsky", "Lilienthal", "Kotov",      "Capablanca", "Gaprindashvili",
+    "Benjamin",    "Steinitz",    "Chiburdanidze", "Adams",   "Kudrin",     "Saemisch",
+    "Teichmann",   "Nimzowitsch", "Yudasin",    "Donner",     "Gheorghiu",  "Mikenas",
+    "Ehlvest",
+};
+static_assert(sizeof strongPlayers / sizeof strongPlayers[0] == 103);
+
+// Input: a buffer of BUFFER_SIZE bytes plus two end marks, filled by reads of
+// at most READ_SIZE bytes.
+constexpr size_t BUFFER_SIZE = 16384;
+constexpr size_t READ_SIZE = 8192;
+char buffer[BUFFER_SIZE + 2];
+size_t bufferStart = 0;  // next unread byte
+size_t bufferEnd = 0;    // one past the last byte read
+int inputFd = -1;
+bool inputEnded = true;
+bool skipByteOrderMark = false;
+bool atLineStart = true;  // the last byte consumed was a newline
+ScanState scanState = MOVETEXT;
+
+struct GameScanState {
+    int tagSeen;
+    int movetextSeen;
+    TagKind tagKind;
+    int side;
+    int variationDepth;
+    int gameResult;
+    int whiteTrusted;
+    int blackTrusted;
+    char tagName[TAG_NAME_LIMIT + 1];
+    int truncated;    // the history is full: further moves are skipped
+    int textCut;      // a comment or tag was cut at the text limit (reported once)
+};
+
+// Tag value being read; a longer value is cut at the text limit.
+char valueText[PGN_TEXT_LIMIT + 1];
+size_t valueLength = 0;
+bool valueCut = false;
+
+bool Refill() {
+    if (inputEnded) return false;
+    if (bufferStart > 0) {
+        std::memmove(buffer, buffer + bufferStart, bufferEnd - bufferStart);
+        bufferEnd -= bufferStart;
+        bufferStart = 0;
+    }
+    size_t room = BUFFER_SIZE - bufferEnd;
+    if (room > READ_SIZE) room = READ_SIZE;
+    if (room == 0) return true;
+    ssize_t got;
+    do got = read(inputFd, buffer + bufferEnd, room);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        std::printf("Error reading PGN input: %s\n", std::strerror(errno));
+        inputEnded = true;
+        return false;
+    }
+    if (got == 0) {
+        inputEnded = true;
+        return false;
+    }
+    bufferEnd += size_t(got);
+    buffer[bufferEnd] = buffer[bufferEnd + 1] = 0;
+    return true;
+}
+
+void SkipByteOrderMark();
+
+// The byte k places ahead (k < 16), or -1 past the end of the input.
+inline int Peek(size_t k) {
+    if (skipByteOrderMark) SkipByteOrderMark();
+    while (bufferStart + k >= bufferEnd)
+        if (!Refill()) return -1;
+    return static_cast<unsigned char>(buffer[bufferStart + k]);
+}
+
+// Text saved by some editors starts with the UTF-8 byte-order mark; it is not
+// part of the game.
+void SkipByteOrderMark() {
+    skipByteOrderMark = false;
+    if (Peek(0) == 0xEF && Peek(1) == 0xBB && Peek(2) == 0xBF) bufferStart += 3;
+}
+
+inline void Consume(size_t n) {
+    bufferStart += n;
+    atLineStart = buffer[bufferStart - 1] == '\n';
+}
+
+inline bool IsWhitespace(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+inline bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+inline bool IsMoveChar(int c) {
+    return IsLetter(c) || IsDigit(c) || (c && std::strchr("!#+,-=?", c));
+}
+inline bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
+
+int LowerCase(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+// Length of text ahead when it spells word (any letter case), else 0.
+size_t MatchAhead(const char* word) {
+    size_t n = std::strlen(word);
+    for (size_t i = 0; i < n; ++i)
+        if (LowerCase(Peek(i)) != LowerCase(word[i])) return 0;
+    return n;
+}
+
+void NoteCut(GameScanState& g, int status) {
+    if (status == 0 || g.textCut) return;
+    g.textCut = 1;
+    std::printf("Text too long: kept its first %zu characters\n", PGN_TEXT_LIMIT);
+}
+
+void Append(GameScanState& g, const char* text, size_t n) {
+    if (g.truncated) return;
+    NoteCut(g, AppendComment(text, n));
+}
+
+// Appends the bytes ahead while they satisfy keep, a buffer's worth at a time.
+template <typename Keep>
+void AppendRun(GameScanState& g, Keep keep) {
+    for (;;) {
+        if (Peek(0) < 0) return;
+        size_t n = 0;
+        while (bufferStart + n < bufferEnd &&
+               keep(static_cast<unsigned char>(buffer[bufferStart + n])))
+            ++n;
+        if (n == 0) return;
+        Append(g, buffer + bufferStart, n);
+        Consume(n);
+        if (bufferStart < bufferEnd) return;  // stopped at a byte that is not kept
+    }
+}
+
+template <typename Keep>
+size_t SkipRun(Keep keep) {
+    size_t total = 0;
+    for (;;) {
+        if (Peek(0) < 0) return total;
+        size_t n = 0;
+        while (bufferStart + n < bufferEnd &&
+               keep(static_cast<unsigned char>(buffer[bufferStart + n])))
+            ++n;
+        if (n == 0) return total;
+        Consume(n);
+        total += n;
+        if (bufferStart < bufferEnd) return total;
+    }
+}
+
+void SkipRestOfLine() {
+    SkipRun([](int c) { return !IsLineEnd(c); });
+}
+
+// Reads a run of bytes satisfying keep into text (cut at limit bytes, always
+// terminated); returns its full length.
+template <typename Keep>
+size_t ReadWord(char* text, size_t limit, Keep keep) {
+    size_t length = 0;
+    for (int c; (c = Peek(0)) >= 0 && keep(c); Consume(1)) {
+        if (length < limit) text[length] = char(c);
+        ++length;
+    }
+    text[length < limit ? length : limit] = 0;
+    return length;
+}
+
+// Length of the result token ahead, with the whitespace after it, or 0.
+size_t ResultAhead(bool* whitespaceAfter) {
+    size_t n = 0;
+    if (Peek(0) == '*')
+        n = 1;
+    else if (!(n = MatchAhead("1-0")) && !(n = MatchAhead("0-1")))
+        n = MatchAhead("1/2-1/2");
+    *whitespaceAfter = n && IsWhitespace(Peek(n));
+    return n;
+}
+
+void StoreLineTag(GameScanState& g, const char* name) {
+    char head[TAG_NAME_LIMIT + 8];
+    int n = std::snprintf(head, sizeof head, "[%s \"", name);
+    int status = AppendExtraTags(head, size_t(n));
+    if (status == 0) status = AppendExtraTags(valueText, valueLength);
+    if (status == 0) status = AppendExtraTags("\"]\n", 3);
+    NoteCut(g, status);
+}
+
+int IsTitled(const char* value) {
+    return std::strcmp(value, "GM") == 0 || std::strcmp(value, "IM") == 0 ||
+           std::strcmp(value, "FM") == 0;
+}
+
+// A FEN tag must give a position the engine can play from; anything else
+// leaves the initial position on the board.
+int SetUpFen(GameScanState& g) {
+    static const char initialFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    bool good = SetupFromEpd(valueText) == 0 && CheckPosition();
+    if (good) {
+        constexpr Bitboard lastRanks = 0xFF000000000000FFull;  // ranks 1 and 8
+        good = !((board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]) & lastRanks) &&
+               std::popcount(board.occupiedBy[WHITE]) <= 16 &&
+               std::popcount(board.occupiedBy[BLACK]) <= 16;
+    }
+    if (!good) {
+        std::printf("Error: bad FEN: %.*s\n", QUOTE_LIMIT, valueText);
+        SetupFromEpd(initialFen);
+        return 1;
+    }
+    g.side = board.sideToMove;
+    return 0;
+}
+
+// Acts on a tag value. Returns 1 on an error.
+int StoreTagValue(GameScanState& g) {
+    bool load = pgnMode == PGN_LOAD;
+    const char* v = valueText;
+    switch (g.tagKind) {
+        case TAG_EVENT: if (load) SetPgnText(&pgnTags.event, v, valueLength); break;
+        case TAG_SITE: if (load) SetPgnText(&pgnTags.site, v, valueLength); break;
+        case TAG_DATE: if (load) SetPgnText(&pgnTags.date, v, valueLength); break;
+        case TAG_ROUND: if (load) SetPgnText(&pgnTags.round, v, valueLength); break;
+        case TAG_WHITE_ELO: if (load) SetPgnText(&pgnTags.whiteElo, v, valueLength); break;
+        case TAG_BLACK_ELO: if (load) SetPgnText(&pgnTags.blackElo, v, valueLength); break;
+        case TAG_WHITE:
+            if (load) SetPgnText(&pgnTags.white, v, valueLength);
+            else if (IsStrongPlayer(v)) g.whiteTrusted = 1;
+            break;
+        case TAG_BLACK:
+            if (load) SetPgnText(&pgnTags.black, v, valueLength);
+            else if (IsStrongPlayer(v)) g.blackTrusted = 1;
+            break;
+        case TAG_RESULT:
+            if (load) SetPgnText(&pgnTags.result, v, valueLength);
+            if (std::strcmp(v, "1-0") == 0) g.gameResult = 1;
+            else if (std::strcmp(v, "0-1") == 0) g.gameResult = 2;
+            else if (std::strcmp(v, "1/2-1/2") == 0) g.gameResult = 3;
+            break;
+        case TAG_WHITE_TITLE:
+            if (load) StoreLineTag(g, "WhiteTitle");
+            else if (IsTitled(v)) g.whiteTrusted = 1;
+            break;
+        case TAG_BLACK_TITLE:
+            if (load) StoreLineTag(g, "BlackTitle");
+            else if (IsTitled(v)) g.blackTrusted = 1;
+            break;
+        case TAG_FEN:
+            if (valueLength > FEN_LIMIT) {
+                std::printf("Error: FEN too long: %.*s\n", QUOTE_LIMIT, v);
+                return 1;
+            }
+            if (SetUpFen(g)) return 1;
+            if (load) StoreLineTag(g, "FEN");
+            break;
+        case TAG_OTHER:
+            if (load) StoreLineTag(g, g.tagName);
+            break;
+        case TAG_NONE: break;
+    }
+    return 0;
+}
+
+// Makes one move token. Returns 1 on an error.
+int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
+    if (length > MOVE_LIMIT) {
+        std::printf("Error: move too long: %.*s\n", QUOTE_LIMIT, token);
+        return 1;
+    }
+    if (g.truncated) return 0;
+    if (historyTop + 1 >= PGN_MAX_HALF_MOVES) {
+        g.truncated = 1;
+        if (pgnMode == PGN_LOAD)
+            std::printf("Game too long: only its first %d half-moves are kept\n",
+                        PGN_MAX_HALF_MOVES);
+        return 0;
+    }
+    // Move assessments (! ?) stay in the record but are not part of the move.
+    char text[MOVE_LIMIT + 1];
+    std::memcpy(text, token, length + 1);
+    size_t n = length;
+    while (n > 0 && (text[n - 1] == '!' || text[n - 1] == '?')) text[--n] = 0;
+    MoveListEntry* entry = n ? ParseMove(text) : nullptr;
+    if (!entry) {
+        std::printf("Illegal move: %s\n", token);
+        return 1;
+    }
+    // The engine's side to move makes the move, whatever the dots said.
+    int side = board.sideToMove;
+    Move move = entry->move;
+    DoMove(side, &move);
+    if (pgnMode == PGN_BOOK && (side == WHITE ? g.whiteTrusted : g.blackTrusted) &&
+        BookBuilderAdd(g.gameResult, side) == 4) {
+        std::printf("Book full - Failed to add move %s\n", token);
+        DisplayBoard();
+        return 1;
+    }
+    char* san = gameHistory[historyTop].san;
+    std::memset(san, 0, sizeof gameHistory[0].san);
+    std::memcpy(san, token, length);
+    g.side = side ^ 1;
+    return 0;
+}
+
+void IllegalCharacter(int c) {
+    std::printf("Illegal character %c in input stream.\n", c);
+}
+
+}  // namespace
+
+int IsStrongPlayer(const char* name) {
+    for (const char* surname : strongPlayers)
+        if (std::strstr(name, surname)) return 1;
+    return 0;
+}
+
+void SetPgnInput(int fd) {
+    inputFd = fd;
+    inputEnded = fd < 0;
+    bufferStart = bufferEnd = 0;
+    buffer[0] = buffer[1] = 0;
+    skipByteOrderMark = fd >= 0;
+    atLineStart = true;
+    scanState = MOVETEXT;
+}
+
+int ScanPgnGame() {
+    GameScanState g = {};
+    g.side = WHITE;
+    g.gameResult = 4;
+    char token[QUOTE_LIMIT + 1];
+    for (;;) {
+        int c = Peek(0);
+        if (c < 0) return g.tagSeen || g.movetextSeen ? 1 : 2;
+        switch (scanState) {
+            case MOVETEXT: {
+                if (IsWhitespace(c)) {
+                    SkipRun(IsWhitespace);
+                } else if (c == '%') {
+                    SkipRestOfLine();
+                } else if (c == '[') {
+                    if (g.movetextSeen) return 0;  // the next game's tags
+                    Consume(1);
+                    SkipRun([](int b) { return b == ' ' || b == '\t'; });
+                    g.tagSeen = 1;
+                    scanState = TAG_NAME;
+                } else if (c == ';') {
+                    AppendRun(g, [](int b) { return !IsLineEnd(b); });
+                    Append(g, "\n", 1);
+                    g.movetextSeen = 1;
+                } else if (c == '{') {
+                    Consume(1);
+                    Append(g, "{", 1);
+                    g.movetextSeen = 1;
+                    scanState = BRACE_COMMENT;
+                } else if (c == '$') {
+                    AppendRun(g, [](int b) { return !IsWhitespace(b); });
+                    g.movetextSeen = 1;
+                } else if (c == '(') {
+                    Consume(1);
+                    Append(g, "(", 1);
+                    g.variationDepth = 1;
+                    scanState = VARIATION;
+                } else if (c == '.' && Peek(1) == '.') {
+                    SkipRun([](int b) { return b == '.'; });
+                    g.side = BLACK;
+                    g.movetextSeen = 1;
+                } else {
+                    bool whitespaceAfter = false;
+                    size_t result = ResultAhead(&whitespaceAfter);
+                    if (result && c == '0') {
+                        // "0-1" against a move token starting with 0: the longer wins, the
+                        // result on a tie.
+                        size_t move = 1;
+                        while (IsMoveChar(Peek(move)) && move <= result) ++move;
+                        if (move > result && !whitespaceAfter) result = 0;
+                    }
+                    if (result) {
+                        Consume(result);
+                        SkipRun(IsWhitespace);
+                        return 0;
+                    }
+                    if (c >= '1' && c <= '9') {
+                        SkipRun(IsDigit);
+                        if (Peek(0) == '.') Consume(1);
+                        g.movetextSeen = 1;
+                    } else if (IsLetter(c) || c == '0') {
+                        size_t length = ReadWord(token, QUOTE_LIMIT, IsMoveChar);
+                        if (PlayMoveToken(g, token, length)) return 1;
+                        g.movetextSeen = 1;
+                    } else {
+                        Consume(1);
+                        IllegalCharacter(c);
+                        return 1;
+                    }
+                }
+                break;
+            }
+            case TAG_NAME: {
+                auto nameChar = [](int b) { return IsLetter(b) || IsDigit(b) || b == '_'; };
+                if (nameChar(c)) {
+                    char name[TAG_NAME_LIMIT + 1];
+                    size_t length = ReadWord(name, TAG_NAME_LIMIT, nameChar);
+                    g.tagKind = TAG_OTHER;
+                    for (const KnownTag& tag : knownTags)
+                        if (length == std::strlen(tag.name) && strcasecmp(name, tag.name) == 0)
+                            g.tagKind = tag.kind;
+                    if (g.tagKind == TAG_OTHER) {
+                        if (length > TAG_NAME_LIMIT) {
+                            std::printf("Error, tagname too long: %s", name);
+                            return 1;
+                        }
+                        std::memcpy(g.tagName, name, length + 1);
+                    }
+                    scanState = TAG_SEPARATOR;
+                } else if (c == ' ' || c == '\t' || c == ']') {
+                    size_t n = 0;
+                    while (Peek(n) == ' ' || Peek(n) == '\t') ++n;
+                    if (Peek(n) == ']') {
+                        Consume(n + 1);
+                        scanState = MOVETEXT;
+                    } else {
+                        Consume(1);
+                        std::printf("Bad character as tag name: %c\n", c);
+                        return 1;
+                    }
+                } else if (IsLineEnd(c)) {
+                    Consume(1);
+                    scanState = MOVETEXT;
+                } else {
+                    Consume(1);
+                    std::printf("Bad character as tag name: %c\n", c);
+                    return 1;
+                }
+                break;
+            }
+            case TAG_SEPARATOR:
+                if (c == ' ' || c == '\t') {
+                    SkipRun([](int b) { return b == ' ' || b == '\t'; });
+                    if (Peek(0) == '"') Consume(1);
+                    scanState = TAG_VALUE;
+                } else if (c == '\n') {
+                    Consume(1);
+                    std::putchar('\n');
+                } else {
+                    Consume(1);
+                    std::printf("Bad character as tag separator: %c\n", c);
+                    return 1;
+                }
+                break;
+            case TAG_VALUE:
+                if (c == '"') {
+                    // An empty value, or a quote with text after it: nothing is stored.
+                    SkipRestOfLine();
+                    scanState = MOVETEXT;
+                } else if (IsLineEnd(c)) {
+                    Consume(1);
+                    scanState = MOVETEXT;
+                } else if (c == '\\' && (Peek(1) < 0 || IsLineEnd(Peek(1)))) {
+                    Consume(1);  // no rule takes a lone backslash: it is echoed
+                    std::putchar(c);
+                } else {
+                    valueLength = 0;
+                    valueCut = false;
+                    for (int b; (b = Peek(0)) >= 0 && b != '"' && !IsLineEnd(b);) {
+                        size_t n = 1;
+                        if (b == '\\') {
+                            int next = Peek(1);
+                            if (next < 0 || IsLineEnd(next)) break;
+                            n = 2;
+                        }
+                        for (size_t i = 0; i < n; ++i) {
+                            if (valueLength < PGN_TEXT_LIMIT)
+                                valueText[valueLength++] = buffer[bufferStart + i];
+                            else
+                                valueCut = true;
+                        }
+                        Consume(n);
+                    }
+                    valueText[valueLength] = 0;
+                    NoteCut(g, valueCut ? -1 : 0);
+                    scanState = TAG_REST;
+                    if (StoreTagValue(g)) return 1;
+                }
+                break;
+            case TAG_REST:
+                if (IsLineEnd(c)) {
+                    Consume(1);
+                    std::putchar(c);
+                } else {
+                    SkipRestOfLine();
+                    scanState = MOVETEXT;
+                }
+                break;
+            case BRACE_COMMENT:
+                if (c == '}') {
+                    Consume(1);
+                    Append(g, "}", 1);
+                    scanState = MOVETEXT;
+                } else if (c == '\n' || c == '\r') {
+                    int next = Peek(1);
+                    Consume(next == (c == '\n' ? '\r' : '\n') ? 2 : 1);
+                    Append(g, "\n", 1);
+                } else {
+                    AppendRun(g, [](int b) { return b != '}' && b != '\r'; });
+                }
+                break;
+            case VARIATION:
+                if (c == '(') {
+                    Consume(1);
+                    ++g.variationDepth;
+                    Append(g, "(", 1);
+                } else if (c == ')') {
+                    Consume(1);
+                    --g.variationDepth;
+                    Append(g, ")", 1);
+                    if (g.variationDepth <= 0) scanState = MOVETEXT;
+                } else if (c == '[') {
+                    if (atLineStart && MatchAhead("[White")) {
+                        // An unclosed variation ends at the next game's White tag.
+                        scanState = MOVETEXT;
+                        return 0;
+                    }
+                    Consume(1);
+                    Append(g, "[", 1);
+                } else {
+                    AppendRun(g, [](int b) { return b != '(' && b != ')' && b != '['; });
+                }
+                break;
+        }
+    }
+}
+
+int LoadPgn(const char* path) {
+    int fd = open(path, O_RDONLY);
+    if (fd < 0) {
+        std::printf("Cannot open file %s\n", path);
+        return -1;
+    }
+    SetPgnInput(fd);
+    NewGame();
+    ResetPgnTags();
+    pgnMode = PGN_LOAD;
+    ScanPgnGame();
+    SetPgnInput(-1);
+    close(fd);
+    ClearTransposition();
+    std::fflush(stdout);
+    return 0;
+}
