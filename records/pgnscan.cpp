@@ -13,7 +13,9 @@
 #include <cstring>
 
 #include "commands/display.h"
+#include "position/attacks.h"
 #include "position/makemove.h"
+#include "position/movegen.h"
 #include "position/notation.h"
 #include "position/tables.h"
 #include "records/book.h"
@@ -341,6 +343,84 @@ int StoreTagValue(GameScanState& g) {
     return 0;
 }
 
+// The moves of real games are nearly all plain SAN. Such a text names its
+// piece, destination and promotion, so only the few generated moves that fit
+// it need the legality test, instead of every move of the position. Returns
+// the move when exactly one legal move fits; 0 leaves the text to ParseMove,
+// which gives the same answer for every text (and its messages for the bad
+// ones).
+Move MatchPlainSan(const char* text) {
+    int piece = PAWN, fromFile = -1, fromRank = -1, to = -1, promotion = 0;
+    size_t n = std::strlen(text);
+    if (n && (text[n - 1] == '+' || text[n - 1] == '#')) --n;
+    auto file = [](char c) { return c >= 'a' && c <= 'h' ? c - 'a' : -1; };
+    auto rank = [](char c) { return c >= '1' && c <= '8' ? c - '1' : -1; };
+    int side = board.sideToMove;
+    if ((n == 3 && std::strncmp(text, "O-O", 3) == 0) ||
+        (n == 5 && std::strncmp(text, "O-O-O", 5) == 0)) {
+        piece = KING;
+        fromFile = 4;
+        to = (side == WHITE ? 0 : 56) + (n == 3 ? 6 : 2);
+    } else {
+        const char* p = text;
+        const char* end = text + n;
+        static constexpr char letters[] = " PNBRQK";
+        if (p < end && *p >= 'B' && *p <= 'R' && *p != 'P' && std::strchr(letters, *p))
+            piece = int(std::strchr(letters, *p++) - letters);
+        if (piece == PAWN) {
+            // e4, e8=Q, exd5, exd8=Q
+            if (end - p >= 2 && file(p[0]) >= 0 && p[1] == 'x') {
+                fromFile = file(p[0]);
+                p += 2;
+            }
+            if (end - p < 2 || file(p[0]) < 0 || rank(p[1]) < 0) return 0;
+            to = file(p[0]) + 8 * rank(p[1]);
+            if (fromFile < 0) fromFile = file(p[0]);
+            p += 2;
+            if (p < end && *p == '=') ++p;
+            if (p < end) {
+                const char* letter = *p ? std::strchr("NBRQ", *p) : nullptr;
+                if (!letter) return 0;
+                promotion = int(letter - "NBRQ") + KNIGHT;
+                ++p;
+            }
+            if (p != end) return 0;
+        } else {
+            // Nf3, Nxf3, Ngf3, N1f3, Ngxf3
+            if (end - p < 2 || file(end[-2]) < 0 || rank(end[-1]) < 0) return 0;
+            to = file(end[-2]) + 8 * rank(end[-1]);
+            const char* q = end - 2;
+            if (q > p && q[-1] == 'x') --q;
+            if (q - p == 1) {
+                if (file(*p) >= 0) fromFile = file(*p);
+                else if (rank(*p) >= 0) fromRank = rank(*p);
+                else return 0;
+            } else if (q != p) {
+                return 0;
+            }
+        }
+    }
+    moveListStart[2] = moveListStart[1];
+    GenerateAllMoves(1);
+    Move found = 0;
+    int legal = 0;
+    for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; ++e) {
+        Move m = e->move;
+        int from = MoveFrom(m);
+        if (MoveTo(m) != to || pieceOn[from] != piece || MovePromotion(m) != promotion) continue;
+        if ((fromFile >= 0 && FileOf(from) != fromFile) || (fromRank >= 0 && RankOf(from) != fromRank))
+            continue;
+        DoMove(side, &m);
+        bool ok = !IsSquareAttacked(board.kingSquare[side], side ^ 1);
+        UndoMove(side ^ 1, &m);
+        if (ok) {
+            found = e->move;
+            if (++legal > 1) return 0;
+        }
+    }
+    return legal == 1 ? found : 0;
+}
+
 // Makes one move token. Returns 1 on an error.
 int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     if (length > MOVE_LIMIT) {
@@ -360,14 +440,17 @@ int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     std::memcpy(text, token, length + 1);
     size_t n = length;
     while (n > 0 && (text[n - 1] == '!' || text[n - 1] == '?')) text[--n] = 0;
-    MoveListEntry* entry = n ? ParseMove(text) : nullptr;
-    if (!entry) {
-        std::printf("Illegal move: %s\n", token);
-        return 1;
+    Move move = n ? MatchPlainSan(text) : 0;
+    if (!move) {
+        MoveListEntry* entry = n ? ParseMove(text) : nullptr;
+        if (!entry) {
+            std::printf("Illegal move: %s\n", token);
+            return 1;
+        }
+        move = entry->move;
     }
     // The engine's side to move makes the move, whatever the dots said.
     int side = board.sideToMove;
-    Move move = entry->move;
     DoMove(side, &move);
     if (pgnMode == PGN_BOOK && (side == WHITE ? g.whiteTrusted : g.blackTrusted) &&
         BookBuilderAdd(g.gameResult, side) == 4) {
