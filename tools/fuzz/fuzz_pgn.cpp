@@ -1,0 +1,42 @@
+// The PGN scanner on arbitrary bytes, in both modes, for several games.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "fuzz_common.h"
+#include "records/book.h"
+#include "records/pgn.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzStartEngine();
+    if (size == 0) return 0;
+    int mode = data[0] & 1 ? PGN_BOOK : PGN_LOAD;
+    int fd = memfd_create("pgn", 0);
+    if (fd < 0) return 0;
+    if (write(fd, data + 1, size - 1) != ssize_t(size - 1)) {
+        close(fd);
+        return 0;
+    }
+    lseek(fd, 0, SEEK_SET);
+    if (mode == PGN_BOOK && !bookTable) {
+        bookHashBits = 12;  // small, so that it fills up too
+        FILE* empty = std::tmpfile();
+        ReadBookTable(empty);
+        std::fclose(empty);
+    }
+    SetPgnInput(fd);
+    NewGame();
+    pgnMode = mode;
+    for (int game = 0; game < 64; ++game) {
+        NewGame();
+        ClearGameState();
+        if (ScanPgnGame() != 0) break;
+    }
+    if (mode == PGN_LOAD) WritePgn("out.pgn", "1-0 {fuzz}", 0);
+    if (bookPositions > 3000) FreeBookTable();
+    SetPgnInput(-1);
+    close(fd);
+    return 0;
+}
