@@ -113,6 +113,7 @@ struct GameScanState {
     char tagName[TAG_NAME_LIMIT + 1];
     int truncated;    // the history is full: further moves are skipped
     int textCut;      // a comment or tag was cut at the text limit (reported once)
+    int afterGlyph;   // the last text appended was an annotation glyph
 };
 
 // Tag value being read; a longer value is cut at the text limit.
@@ -197,6 +198,12 @@ void NoteCut(GameScanState& g, int status) {
 
 void Append(GameScanState& g, const char* text, size_t n) {
     if (g.truncated) return;
+    // A glyph takes every character up to the next blank, so the text after
+    // it gets a blank of its own: the comment then reads back the same.
+    if (g.afterGlyph) {
+        g.afterGlyph = 0;
+        NoteCut(g, AppendComment(" ", 1));
+    }
     NoteCut(g, AppendComment(text, n));
 }
 
@@ -518,6 +525,7 @@ int ScanPgnGame() {
                     scanState = BRACE_COMMENT;
                 } else if (c == '$') {
                     AppendRun(g, [](int b) { return !IsWhitespace(b); });
+                    g.afterGlyph = 1;
                     g.movetextSeen = 1;
                 } else if (c == '(') {
                     Consume(1);
@@ -549,6 +557,7 @@ int ScanPgnGame() {
                         g.movetextSeen = 1;
                     } else if (IsLetter(c) || c == '0') {
                         size_t length = ReadWord(token, QUOTE_LIMIT, IsMoveChar);
+                        g.afterGlyph = 0;
                         if (PlayMoveToken(g, token, length)) return 1;
                         g.movetextSeen = 1;
                     } else {

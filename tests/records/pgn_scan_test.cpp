@@ -188,7 +188,8 @@ TEST_F(PgnScanTest, SitesExportsLoadWhole) {
     EXPECT_EQ(out, "");
     EXPECT_EQ(historyTop, 43);
     EXPECT_EQ(Comment(0), "{ [%eval 0.17] [%clk 0:03:00] }");
-    EXPECT_EQ(Comment(2), "$1{ [%clk 0:02:58] }");
+    // The glyph is kept apart from the comment after it, so that it reads back.
+    EXPECT_EQ(Comment(2), "$1 { [%clk 0:02:58] }");
     EXPECT_EQ(Comment(3), "(2... Nc6 3. d4 (3. Bb5 g6) 3... cxd4)");
     EXPECT_EQ(Text(pgnTags.whiteElo), "1850");
 
