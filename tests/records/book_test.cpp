@@ -366,3 +366,26 @@ TEST_F(BookBuildTest, AFailedWriteLeavesTheOldBookWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The book that ships with the game answers the first moves of a new game.
+TEST_F(BookTest, ShippedBookAnswersTheOpening) {
+    std::string shipped = ReadFile(std::string(KESTREL_SOURCE_DIR) + "/book.dat");
+    ASSERT_GT(shipped.size(), 9u);
+    WriteFile("book.dat", shipped);
+    bookMode = 2;
+    std::string out;
+    for (int ply = 0; ply < 4; ++ply) {
+        ASSERT_EQ(Probe(ply == 0, &out), BOOK_OK) << ply;
+        if (ply == 0) EXPECT_NE(out.find(" book moves:\n"), std::string::npos) << out;
+        Move m = bookMove;
+        bool legal = false;
+        for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; ++e)
+            legal |= (e->move & ~MOVE_CAPTURED_MASK) == (m & ~MOVE_CAPTURED_MASK);
+        ASSERT_TRUE(legal) << ply;
+        DoMove(board.sideToMove, &m);
+    }
+}
+
+}  // namespace
