@@ -198,7 +198,9 @@ TEST_F(BookTest, CountsThatDisagreeWithTheFileLengthAreSafe) {
         bookLoadTried = 0;
         std::string out;
         EXPECT_EQ(Probe(0, &out), c.status) << c.bytes.size();
-        if (c.status == BOOK_OK) EXPECT_EQ(bookMove, ParseMove("e4")->move);
+        if (c.status == BOOK_OK) {
+            EXPECT_EQ(bookMove, ParseMove("e4")->move);
+        }
     }
     // A full table: the slot search gives up instead of walking forever.
     bookHashBits = 2;
@@ -378,7 +380,9 @@ TEST_F(BookTest, ShippedBookAnswersTheOpening) {
     std::string out;
     for (int ply = 0; ply < 4; ++ply) {
         ASSERT_EQ(Probe(ply == 0, &out), BOOK_OK) << ply;
-        if (ply == 0) EXPECT_NE(out.find(" book moves:\n"), std::string::npos) << out;
+        if (ply == 0) {
+            EXPECT_NE(out.find(" book moves:\n"), std::string::npos) << out;
+        }
         Move m = bookMove;
         bool legal = false;
         for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; ++e)

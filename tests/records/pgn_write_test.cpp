@@ -95,7 +95,9 @@ TEST_F(PgnWriteTest, MovetextBreaksBeforeColumnEighty) {
         if (line.empty()) continue;
         EXPECT_LE(line.size(), 79u) << line;
         bool last = i + 2 == lines.size() || lines[i + 1].empty();
-        if (!last) EXPECT_NE(line.back(), ' ') << line;
+        if (!last) {
+            EXPECT_NE(line.back(), ' ') << line;
+        }
         joined += line + (last ? "" : " ");
     }
     std::string expected;
