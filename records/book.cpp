@@ -54,14 +54,17 @@ int LoadBook(int listAll) {
         unsigned char countBytes[4] = {};
         size_t got = std::fread(countBytes, 1, 4, file);
         uint32_t count = 0;
-        if (got == 4) count = uint32_t(countBytes[0]) << 24 | countBytes[1] << 16 | countBytes[2] << 8 | countBytes[3];
+        if (got == 4)
+            count = uint32_t(countBytes[0]) << 24 | countBytes[1] << 16 | countBytes[2] << 8 |
+                    countBytes[3];
         // The table is sized from the records the file really holds, so a
         // count that disagrees with the file's length can neither leave the
         // table without an empty slot nor ask for a huge table.
         struct stat info;
         if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
-            long long records =
-                info.st_size > BOOK_HEADER_SIZE ? (info.st_size - BOOK_HEADER_SIZE) / BOOK_RECORD_SIZE : 0;
+            long long records = info.st_size > BOOK_HEADER_SIZE
+                                    ? (info.st_size - BOOK_HEADER_SIZE) / BOOK_RECORD_SIZE
+                                    : 0;
             count = uint32_t(std::min<long long>(records, 0xFFFFFFFFll));
         }
         long long x = static_cast<long long>(count * 1.06);

@@ -70,5 +70,5 @@ int CountBookSlots();
 int BookProbe(int listAll);
 
 // Command handlers: the operand texts as typed after the command word.
-void BkCommand();                                            // bk
+void BkCommand();                                             // bk
 void BookCommand(const char* operand, const char* operand2);  // book on|off|best|...|add FILE

@@ -199,7 +199,8 @@ void BuildBookFromPgn(const char* name) {
     SetPgnInput(-1);
     close(fd);
     pgnMode = PGN_LOAD;
-    if (BookBuilderClose() != BOOK_OK) std::perror("Error writing opening book during BookBuilderClose");
+    if (BookBuilderClose() != BOOK_OK)
+        std::perror("Error writing opening book during BookBuilderClose");
     ResetGame();
     double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -52,10 +52,18 @@ struct KnownTag {
     TagKind kind;
 };
 constexpr KnownTag knownTags[] = {
-    {"Event", TAG_EVENT},         {"Site", TAG_SITE},           {"Date", TAG_DATE},
-    {"Round", TAG_ROUND},         {"White", TAG_WHITE},         {"Black", TAG_BLACK},
-    {"Result", TAG_RESULT},       {"WhiteElo", TAG_WHITE_ELO},  {"BlackElo", TAG_BLACK_ELO},
-    {"WhiteTitle", TAG_WHITE_TITLE}, {"BlackTitle", TAG_BLACK_TITLE}, {"FEN", TAG_FEN},
+    {"Event", TAG_EVENT},
+    {"Site", TAG_SITE},
+    {"Date", TAG_DATE},
+    {"Round", TAG_ROUND},
+    {"White", TAG_WHITE},
+    {"Black", TAG_BLACK},
+    {"Result", TAG_RESULT},
+    {"WhiteElo", TAG_WHITE_ELO},
+    {"BlackElo", TAG_BLACK_ELO},
+    {"WhiteTitle", TAG_WHITE_TITLE},
+    {"BlackTitle", TAG_BLACK_TITLE},
+    {"FEN", TAG_FEN},
 };
 
 constexpr size_t TAG_NAME_LIMIT = 78;
@@ -67,23 +75,23 @@ constexpr int QUOTE_LIMIT = 100;
 // The players whose moves make the book: the surnames that occur most often
 // as White or Black in a large collection of master games.
 constexpr const char* strongPlayers[] = {
-    "Gligoric",    "Kortschnoj",  "Hort",       "Portisch",   "Tal",        "Smyslov",
-    "Ivkov",       "Geller",      "Timman",     "Petrosian",  "Spassky",    "Larsen",
-    "Uhlmann",     "Szabo",       "Andersson",  "Bronstein",  "Polugaevsky", "Alekhine",
-    "Miles",       "Keres",       "Karpov",     "Najdorf",    "Taimanov",   "Ljubojevic",
-    "Pachman",     "Benko",       "Tartakower", "Kholmov",    "Kavalek",    "Reshevsky",
-    "Panno",       "Ribli",       "Browne",     "Vaganian",   "Huebner",    "Euwe",
-    "Beliavsky",   "Nunn",        "Kasparov",   "Spielmann",  "Short",      "Marshall",
-    "Byrne",       "Unzicker",    "Olafsson",   "Flohr",      "Gurevich",   "Lasker",
-    "Bisguier",    "Bogoljubow",  "Stahlberg",  "Quinteros",  "Polgar",     "Speelman",
-    "Botvinnik",   "Suetin",      "Pilnik",     "Shamkovich", "Gulko",      "Psakhis",
-    "Seirawan",    "Averbakh",    "Fischer",    "Rubinstein", "Christiansen", "Ivanov",
-    "Nikolic",     "Maroczy",     "Schlechter", "Jussupow",   "Janowsky",   "Anand",
-    "Blackburne",  "Stein",       "Tarrasch",   "Chigorin",   "Evans",      "Anderssen",
-    "Alburt",      "Lputian",     "De Firmian", "Ivanchuk",   "Sokolov",    "Reti",
-    "Fedorowicz",  "Boleslavsky", "Lilienthal", "Kotov",      "Capablanca", "Gaprindashvili",
-    "Benjamin",    "Steinitz",    "Chiburdanidze", "Adams",   "Kudrin",     "Saemisch",
-    "Teichmann",   "Nimzowitsch", "Yudasin",    "Donner",     "Gheorghiu",  "Mikenas",
+    "Gligoric",   "Kortschnoj",  "Hort",          "Portisch",   "Tal",          "Smyslov",
+    "Ivkov",      "Geller",      "Timman",        "Petrosian",  "Spassky",      "Larsen",
+    "Uhlmann",    "Szabo",       "Andersson",     "Bronstein",  "Polugaevsky",  "Alekhine",
+    "Miles",      "Keres",       "Karpov",        "Najdorf",    "Taimanov",     "Ljubojevic",
+    "Pachman",    "Benko",       "Tartakower",    "Kholmov",    "Kavalek",      "Reshevsky",
+    "Panno",      "Ribli",       "Browne",        "Vaganian",   "Huebner",      "Euwe",
+    "Beliavsky",  "Nunn",        "Kasparov",      "Spielmann",  "Short",        "Marshall",
+    "Byrne",      "Unzicker",    "Olafsson",      "Flohr",      "Gurevich",     "Lasker",
+    "Bisguier",   "Bogoljubow",  "Stahlberg",     "Quinteros",  "Polgar",       "Speelman",
+    "Botvinnik",  "Suetin",      "Pilnik",        "Shamkovich", "Gulko",        "Psakhis",
+    "Seirawan",   "Averbakh",    "Fischer",       "Rubinstein", "Christiansen", "Ivanov",
+    "Nikolic",    "Maroczy",     "Schlechter",    "Jussupow",   "Janowsky",     "Anand",
+    "Blackburne", "Stein",       "Tarrasch",      "Chigorin",   "Evans",        "Anderssen",
+    "Alburt",     "Lputian",     "De Firmian",    "Ivanchuk",   "Sokolov",      "Reti",
+    "Fedorowicz", "Boleslavsky", "Lilienthal",    "Kotov",      "Capablanca",   "Gaprindashvili",
+    "Benjamin",   "Steinitz",    "Chiburdanidze", "Adams",      "Kudrin",       "Saemisch",
+    "Teichmann",  "Nimzowitsch", "Yudasin",       "Donner",     "Gheorghiu",    "Mikenas",
     "Ehlvest",
 };
 static_assert(sizeof strongPlayers / sizeof strongPlayers[0] == 103);
@@ -111,9 +119,9 @@ struct GameScanState {
     int whiteTrusted;
     int blackTrusted;
     char tagName[TAG_NAME_LIMIT + 1];
-    int truncated;    // the history is full: further moves are skipped
-    int textCut;      // a comment or tag was cut at the text limit (reported once)
-    int afterGlyph;   // the last text appended was an annotation glyph
+    int truncated;   // the history is full: further moves are skipped
+    int textCut;     // a comment or tag was cut at the text limit (reported once)
+    int afterGlyph;  // the last text appended was an annotation glyph
 };
 
 // Tag value being read; a longer value is cut at the text limit.
@@ -306,33 +314,56 @@ int StoreTagValue(GameScanState& g) {
     bool load = pgnMode == PGN_LOAD;
     const char* v = valueText;
     switch (g.tagKind) {
-        case TAG_EVENT: if (load) SetPgnText(&pgnTags.event, v, valueLength); break;
-        case TAG_SITE: if (load) SetPgnText(&pgnTags.site, v, valueLength); break;
-        case TAG_DATE: if (load) SetPgnText(&pgnTags.date, v, valueLength); break;
-        case TAG_ROUND: if (load) SetPgnText(&pgnTags.round, v, valueLength); break;
-        case TAG_WHITE_ELO: if (load) SetPgnText(&pgnTags.whiteElo, v, valueLength); break;
-        case TAG_BLACK_ELO: if (load) SetPgnText(&pgnTags.blackElo, v, valueLength); break;
+        case TAG_EVENT:
+            if (load) SetPgnText(&pgnTags.event, v, valueLength);
+            break;
+        case TAG_SITE:
+            if (load) SetPgnText(&pgnTags.site, v, valueLength);
+            break;
+        case TAG_DATE:
+            if (load) SetPgnText(&pgnTags.date, v, valueLength);
+            break;
+        case TAG_ROUND:
+            if (load) SetPgnText(&pgnTags.round, v, valueLength);
+            break;
+        case TAG_WHITE_ELO:
+            if (load) SetPgnText(&pgnTags.whiteElo, v, valueLength);
+            break;
+        case TAG_BLACK_ELO:
+            if (load) SetPgnText(&pgnTags.blackElo, v, valueLength);
+            break;
         case TAG_WHITE:
-            if (load) SetPgnText(&pgnTags.white, v, valueLength);
-            else if (IsStrongPlayer(v)) g.whiteTrusted = 1;
+            if (load)
+                SetPgnText(&pgnTags.white, v, valueLength);
+            else if (IsStrongPlayer(v))
+                g.whiteTrusted = 1;
             break;
         case TAG_BLACK:
-            if (load) SetPgnText(&pgnTags.black, v, valueLength);
-            else if (IsStrongPlayer(v)) g.blackTrusted = 1;
+            if (load)
+                SetPgnText(&pgnTags.black, v, valueLength);
+            else if (IsStrongPlayer(v))
+                g.blackTrusted = 1;
             break;
         case TAG_RESULT:
             if (load) SetPgnText(&pgnTags.result, v, valueLength);
-            if (std::strcmp(v, "1-0") == 0) g.gameResult = 1;
-            else if (std::strcmp(v, "0-1") == 0) g.gameResult = 2;
-            else if (std::strcmp(v, "1/2-1/2") == 0) g.gameResult = 3;
+            if (std::strcmp(v, "1-0") == 0)
+                g.gameResult = 1;
+            else if (std::strcmp(v, "0-1") == 0)
+                g.gameResult = 2;
+            else if (std::strcmp(v, "1/2-1/2") == 0)
+                g.gameResult = 3;
             break;
         case TAG_WHITE_TITLE:
-            if (load) StoreLineTag(g, "WhiteTitle");
-            else if (IsTitled(v)) g.whiteTrusted = 1;
+            if (load)
+                StoreLineTag(g, "WhiteTitle");
+            else if (IsTitled(v))
+                g.whiteTrusted = 1;
             break;
         case TAG_BLACK_TITLE:
-            if (load) StoreLineTag(g, "BlackTitle");
-            else if (IsTitled(v)) g.blackTrusted = 1;
+            if (load)
+                StoreLineTag(g, "BlackTitle");
+            else if (IsTitled(v))
+                g.blackTrusted = 1;
             break;
         case TAG_FEN:
             if (valueLength > FEN_LIMIT) {
@@ -345,7 +376,8 @@ int StoreTagValue(GameScanState& g) {
         case TAG_OTHER:
             if (load) StoreLineTag(g, g.tagName);
             break;
-        case TAG_NONE: break;
+        case TAG_NONE:
+            break;
     }
     return 0;
 }
@@ -399,9 +431,12 @@ Move MatchPlainSan(const char* text) {
             const char* q = end - 2;
             if (q > p && q[-1] == 'x') --q;
             if (q - p == 1) {
-                if (file(*p) >= 0) fromFile = file(*p);
-                else if (rank(*p) >= 0) fromRank = rank(*p);
-                else return 0;
+                if (file(*p) >= 0)
+                    fromFile = file(*p);
+                else if (rank(*p) >= 0)
+                    fromRank = rank(*p);
+                else
+                    return 0;
             } else if (q != p) {
                 return 0;
             }
@@ -415,7 +450,8 @@ Move MatchPlainSan(const char* text) {
         Move m = e->move;
         int from = MoveFrom(m);
         if (MoveTo(m) != to || pieceOn[from] != piece || MovePromotion(m) != promotion) continue;
-        if ((fromFile >= 0 && FileOf(from) != fromFile) || (fromRank >= 0 && RankOf(from) != fromRank))
+        if ((fromFile >= 0 && FileOf(from) != fromFile) ||
+            (fromRank >= 0 && RankOf(from) != fromRank))
             continue;
         DoMove(side, &m);
         bool ok = !IsSquareAttacked(board.kingSquare[side], side ^ 1);
@@ -472,9 +508,7 @@ int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     return 0;
 }
 
-void IllegalCharacter(int c) {
-    std::printf("Illegal character %c in input stream.\n", c);
-}
+void IllegalCharacter(int c) { std::printf("Illegal character %c in input stream.\n", c); }
 
 }  // namespace
 

@@ -23,9 +23,9 @@ static void FreeText(char** slot) {
 }
 
 void ResetPgnTags() {
-    for (char** slot : {&pgnTags.event, &pgnTags.site, &pgnTags.date, &pgnTags.round,
-                        &pgnTags.white, &pgnTags.black, &pgnTags.whiteElo, &pgnTags.blackElo,
-                        &pgnTags.result})
+    for (char** slot :
+         {&pgnTags.event, &pgnTags.site, &pgnTags.date, &pgnTags.round, &pgnTags.white,
+          &pgnTags.black, &pgnTags.whiteElo, &pgnTags.blackElo, &pgnTags.result})
         FreeText(slot);
     // The appendable texts keep their buffers for the next game.
     pgnTags.extraTags = nullptr;

@@ -82,7 +82,8 @@ int WritePgn(const char* path, const char* resultText, int append) {
     size_t length = 0;
     for (int i = 0; i <= historyTop; ++i) {
         const HistoryEntry& e = gameHistory[i];
-        if (i % 2 == 0) length += size_t(std::snprintf(line + length, sizeof line - length, "%d. ", i / 2 + 1));
+        if (i % 2 == 0)
+            length += size_t(std::snprintf(line + length, sizeof line - length, "%d. ", i / 2 + 1));
         length += size_t(std::snprintf(line + length, sizeof line - length, "%.7s ", e.san));
         if (length > LINE_WIDTH) {
             size_t cut = LINE_WIDTH - 1;

@@ -20,7 +20,7 @@ struct Record {
 };
 
 class BookTest : public RecordsTest {
-protected:
+   protected:
     void SetUp() override {
         RecordsTest::SetUp();
         FreeBookTable();
@@ -114,8 +114,9 @@ TEST_F(BookTest, MagicOnlyIsAnEmptyBook) {
 TEST_F(BookTest, ListingScoresAndModes) {
     uint64_t e4 = KeyAfter("e4"), d4 = KeyAfter("d4"), c4 = KeyAfter("c4"), nf3 = KeyAfter("Nf3");
     // A repeated key adds to the first record; every record counts as a position.
-    WriteFile("book.dat", BookBytes({{2, 1, 1, d4}, {6, 2, 2, e4}, {3, 0, 1, c4}, {0, 0, 0, nf3},
-                                     {1, 0, 0, c4}}));
+    WriteFile(
+        "book.dat",
+        BookBytes({{2, 1, 1, d4}, {6, 2, 2, e4}, {3, 0, 1, c4}, {0, 0, 0, nf3}, {1, 0, 0, c4}}));
     std::string out;
     bookMode = 2;
     ASSERT_EQ(Probe(1, &out), BOOK_OK);
@@ -187,10 +188,10 @@ TEST_F(BookTest, CountsThatDisagreeWithTheFileLengthAreSafe) {
         int status;
     };
     const Case cases[] = {
-        {BookBytes(many, 1), BOOK_OK},            // more records than the count
-        {BookBytes(many, 0xFFFFFFFF), BOOK_OK},   // a huge count
+        {BookBytes(many, 1), BOOK_OK},                 // more records than the count
+        {BookBytes(many, 0xFFFFFFFF), BOOK_OK},        // a huge count
         {BookBytes(many).substr(0, 7), BOOK_NO_MOVE},  // the count itself cut short
-        {BookBytes(many) + "tail", BOOK_OK},      // a partial record at the end
+        {BookBytes(many) + "tail", BOOK_OK},           // a partial record at the end
     };
     for (const Case& c : cases) {
         WriteFile("book.dat", c.bytes);
@@ -204,8 +205,8 @@ TEST_F(BookTest, CountsThatDisagreeWithTheFileLengthAreSafe) {
     }
     // A full table: the slot search gives up instead of walking forever.
     bookHashBits = 2;
-    WriteFile("four.dat", BookBytes({{1, 0, 0, 1}, {1, 0, 0, 2}, {1, 0, 0, 3}, {1, 0, 0, 4},
-                                     {1, 0, 0, 5}}));
+    WriteFile("four.dat",
+              BookBytes({{1, 0, 0, 1}, {1, 0, 0, 2}, {1, 0, 0, 3}, {1, 0, 0, 4}, {1, 0, 0, 5}}));
     FILE* f = std::fopen("four.dat", "rb");
     std::fseek(f, 9, SEEK_SET);
     EXPECT_EQ(ReadBookTable(f), BOOK_FULL);

@@ -10,7 +10,7 @@
 namespace {
 
 class EpdFileTest : public RecordsTest {
-protected:
+   protected:
     void SetUp() override {
         RecordsTest::SetUp();
         NextEpdPosition("", EPD_RESET);  // forget a file left open
@@ -91,10 +91,10 @@ TEST_F(EpdFileTest, LoadsTheNthPositionSkippingBadLines) {
 
 TEST_F(EpdFileTest, IllegalPositionsLoadButEndTheGame) {
     const char* positions[] = {
-        "4k3/8/8/8/8/8/8/3KK3 w - -",           // two white kings
-        "4k3/8/8/8/8/8/8/4K2R w KQ -",          // a right without its rook
-        "4k3/8/8/8/8/8/8/R3K3 w - - ",          // fine, for contrast
-        "4k3/4R3/8/8/8/8/8/4K3 w - -",          // Black in check with White to move
+        "4k3/8/8/8/8/8/8/3KK3 w - -",   // two white kings
+        "4k3/8/8/8/8/8/8/4K2R w KQ -",  // a right without its rook
+        "4k3/8/8/8/8/8/8/R3K3 w - - ",  // fine, for contrast
+        "4k3/4R3/8/8/8/8/8/4K3 w - -",  // Black in check with White to move
     };
     const bool wrong[] = {true, true, false, true};
     for (int i = 0; i < 4; ++i) {

@@ -9,7 +9,7 @@
 namespace {
 
 class PgnScanTest : public RecordsTest {
-protected:
+   protected:
     // Scans text game by game in load mode; returns the codes of the calls.
     std::vector<int> ScanAll(const std::string& text, int calls) {
         WriteFile("scan.pgn", text);
@@ -103,7 +103,7 @@ TEST_F(PgnScanTest, BrokenFenTagsLeaveAPlayablePosition) {
         "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",  // nine squares
         "4k2P/8/8/8/8/8/8/4K3 w - - 0 1",                            // pawn on the last rank
         "4k3/8/8/8/8/8/8/4K3 x - - 0 1",                             // no side to move
-        "4k3/8/8/8/8/8/8/4K2R w KQ - 0 1",                            // rights without rooks
+        "4k3/8/8/8/8/8/8/4K2R w KQ - 0 1",                           // rights without rooks
         "QQQQkQQQ/QQQQQQQQ/8/8/8/8/8/4K3 w - - 0 1",                 // seventeen white pieces
     };
     for (const char* fen : fens) {
@@ -129,12 +129,13 @@ TEST_F(PgnScanTest, DotsAndFenDecideTheSideButNeverMoveTheWrongColour) {
 }
 
 TEST_F(PgnScanTest, TagsAreKeptByKindAndLetterCaseDoesNotMatter) {
-    Load("[event \"Open\"] [Site \"skipped, same line\"]\n"
-         "[Site \"Here\"]\n[Date \"2001.02.03\"]\n[Round \"4\"]\n"
-         "[WHITE \"A, B\"]\n[Black \"C\"]\n[Result \"0-1\"]\n"
-         "[WhiteElo \"2400\"]\n[BlackElo \"2500\"]\n[WhiteTitle \"GM\"]\n"
-         "[Annotator \"me \\\"quoted\\\" \\\\ x\"]\n[ECO \"\"]\n[]\n"
-         "\n1. e4 0-1\n");
+    Load(
+        "[event \"Open\"] [Site \"skipped, same line\"]\n"
+        "[Site \"Here\"]\n[Date \"2001.02.03\"]\n[Round \"4\"]\n"
+        "[WHITE \"A, B\"]\n[Black \"C\"]\n[Result \"0-1\"]\n"
+        "[WhiteElo \"2400\"]\n[BlackElo \"2500\"]\n[WhiteTitle \"GM\"]\n"
+        "[Annotator \"me \\\"quoted\\\" \\\\ x\"]\n[ECO \"\"]\n[]\n"
+        "\n1. e4 0-1\n");
     EXPECT_EQ(Text(pgnTags.event), "Open");
     EXPECT_EQ(Text(pgnTags.site), "Here");
     EXPECT_EQ(Text(pgnTags.date), "2001.02.03");
@@ -151,8 +152,9 @@ TEST_F(PgnScanTest, TagsAreKeptByKindAndLetterCaseDoesNotMatter) {
 }
 
 TEST_F(PgnScanTest, CommentsVariationsAndGlyphsAttachToTheLastMove) {
-    Load("{before} ; line\n1. e4 {a}$1 e5 (1... c5 (1... e6) 2. Nf3) 2. Nf3 ; rest\n"
-         "2... Nc6 {x\r\ny\rz\n\rw} *");
+    Load(
+        "{before} ; line\n1. e4 {a}$1 e5 (1... c5 (1... e6) 2. Nf3) 2. Nf3 ; rest\n"
+        "2... Nc6 {x\r\ny\rz\n\rw} *");
     EXPECT_EQ(Text(pgnTags.initialComment), "{before}; line\n");
     EXPECT_EQ(Comment(0), "{a}$1");
     EXPECT_EQ(Comment(1), "(1... c5 (1... e6) 2. Nf3)");

@@ -11,7 +11,7 @@
 namespace {
 
 class PgnWriteTest : public RecordsTest {
-protected:
+   protected:
     static std::string Today() {
         std::time_t now = std::time(nullptr);
         char text[16];
@@ -39,10 +39,9 @@ TEST_F(PgnWriteTest, NewGameWritesTheFixedTagsAndEmptyMovetext) {
     myRating = opponentRating = 0;
     computerSide = BLACK;
     ASSERT_EQ(WritePgn("new.pgn", "", 0), 0);
-    EXPECT_EQ(ReadFile("new.pgn"),
-              "[Event \"\"]\n[Site \"\"]\n[Date \"" + Today() +
-                  "\"]\n[Round \"\"]\n[White \"\"]\n[Black \"Kestrel 5.07\"]\n"
-                  "[WhiteELO \"0\"]\n[BlackELO \"0\"]\n[Result \"\"]\n\n\n\n");
+    EXPECT_EQ(ReadFile("new.pgn"), "[Event \"\"]\n[Site \"\"]\n[Date \"" + Today() +
+                                       "\"]\n[Round \"\"]\n[White \"\"]\n[Black \"Kestrel 5.07\"]\n"
+                                       "[WhiteELO \"0\"]\n[BlackELO \"0\"]\n[Result \"\"]\n\n\n\n");
 
     // The engine playing White with a named opponent and ratings.
     std::strcpy(playerName, "Opponent");
@@ -101,7 +100,8 @@ TEST_F(PgnWriteTest, MovetextBreaksBeforeColumnEighty) {
         joined += line + (last ? "" : " ");
     }
     std::string expected;
-    for (int i = 0; i < 40; ++i) expected += (i % 2 ? "" : std::to_string(i / 2 + 1) + ". ") + "e4 ";
+    for (int i = 0; i < 40; ++i)
+        expected += (i % 2 ? "" : std::to_string(i / 2 + 1) + ". ") + "e4 ";
     EXPECT_EQ(joined, expected + "1-0");
 }
 
@@ -110,8 +110,10 @@ TEST_F(PgnWriteTest, CommentsAndKeptTagsAreWrittenAsRead) {
     ASSERT_EQ(WritePgn("c.pgn", "", 0), 0);
     std::string text = ReadFile("c.pgn");
     EXPECT_NE(text.find("[WhiteELO \"2345\"]\n"), std::string::npos);
-    EXPECT_NE(text.find("[Result \"\"]\n[ECO \"C20\"]\n\n\n{start}\n\n1. e4 \n{best}\ne5 2. Nf3 \n$1\n\n\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "[Result \"\"]\n[ECO \"C20\"]\n\n\n{start}\n\n1. e4 \n{best}\ne5 2. Nf3 \n$1\n\n\n"),
+        std::string::npos)
         << text;
 }
 
@@ -150,9 +152,9 @@ TEST_F(PgnWriteTest, SavedGamesLoadBackUnchanged) {
     auto current = [] {
         std::string g = Moves() + "\n";
         for (int i = 0; i <= historyTop; ++i) g += Comment(i) + "|";
-        for (const char* tag : {pgnTags.event, pgnTags.site, pgnTags.date, pgnTags.round,
-                                pgnTags.white, pgnTags.black, pgnTags.result, pgnTags.extraTags,
-                                pgnTags.initialComment})
+        for (const char* tag :
+             {pgnTags.event, pgnTags.site, pgnTags.date, pgnTags.round, pgnTags.white,
+              pgnTags.black, pgnTags.result, pgnTags.extraTags, pgnTags.initialComment})
             g += "\n" + Text(tag);
         // Absent ratings are written as the engine's ratings, 0 here.
         for (const char* elo : {pgnTags.whiteElo, pgnTags.blackElo}) g += elo ? elo : "0";

@@ -17,7 +17,7 @@
 #include "records/pgn.h"
 
 class RecordsTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         static bool started = false;
         if (!started) {
