@@ -11,6 +11,7 @@
 #include "position/movegen.h"
 #include "position/notation.h"
 #include "records/bookbuild.h"
+#include "records/filename.h"
 #include "search/flags.h"
 
 int16_t bookPreferCount = 0;
@@ -221,16 +222,13 @@ void BookCommand(const char* operand, const char* operand2) {
     static constexpr ModeWord modes[] = {{"on", 4, "on"},       {"prefer", 4, "on"},
                                          {"off", 0, "off"},     {"best", 2, "best"},
                                          {"worst", 3, "worst"}, {"random", 1, "random"}};
+    while (*operand == ' ' || *operand == '\t') ++operand;
     if (MatchWord(operand, "add")) {
-        char name[128];
-        size_t n = 0;
-        while (operand2[n] && operand2[n] != ' ' && operand2[n] != '\t' && n < sizeof name - 1) {
-            name[n] = operand2[n];
-            ++n;
-        }
-        name[n] = 0;
+        char name[FILE_NAME_SIZE];
+        int status = FileNameOperand(operand2, name, sizeof name);
+        if (status < 0) return;
         struct stat info;
-        if (n == 0 || stat(name, &info) != 0) {
+        if (status == 0 || stat(name, &info) != 0) {
             std::printf("The syntax to add a new book is:\n\n\tbook add file.pgn\n");
             return;
         }

@@ -5,6 +5,7 @@
 #include "commands/display.h"
 #include "position/position.h"
 #include "records/epd.h"
+#include "records/filename.h"
 #include "search/eval.h"
 #include "search/flags.h"
 
@@ -51,28 +52,13 @@ void CloseEpdFile() {
     epdFile = nullptr;
 }
 
-// Copies the first word of text (at most size - 1 bytes); false when it is
-// empty or too long.
-bool FirstWord(const char* text, char* word, size_t size) {
-    while (*text == ' ' || *text == '\t') ++text;
-    size_t n = std::strcspn(text, " \t\r\n");
-    if (n == 0) return (word[0] = 0), false;
-    if (n >= size) {
-        std::printf("File name too long: %.*s...\n", int(size - 1), text);
-        return (word[0] = 0), false;
-    }
-    std::memcpy(word, text, n);
-    word[n] = 0;
-    return true;
-}
-
 bool SquareHas(Bitboard set, int square) { return (set >> (63 - square)) & 1; }
 
 }  // namespace
 
 int WriteEpdPosition(const char* operand) {
-    char name[128];
-    if (!FirstWord(operand, name, sizeof name)) return -1;
+    char name[FILE_NAME_SIZE];
+    if (FileNameOperand(operand, name, sizeof name) != 1) return -1;
     FILE* f = std::fopen(name, "a");
     if (!f) {
         std::printf("Cannot write to file %s\n", name);
@@ -184,11 +170,8 @@ void EpdLoadCommand(const char* operand) {
 }
 
 void EpdSaveCommand(const char* operand) {
-    char name[128];
-    while (*operand == ' ' || *operand == '\t') ++operand;
-    if (!*operand) {
-        std::printf("Invalid filename.\n");
-        return;
-    }
-    if (FirstWord(operand, name, sizeof name)) WriteEpdPosition(name);
+    char name[FILE_NAME_SIZE];
+    int status = FileNameOperand(operand, name, sizeof name);
+    if (status == 1) WriteEpdPosition(name);
+    if (status == 0) std::printf("Invalid filename.\n");
 }

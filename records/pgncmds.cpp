@@ -3,34 +3,23 @@
 
 #include "commands/display.h"
 #include "position/makemove.h"
+#include "records/filename.h"
 #include "records/pgn.h"
 #include "search/flags.h"
 
-// The first word of an operand as a file name (at most 127 characters).
-static bool FileNameOperand(const char* operand, char* name, size_t size) {
-    while (*operand == ' ' || *operand == '\t') ++operand;
-    size_t n = std::strcspn(operand, " \t\r\n");
-    if (n == 0) {
-        std::printf("Invalid filename.\n");
-        return false;
-    }
-    if (n >= size) {
-        std::printf("File name too long: %.*s...\n", int(size - 1), operand);
-        return false;
-    }
-    std::memcpy(name, operand, n);
-    name[n] = 0;
-    return true;
-}
-
+// Both answer an empty operand the same way.
 void PgnLoadCommand(const char* operand) {
-    char name[128];
-    if (FileNameOperand(operand, name, sizeof name)) LoadPgn(name);
+    char name[FILE_NAME_SIZE];
+    int status = FileNameOperand(operand, name, sizeof name);
+    if (status == 1) LoadPgn(name);
+    if (status == 0) std::printf("Invalid filename.\n");
 }
 
 void PgnSaveCommand(const char* operand) {
-    char name[128];
-    if (FileNameOperand(operand, name, sizeof name)) WritePgn(name, "", 1);
+    char name[FILE_NAME_SIZE];
+    int status = FileNameOperand(operand, name, sizeof name);
+    if (status == 1) WritePgn(name, "", 1);
+    if (status == 0) std::printf("Invalid filename.\n");
 }
 
 static void TakeBack() {
