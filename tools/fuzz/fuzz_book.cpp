@@ -1,5 +1,6 @@
-// The book reader and probe on an arbitrary book.dat, in every book mode; odd
-// first bytes also run the builder's load and write-back.
+// The book reader and probe on an arbitrary book.dat, in every book mode;
+// first bytes with bits 5 and 6 set also run the builder's load and
+// write-back (rarely: its 2^20-slot table makes that slow).
 #include <cstdint>
 #include <cstdio>
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bookMode = int16_t(data[0] % 5);
     bookPreferCount = int16_t(data[0] & 8 ? 2 : 0);
     BookProbe(data[0] & 16 ? 1 : 0);
-    if (data[0] & 32) {
+    if ((data[0] & 0x60) == 0x60) {
         if (BookBuilderStart() == BOOK_OK) BookBuilderClose();
     }
     return 0;
