@@ -13,9 +13,9 @@
 #include "records/bookbuild.h"
 #include "records/filename.h"
 #include "search/flags.h"
+#include "search/search.h"
 
 int16_t bookPreferCount = 0;
-Move bookMove = 0;
 
 namespace {
 
@@ -156,7 +156,7 @@ int BookProbe(int listAll) {
         case 1: {
             int r = std::rand() % count;
             const FoundMove& f = found[r];
-            bookMove = f.move;
+            rootBestMove = f.move;
             if (!Quiet()) {
                 std::printf("\n(Random picked move #%d %s%s from above list)\n", r,
                             squareName[MoveFrom(f.move)], squareName[MoveTo(f.move)]);
@@ -170,11 +170,11 @@ int BookProbe(int listAll) {
         }
         case 2:
             std::stable_sort(found, found + count, byScore);
-            bookMove = found[0].move;
+            rootBestMove = found[0].move;
             return BOOK_OK;
         case 3:
             std::stable_sort(found, found + count, byScore);
-            bookMove = found[count - 1].move;
+            rootBestMove = found[count - 1].move;
             return BOOK_OK;
         case 4: {
             std::stable_sort(found, found + count, byScore);
@@ -194,7 +194,7 @@ int BookProbe(int listAll) {
             int running = 0;
             for (int i = 0; i < n; ++i) {
                 if (running <= r && r < running + found[i].score) {
-                    bookMove = found[i].move;
+                    rootBestMove = found[i].move;
                     break;
                 }
                 running += found[i].score;

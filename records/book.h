@@ -47,8 +47,6 @@ extern int bookLoadTried;
 
 // Defined in book.cpp.
 extern int16_t bookPreferCount;  // the rating command sets it to 2
-// The move the last successful probe chose; the search driver plays it.
-extern Move bookMove;
 
 inline bool BookSlotEmpty(const BookEntry& e) {
     return e.key == 0 && e.wins == 0 && e.losses == 0 && e.draws == 0;
@@ -66,7 +64,8 @@ void FreeBookTable();
 int CountBookSlots();
 
 // Asks the book for a move in the current position (listAll 1: the user asked
-// for the list). 0: a move was chosen and stored in bookMove.
+// for the list). 0: a move was chosen and stored in rootBestMove (search.h).
+// Regenerates the legal moves of ply 1.
 int BookProbe(int listAll);
 
 // Command handlers: the operand texts as typed after the command word.
