@@ -1,12 +1,11 @@
-// The book reader and probe on an arbitrary book.dat, in every book mode;
-// first bytes with bits 5 and 6 set also run the builder's load and
-// write-back (rarely: its 2^20-slot table makes that slow).
+// The book reader and probe on an arbitrary book.dat, in every book mode. The
+// builder reads with the same ReadBookTable; its write-back walks 2^20 slots,
+// far too slow to fuzz, and is covered by the unit tests.
 #include <cstdint>
 #include <cstdio>
 
 #include "fuzz_common.h"
 #include "records/book.h"
-#include "records/bookbuild.h"
 #include "search/flags.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,8 +21,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bookMode = int16_t(data[0] % 5);
     bookPreferCount = int16_t(data[0] & 8 ? 2 : 0);
     BookProbe(data[0] & 16 ? 1 : 0);
-    if ((data[0] & 0x60) == 0x60) {
-        if (BookBuilderStart() == BOOK_OK) BookBuilderClose();
-    }
     return 0;
 }
