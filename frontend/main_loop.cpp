@@ -13,8 +13,10 @@
 #include "frontend/input.h"
 #include "frontend/menu.h"
 #include "frontend/move_entry.h"
+#include "frontend/screenshot.h"
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"
+#include "frontend/vkeyboard.h"
 #include "platform/platform.h"
 #include "position/tables.h"
 #include "search/flags.h"
@@ -62,6 +64,8 @@ int InitVideo() {
     if (!PlatformOpen()) return 0;
     SelectSmallFont();
     ShowSplash();
+    LoadKeyboardImages();
+    SetKeyboardOrigin(0, 0);
     return 1;
 }
 
@@ -88,6 +92,7 @@ void MainLoopTurn() {
             Flip();
             DrawGameScreen();
             Flip();
+            TakeScreenshot();
         }
         if (redrawPending) {
             redrawPending = 0;

@@ -1,7 +1,436 @@
 #include "frontend/menu.h"
 
-#include "frontend/input.h"
+#include <strings.h>
+#include <sys/stat.h>
 
-// No settings screen yet: the visit only waits until the button that opened
-// it is let go, so that it does not act again in the game.
-void RunMenu() { WaitRelease(); }
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/browser.h"
+#include "frontend/draw.h"
+#include "frontend/game_files.h"
+#include "frontend/helpscreen.h"
+#include "frontend/main_loop.h"
+#include "frontend/move_entry.h"
+#include "frontend/settings.h"
+#include "frontend/skin_images.h"
+#include "frontend/vkeyboard.h"
+#include "platform/platform.h"
+
+MenuItem menuItems[MENU_ITEMS] = {
+    {"Filename         : ", 0, 0, 0, 0},
+    {"Game mode        : ", 0, 0, 0, 0},
+    {"Player color     : ", 0, 0, 0, 0},
+    {"Bottom color     : ", 0, 0, 0, 0},
+    {"Show coordinates : ", 0, 0, 0, 0},
+    {"Show last move   : ", 0, 0, 0, 0},
+    {"Search depth     : ", 0, 0, 0, 0},
+    {"Book mode        : ", 0, 0, 0, 0},
+    {"Skin name        : ", 0, 0, 0, 0},
+    {"Save Screenshot  : ", 0, 0, 0, 0},
+    {"Help", 0, 0, 0, 0},
+    {"New game", 0, 0, 0, 0},
+    {"Resign game", 0, 0, 0, 0},
+    {"Load game", 0, 0, 0, 0},
+    {"Save game", 0, 0, 0, 0},
+    {"Back to game", 0, 0, 0, 0},
+    {"Save config", 0, 0, 0, 0},
+    {"Exit", 0, 0, 0, 0},
+};
+const int menuItemY[MENU_ITEMS] = {15,  25,  35,  45,  55,  65,  75,  85,  95,
+                                   105, 125, 145, 155, 165, 175, 185, 195, 215};
+
+int menuSelected = ITEM_BACK;
+int menuGameMode = 0, menuPlayerColor = 0, menuSideColor = 0, menuShowCoord = 0,
+    menuShowLastMove = 0, menuDepth = 0, menuBook = 0, menuSkinIndex = 0;
+int keyboardShown = 0;
+
+namespace {
+
+constexpr uint32_t MENU_REPEAT = 150000;  // 150 ms in event time units
+constexpr uint32_t MESSAGE_MS = 1000;
+constexpr uint32_t QUIT_CHORD = BTN_KEYBOARD | BTN_4 | BTN_5;
+constexpr uint32_t DIRECTIONS = BTN_UP | BTN_DOWN | BTN_LEFT | BTN_RIGHT;
+constexpr int VALUE_WIDTHS[10] = {26, 15, 5, 5, 4, 4, 5, 15, 15, 4};
+constexpr int FILE_NAME_SHOWN = 24;
+
+// The repeat state of one menu visit; the help screen clears it.
+uint32_t menuLastButtons = 0, menuLastTime = 0;
+
+uint32_t Yellow() { return MapColor(255, 255, 0); }
+uint32_t Red() { return MapColor(255, 0, 0); }
+
+void ShowMessage(const char* text, uint32_t color) {
+    DrawMenu();
+    DrawTextOnPanel(MESSAGE_X, MESSAGE_Y, text, color);
+    Flip();
+}
+
+// The menu with a message for one second.
+void FlashMessage(const char* text, uint32_t color) {
+    ShowMessage(text, color);
+    PlatformDelay(MESSAGE_MS);
+}
+
+// Shows a question and waits for the answering press.
+uint32_t Ask(const char* text) {
+    ShowMessage(text, Red());
+    WaitRelease();
+    InputEvent ev;
+    WaitInput(&ev);
+    return ev.buttons;
+}
+
+void Leave(bool apply) {
+    if (apply) ApplyMenuValues();
+    WaitRelease();
+    for (int i = 0; i < 2; ++i) {
+        FillScreen(0);
+        Flip();
+    }
+}
+
+int Step(int value, int d, int count) {
+    if (d > 0) return value + 1 < count ? value + 1 : 0;
+    return value > 0 ? value - 1 : count - 1;
+}
+
+// Replaces the file only once the new game is completely written.
+int ReplaceGameFile(const char* path) {
+    char temp[UI_TEXT_SIZE * 3];
+    const char* slash = std::strrchr(path, '/');
+    int dirLength = slash ? int(slash - path) + 1 : 0;
+    // A hidden name: the browser does not list it and no typed name matches it.
+    if (std::snprintf(temp, sizeof temp, "%.*s.%s.tmp", dirLength, path, path + dirLength) >=
+        int(sizeof temp))
+        return -1;
+    if (WriteGameFile(temp, 0) != 0 || std::rename(temp, path) != 0) {
+        std::remove(temp);
+        return -1;
+    }
+    return 0;
+}
+
+// Performs the action of an item; 1 when the menu was left.
+int ItemAction(int item, int d) {
+    switch (item) {
+        case ITEM_FILENAME:
+            if (d < 0 && ui.fileName[0]) ui.fileName[std::strlen(ui.fileName) - 1] = 0;
+            return 0;
+        case ITEM_GAME_MODE:
+            menuGameMode = Step(menuGameMode, d, 3);
+            return 0;
+        case ITEM_PLAYER_COLOR:
+            menuPlayerColor = !menuPlayerColor;
+            return 0;
+        case ITEM_BOTTOM_COLOR:
+            menuSideColor = !menuSideColor;
+            return 0;
+        case ITEM_SHOW_COORD:
+            menuShowCoord = !menuShowCoord;
+            return 0;
+        case ITEM_SHOW_LAST_MOVE:
+            menuShowLastMove = !menuShowLastMove;
+            return 0;
+        case ITEM_DEPTH:
+            // A deeper depth from the configuration steps up to "auto" too.
+            if (d > 0)
+                menuDepth = menuDepth <= DEPTH_MENU_MAX - 1 ? menuDepth + 1 : 0;
+            else
+                menuDepth = menuDepth > 0 ? menuDepth - 1 : DEPTH_MENU_MAX - 1;
+            return 0;
+        case ITEM_BOOK:
+            menuBook = Step(menuBook, d, BOOK_MODE_MAX + 1);
+            return 0;
+        case ITEM_SKIN:
+            if (ui.skinCount > 0) menuSkinIndex = Step(menuSkinIndex, d, ui.skinCount);
+            return 0;
+        case ITEM_SCREENSHOT:
+            ui.screenshotRequest = 1;
+            break;
+        case ITEM_HELP:
+            ShowHelp();
+            menuLastButtons = 0;
+            return 0;
+        case ITEM_NEW_GAME:
+            // The game starts with the settings as they were, then the
+            // changed values take effect.
+            ApplySettings();
+            break;
+        case ITEM_RESIGN:
+            ResignGame();
+            break;
+        case ITEM_LOAD: {
+            int loaded = LoadGameDialog();
+            if (loaded == 0) return 0;
+            if (loaded < 0) {
+                FlashMessage("Can't load file !", Red());
+                return 0;
+            }
+            FlashMessage("File loaded !", Yellow());
+            break;
+        }
+        case ITEM_SAVE:
+            SaveGame();
+            break;
+        case ITEM_BACK:
+            break;
+        case ITEM_SAVE_CONFIG:
+            ApplyMenuValues();
+            if (WriteConfig() == 0)
+                FlashMessage("File saved !", Yellow());
+            else
+                FlashMessage("Can't save file !", Red());
+            return 0;
+        case ITEM_EXIT:
+            if (Ask("press X to confirm !") & BTN_X) Quit(0);
+            WaitRelease();
+            return 0;
+        default:
+            return 0;
+    }
+    Leave(true);
+    return 1;
+}
+
+// Acts on one character or control code typed on the keyboard.
+void TypeCode(int code) {
+    size_t n = std::strlen(ui.fileName);
+    if (code > ' ') {
+        if (n < size_t(FILE_NAME_TYPED_MAX)) {
+            ui.fileName[n] = static_cast<char>(code);
+            ui.fileName[n + 1] = 0;
+        }
+    } else if (code == KEY_CODE_CLEAR) {
+        ui.fileName[0] = 0;
+    } else if (code == KEY_CODE_DELETE && n > 0) {
+        ui.fileName[n - 1] = 0;
+    }
+}
+
+}  // namespace
+
+void MenuValueText(int item, char* out, int size) {
+    static const char* const modes[3] = {"Human vs CPU", "Human vs Human", "CPU vs CPU"};
+    static const char* const books[5] = {"off", "random", "best", "worst", "prefer"};
+    switch (item) {
+        case ITEM_FILENAME: {
+            const char* name = ui.fileName;
+            size_t n = std::strlen(name);
+            if (n > size_t(FILE_NAME_SHOWN)) name += n - FILE_NAME_SHOWN;
+            std::snprintf(out, size, "%s%s", name, menuSelected == ITEM_FILENAME ? "_" : "");
+            break;
+        }
+        case ITEM_GAME_MODE:
+            std::snprintf(out, size, "%s",
+                          modes[menuGameMode == 0   ? 0
+                                : menuGameMode == 1 ? 1
+                                                    : 2]);
+            break;
+        case ITEM_PLAYER_COLOR:
+            std::snprintf(out, size, "%s", menuPlayerColor == 1 ? "black" : "white");
+            break;
+        case ITEM_BOTTOM_COLOR:
+            std::snprintf(out, size, "%s", menuSideColor == 1 ? "black" : "white");
+            break;
+        case ITEM_SHOW_COORD:
+            std::snprintf(out, size, "%s", menuShowCoord ? "yes" : "no");
+            break;
+        case ITEM_SHOW_LAST_MOVE:
+            std::snprintf(out, size, "%s", menuShowLastMove ? "yes" : "no");
+            break;
+        case ITEM_DEPTH:
+            if (menuDepth)
+                std::snprintf(out, size, "%d", menuDepth);
+            else
+                std::snprintf(out, size, "auto");
+            break;
+        case ITEM_BOOK:
+            std::snprintf(out, size, "%s", books[menuBook >= 0 && menuBook <= 3 ? menuBook : 4]);
+            break;
+        case ITEM_SKIN:
+            std::snprintf(out, size, "%s",
+                          ui.skinCount > 0 && menuSkinIndex >= 0 && menuSkinIndex < ui.skinCount
+                              ? ui.skinList[menuSkinIndex]
+                              : "");
+            break;
+        case ITEM_SCREENSHOT:
+            std::snprintf(out, size, "%d", ui.screenshotCounter);
+            break;
+        default:
+            out[0] = 0;
+            return;
+    }
+    if (VALUE_WIDTHS[item] < size) PadText(out, VALUE_WIDTHS[item]);
+}
+
+void DrawMenu() {
+    DrawMenuBackground();
+    for (int i = 0; i < MENU_ITEMS; ++i) {
+        uint32_t color = MapColor(144, 144, 144);
+        if (i == menuSelected)
+            color = MapColor(0, 255, 255);
+        else if (i == ITEM_EXIT)
+            color = MapColor(255, 0, 0);
+        else if (i == ITEM_HELP)
+            color = MapColor(0, 255, 0);
+        MenuItem& item = menuItems[i];
+        const int y = menuItemY[i];
+        DrawTextOnPanel(10, y, item.label, color);
+        item.left = 10;
+        item.top = y + 1;
+        item.right = 10 + 6 * int(std::strlen(item.label)) + 12;
+        item.bottom = y + 8;
+        if (i <= ITEM_SCREENSHOT) {
+            char value[UI_TEXT_SIZE];
+            MenuValueText(i, value, sizeof value);
+            DrawTextOnPanel(MENU_VALUE_X, y, value, color);
+        }
+    }
+}
+
+int MenuItemHit(int item, const InputEvent* event) {
+    const MenuItem& it = menuItems[item];
+    int x = event->x, y = event->y;
+    if (x < it.left || x > it.right || y < it.top || y > it.bottom) return 0;
+    return 2 * x >= it.left + it.right ? 1 : -1;
+}
+
+void TakeMenuValues() {
+    menuGameMode = ui.gameMode;
+    menuDepth = ui.searchDepth;
+    menuBook = ui.book;
+    menuPlayerColor = ui.playerColor;
+    menuSideColor = ui.sideColor;
+    menuShowCoord = ui.showCoord;
+    menuShowLastMove = ui.showLastMove;
+    menuSkinIndex = 0;
+    for (int i = 0; i < ui.skinCount; ++i) {
+        if (!strcasecmp(ui.skinList[i], ui.skinName)) {
+            menuSkinIndex = i;
+            break;
+        }
+    }
+}
+
+void ApplyMenuValues() {
+    if (menuPlayerColor != ui.playerColor) SetPlayerColor(menuPlayerColor);
+    if (menuDepth != ui.searchDepth) SetSearchDepth(menuDepth);
+    if (menuBook != ui.book) SetBookMode(menuBook);
+    ui.gameMode = menuGameMode;
+    ui.showCoord = menuShowCoord;
+    ui.showLastMove = menuShowLastMove;
+    ui.sideColor = menuSideColor;
+    if (ui.skinCount > 0 && menuSkinIndex >= 0 && menuSkinIndex < ui.skinCount)
+        SetSkin(ui.skinList[menuSkinIndex]);
+}
+
+int SaveGamePath(char* out, int size) {
+    char* name = ui.fileName;
+    if (!name[0]) std::snprintf(name, UI_TEXT_SIZE, "newgame");
+    if (name[0] == '.' || std::strchr(name, '/')) return 0;
+    if (!std::strchr(name, '.')) {
+        size_t n = std::strlen(name);
+        if (n + 4 >= size_t(UI_TEXT_SIZE)) return 0;
+        std::memcpy(name + n, ".pgn", 5);
+    }
+    return std::snprintf(out, size, "%s/save/%s", ui.startDir, name) < size;
+}
+
+int SaveGame() {
+    char path[UI_TEXT_SIZE * 3];
+    if (!SaveGamePath(path, sizeof path)) {
+        FlashMessage("Can't save file !", Red());
+        return 0;
+    }
+    char folder[UI_TEXT_SIZE + 8];
+    std::snprintf(folder, sizeof folder, "%s/save", ui.startDir);
+    mkdir(folder, 0755);  // an existing folder is fine
+    int result;
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        result = ReplaceGameFile(path);
+    } else {
+        uint32_t answer = Ask("X overwrite B append A cancel");
+        if (answer & BTN_X)
+            result = ReplaceGameFile(path);
+        else if (answer & BTN_B)
+            result = WriteGameFile(path, 1);
+        else
+            return 0;
+    }
+    if (result == 0)
+        FlashMessage("File saved !", Yellow());
+    else
+        FlashMessage("Can't save file !", Red());
+    return result == 0;
+}
+
+void RunMenu() {
+    WaitRelease();
+    TakeMenuValues();
+    keyboardShown = 0;
+    menuLastButtons = menuLastTime = 0;
+    for (;;) {
+        if (quitRequested) return;
+        DrawMenu();
+        if (keyboardShown) {
+            SetKeyboardOrigin(-30, -30);
+            DrawKeyboard();
+        }
+        Flip();
+
+        InputEvent ev;
+        for (;;) {
+            if (quitRequested) return;
+            PollInputIdle(&ev);
+            if (ev.stylus) break;
+            if (ev.buttons == menuLastButtons && ev.time - menuLastTime <= MENU_REPEAT) continue;
+            menuLastTime = ev.time;
+            menuLastButtons = ev.buttons;
+            break;
+        }
+
+        int hit = -1;
+        for (int i = 0; ev.stylus && i < MENU_ITEMS && hit < 0; ++i)
+            if (MenuItemHit(i, &ev)) hit = i;
+        uint32_t w = ev.buttons;
+        if (hit >= 0) {
+            menuSelected = hit;
+            if (ev.stylus & STYLUS_TAP) w = BTN_X;
+        } else if (keyboardShown) {
+            int k = (ev.stylus & STYLUS_RELEASED) ? KeyboardStylus(&ev) : KeyboardButtons(&ev);
+            if (k == KEYBOARD_RESULT_MENU || k == KEYBOARD_RESULT_HIDE) {
+                WaitRelease();
+                keyboardShown = 0;
+                menuLastButtons = 0;
+            } else if (k >= 3) {
+                TypeCode(k & 0x7F);
+            }
+            continue;
+        }
+
+        if ((ev.buttons & QUIT_CHORD) == QUIT_CHORD) {
+            Quit(0);
+            return;
+        }
+        if (w == BTN_RIGHT || w == BTN_LEFT || w == BTN_B || w == BTN_X) {
+            int d = w == BTN_RIGHT ? 1 : w == BTN_LEFT ? -1 : 0;
+            if (ItemAction(menuSelected, d)) return;
+        } else if (w & BTN_KEYBOARD) {
+            keyboardShown = 1;
+            // The press that shows the keyboard types nothing on it.
+            lastKeyButtons = w & ~DIRECTIONS;
+        } else if (w & BTN_UP) {
+            menuSelected = menuSelected > 0 ? menuSelected - 1 : MENU_ITEMS - 1;
+        } else if (w & BTN_DOWN) {
+            menuSelected = menuSelected < MENU_ITEMS - 1 ? menuSelected + 1 : 0;
+        } else if (w & BTN_A) {
+            Leave(false);
+            return;
+        } else if (w & BTN_MENU) {
+            Leave(true);
+            return;
+        }
+    }
+}

@@ -1,5 +1,73 @@
-// The menu screen.
+// The menu: ten settings with their values and eight actions, in one list
+// the pad walks through (wrapping at both ends) and the stylus taps.
+//
+// Settings are edited on working copies: leaving with the menu button (or
+// through an action that leaves) writes them back into the settings record
+// and the engine; leaving with A drops them. The game file name is typed
+// with the on-screen keyboard, which the keyboard button shows beside the
+// list.
+//
+// Typed names never leave the save folder: a name holding "/" or starting
+// with "." is refused when saving. Saving replaces a file only once the new
+// one is complete, or adds the game at its end.
 #pragma once
 
-// One menu visit; returns when the player leaves it.
+#include <cstdint>
+
+#include "frontend/input.h"
+
+struct MenuItem {
+    const char* label;
+    int32_t left, top, right, bottom;
+};
+
+constexpr int MENU_ITEMS = 18;
+enum MenuIndex {
+    ITEM_FILENAME = 0,
+    ITEM_GAME_MODE,
+    ITEM_PLAYER_COLOR,
+    ITEM_BOTTOM_COLOR,
+    ITEM_SHOW_COORD,
+    ITEM_SHOW_LAST_MOVE,
+    ITEM_DEPTH,
+    ITEM_BOOK,
+    ITEM_SKIN,
+    ITEM_SCREENSHOT,
+    ITEM_HELP,
+    ITEM_NEW_GAME,
+    ITEM_RESIGN,
+    ITEM_LOAD,
+    ITEM_SAVE,
+    ITEM_BACK,
+    ITEM_SAVE_CONFIG,
+    ITEM_EXIT,
+};
+constexpr int MENU_VALUE_X = 130;
+constexpr int MESSAGE_X = 140, MESSAGE_Y = 160;
+constexpr int FILE_NAME_TYPED_MAX = 126;
+constexpr int DEPTH_MENU_MAX = 11;
+
+// Defined in menu.cpp.
+extern MenuItem menuItems[MENU_ITEMS];
+extern const int menuItemY[MENU_ITEMS];
+extern int menuSelected;
+extern int menuGameMode, menuPlayerColor, menuSideColor, menuShowCoord, menuShowLastMove, menuDepth,
+    menuBook, menuSkinIndex;
+extern int keyboardShown;
+
 void RunMenu();
+void DrawMenu();
+// 0 outside the item's rectangle; +1 in its right half, -1 in its left half.
+int MenuItemHit(int item, const InputEvent* event);
+void ApplyMenuValues();
+// Copies the settings into the working values.
+void TakeMenuValues();
+// The value text shown after a settings label (items 0..9), padded.
+void MenuValueText(int item, char* out, int size);
+// Saves the game under the menu's file name, asking before touching an
+// existing file; shows the outcome. 1 when a file was written.
+int SaveGame();
+// "<startDir>/save/<name>" for a name typed in the menu, with "newgame"
+// for an empty one and ".pgn" added when it has no "."; the name is stored
+// back. 0 when the name would leave the save folder or does not fit.
+int SaveGamePath(char* out, int size);

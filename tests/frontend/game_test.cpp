@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -374,6 +375,7 @@ TEST_F(GameTest, ASkinWithOnlyABoardTakesEverythingElseFromTheDefault) {
 
 TEST_F(GameTest, StartUpRunsToTheGameAndLeavesWithStatusZero) {
     WriteTextFile("kestrel.cfg", "chess_search_depth=2\n");
+    ASSERT_EQ(symlink(KESTREL_SOURCE_DIR "/graphics", "graphics"), 0);  // the keyboard images
     EXPECT_EXIT(
         {
             UseMemoryPlatform(1000);

@@ -6,6 +6,7 @@
 # Exit status 77 (skipped) when Xvfb, xdotool, xwd or ImageMagick are missing.
 set -u
 KESTREL=$(realpath "$1")
+SOURCE=$(realpath "$(dirname "$0")/../..")
 CONVERT=/usr/bin/convert
 for tool in xvfb-run xdotool xwd "$CONVERT"; do
     command -v "$tool" >/dev/null || { echo "window test skipped: $tool missing"; exit 77; }
@@ -21,6 +22,7 @@ RUN=$(mktemp -d /tmp/kestrel_window_XXXXXX)
 trap 'rm -rf "$RUN"' EXIT
 cd "$RUN" || exit 1
 
+cp -r "$SOURCE/graphics" graphics
 # A plain skin: light pieces are pale discs, dark pieces dark discs.
 mkdir -p skins/default
 "$CONVERT" -size 320x240 xc:'#204060' skins/default/board.png
@@ -56,6 +58,8 @@ xdotool mousemove --window "$WIN" 20 20
 sleep 0.3
 xdotool key Return    # past the splash
 sleep 1.0
+xdotool key Escape    # out of the menu shown at start
+sleep 0.5
 # e2e4 with the keys: from a1, four right and one up, select, two up, select.
 xdotool key --delay 300 Right Right Right Right Up Return Up Up Return
 sleep 2.0

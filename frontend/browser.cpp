@@ -1,0 +1,195 @@
+#include "frontend/browser.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/draw.h"
+#include "frontend/game_files.h"
+#include "frontend/input.h"
+#include "frontend/settings.h"
+#include "frontend/skin_images.h"
+
+DirEntry dirEntries[DIR_MAX_ENTRIES];
+DirEntry* dirList[DIR_MAX_ENTRIES];
+int dirCount = 0;
+int browserSelected = 0;
+char saveDir[SAVE_DIR_SIZE] = "";
+
+namespace {
+
+constexpr uint32_t BROWSER_REPEAT = 150000;  // 150 ms in event time units
+constexpr int LIST_TOP = 15;
+constexpr int LINE_HEIGHT = 10;
+
+// Fits "dir" + "name" into out (size bytes); 0 when it would not fit.
+int JoinPath(char* out, int size, const char* dir, const char* name) {
+    return std::snprintf(out, size, "%s%s", dir, name) < size;
+}
+
+void DrawList(int top) {
+    DrawHelpBackground();
+    RestorePanelRect(0, LIST_TOP, 190, 200);
+    const uint32_t cyan = MapColor(0, 255, 255), grey = MapColor(144, 144, 144);
+    for (int i = 0; i < BROWSER_LINES && top + i < dirCount; ++i) {
+        char line[BROWSER_COLUMNS + 1];
+        std::snprintf(line, sizeof line, "%.30s", dirList[top + i]->name);
+        PadText(line, BROWSER_COLUMNS);
+        DrawTextOnPanel(0, LIST_TOP + LINE_HEIGHT * i, line,
+                        top + i == browserSelected ? cyan : grey);
+    }
+}
+
+// Keeps the highlight on the list and inside the 20 lines shown.
+void KeepInView(int* top) {
+    *top = std::max(0, std::min(*top, dirCount - BROWSER_LINES));
+    if (browserSelected >= dirCount) browserSelected = dirCount - 1;
+    if (browserSelected < 0) browserSelected = 0;
+    if (browserSelected >= *top + BROWSER_LINES) *top = browserSelected - (BROWSER_LINES - 1);
+    *top = std::min(*top, browserSelected);
+}
+
+// Asks before deleting; 1 when the player confirmed with X.
+int ConfirmDelete() {
+    const uint32_t red = MapColor(255, 0, 0);
+    DrawTextOnPanel(190, 70, "Delete a file", red);
+    DrawTextOnPanel(190, 80, "press X to confirm !", red);
+    Flip();
+    WaitRelease();
+    InputEvent ev;
+    WaitInput(&ev);
+    int confirmed = (ev.buttons & BTN_X) != 0;
+    WaitRelease();
+    return confirmed;
+}
+
+}  // namespace
+
+void ListDirectory(const char* path) {
+    dirCount = 0;
+    int first = 0;
+    if (std::strcmp(path, "./") != 0) {
+        std::snprintf(dirEntries[0].name, DIR_NAME_SIZE, "..");
+        dirEntries[0].isDirectory = 1;
+        dirList[0] = &dirEntries[0];
+        dirCount = first = 1;
+    }
+    DIR* dir = opendir(path);
+    if (!dir) return;
+    while (dirCount < DIR_MAX_ENTRIES) {
+        dirent* d = readdir(dir);
+        if (!d) break;
+        if (d->d_name[0] == '.') continue;
+        DirEntry& entry = dirEntries[dirCount];
+        entry.isDirectory = IsDirectoryEntry(path, d->d_name, d->d_type);
+        std::snprintf(entry.name, DIR_NAME_SIZE, entry.isDirectory ? "%s/" : "%s", d->d_name);
+        dirList[dirCount] = &entry;
+        ++dirCount;
+    }
+    closedir(dir);
+    SortEntries(dirList, first, dirCount - 1);
+}
+
+int BrowseFiles(char* outPath, char* dirPath) {
+    char cur[SAVE_DIR_SIZE];
+    std::snprintf(cur, sizeof cur, "%s", dirPath);
+    ListDirectory(cur);
+    if (browserSelected > dirCount) browserSelected = 0;
+    int top = 0;
+    KeepInView(&top);
+    uint32_t lastButtons = 0, lastTime = 0;
+    for (;;) {
+        DrawList(top);
+        Flip();
+        InputEvent ev;
+        for (;;) {
+            if (quitRequested) return 0;
+            PollInputIdle(&ev);
+            if (ev.stylus) break;
+            if (ev.buttons != lastButtons || ev.time - lastTime > BROWSER_REPEAT) break;
+        }
+        if (ev.stylus) {
+            int shown = std::min(BROWSER_LINES, dirCount - top);
+            if (ev.y > LIST_TOP && ev.y < LIST_TOP + LINE_HEIGHT * shown)
+                browserSelected = (ev.y - LIST_TOP) / LINE_HEIGHT + top;
+            KeepInView(&top);
+            continue;
+        }
+        lastTime = ev.time;
+        lastButtons = ev.buttons;
+        const uint32_t b = ev.buttons;
+        const DirEntry* entry =
+            browserSelected >= 0 && browserSelected < dirCount ? dirList[browserSelected] : nullptr;
+        if (b & (BTN_X | BTN_B)) {
+            if (entry && !entry->isDirectory) {
+                if (JoinPath(outPath, BROWSER_PATH_SIZE, cur, entry->name)) {
+                    std::snprintf(dirPath, SAVE_DIR_SIZE, "%s", cur);
+                    return 1;
+                }
+            } else if (entry && std::strcmp(entry->name, "..") != 0) {
+                // A folder whose path would not fit is not entered.
+                char next[SAVE_DIR_SIZE];
+                if (JoinPath(next, sizeof next, cur, entry->name)) {
+                    std::memcpy(cur, next, sizeof cur);
+                    ListDirectory(cur);
+                    browserSelected = 0;
+                }
+            }
+        } else if (b & BTN_3) {
+        } else if (b & (BTN_A | BTN_MENU)) {
+            return 0;
+        } else if (b & BTN_UP) {
+            --browserSelected;
+        } else if (b & BTN_DOWN) {
+            ++browserSelected;
+        } else if (b & BTN_LEFT) {
+            browserSelected -= 10;
+        } else if (b & BTN_RIGHT) {
+            browserSelected += 10;
+        } else if ((b & BTN_5) && entry && !entry->isDirectory &&
+                   JoinPath(outPath, BROWSER_PATH_SIZE, cur, entry->name)) {
+            std::snprintf(dirPath, SAVE_DIR_SIZE, "%s", cur);
+            if (ConfirmDelete()) {
+                int at = browserSelected;
+                std::memmove(&dirList[at], &dirList[at + 1],
+                             sizeof dirList[0] * (dirCount - at - 1));
+                --dirCount;
+                std::remove(outPath);
+            }
+        }
+        KeepInView(&top);
+    }
+}
+
+int LoadGameDialog() {
+    if (!saveDir[0]) {
+        char cwd[SAVE_DIR_SIZE];
+        if (!getcwd(cwd, sizeof cwd) || !JoinPath(saveDir, sizeof saveDir, cwd, "/save/"))
+            std::snprintf(saveDir, sizeof saveDir, "./save/");
+    }
+    WaitRelease();
+    char path[BROWSER_PATH_SIZE];
+    int result = 0;
+    if (BrowseFiles(path, saveDir)) {
+        struct stat st;
+        result = -1;
+        // Only plain files: a pipe or a device would block or never end.
+        if (stat(path, &st) == 0 && S_ISREG(st.st_mode) && LoadGameFile(path) == 0) {
+            const char* slash = std::strrchr(path, '/');
+            std::snprintf(ui.fileName, sizeof ui.fileName, "%.127s", slash ? slash + 1 : path);
+            result = 1;
+        }
+    }
+    WaitRelease();
+    return result;
+}
+
+void ResetBrowser() {
+    saveDir[0] = 0;
+    browserSelected = 0;
+    dirCount = 0;
+}

@@ -1,0 +1,34 @@
+// The file browser and the load dialog of the menu.
+//
+// The browser lists one directory (".." first, then folders with a trailing
+// "/", then files, each group in case-folded order), 20 lines at a time, and
+// lets the player pick a file, enter folders and delete files. Listings hold
+// at most DIR_MAX_ENTRIES entries; whatever a directory holds (unreadable
+// entries, names of any bytes and length), the list stays within its tables.
+#pragma once
+
+#include "frontend/directory.h"
+
+constexpr int SAVE_DIR_SIZE = 256;
+// A directory path and one entry name.
+constexpr int BROWSER_PATH_SIZE = SAVE_DIR_SIZE + DIR_NAME_SIZE;
+constexpr int BROWSER_LINES = 20;
+constexpr int BROWSER_COLUMNS = 30;
+
+// Defined in browser.cpp.
+extern DirEntry dirEntries[DIR_MAX_ENTRIES];
+extern DirEntry* dirList[DIR_MAX_ENTRIES];
+extern int dirCount;
+extern int browserSelected;
+extern char saveDir[SAVE_DIR_SIZE];
+
+void ListDirectory(const char* path);
+// 1 when a file was chosen: outPath (BROWSER_PATH_SIZE bytes) = directory +
+// name, and dirPath (SAVE_DIR_SIZE bytes) = that directory; 0 when the
+// player left.
+int BrowseFiles(char* outPath, char* dirPath);
+// 1 loaded, -1 the chosen file cannot be loaded, 0 cancelled. On success
+// the menu's file name becomes the file's name.
+int LoadGameDialog();
+// Forgets the save folder and the highlighted line (as at program start).
+void ResetBrowser();

@@ -1,0 +1,112 @@
+#include "frontend/helpscreen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/draw.h"
+#include "frontend/input.h"
+#include "frontend/skin_images.h"
+
+char* helpLines[HELP_MAX_LINES] = {};
+int helpLineCount = -1;
+int helpTop = 0;
+
+namespace {
+
+constexpr uint32_t HELP_REPEAT = 150000;  // 150 ms in event time units
+constexpr int STYLUS_SCROLL_TOP = 20;
+constexpr int STYLUS_SCROLL_BOTTOM = 220;
+
+void AddLine(const char* text) {
+    char* copy = strdup(text);
+    if (copy) helpLines[helpLineCount++] = copy;
+}
+
+}  // namespace
+
+void FreeHelpText() {
+    for (int i = 0; i < helpLineCount; ++i) std::free(helpLines[i]);
+    helpLineCount = -1;
+}
+
+void LoadHelpText() {
+    FreeHelpText();
+    helpLineCount = 0;
+    helpTop = 0;
+    std::FILE* file = std::fopen("./help.txt", "r");
+    if (!file) {
+        AddLine("no help file found !");
+        return;
+    }
+    char line[HELP_LINE_BUFFER];
+    while (helpLineCount < HELP_MAX_LINES && std::fgets(line, sizeof line, file)) {
+        line[std::strcspn(line, "\n")] = 0;
+        line[std::strcspn(line, "\r")] = 0;
+        AddLine(line);
+    }
+    std::fclose(file);
+}
+
+void DrawHelp() {
+    DrawHelpBackground();
+    const uint32_t cyan = MapColor(0, 255, 255);
+    for (int i = 0; i < HELP_ROWS; ++i) {
+        char text[HELP_COLUMNS + 1] = "";
+        int n = helpTop + i;
+        if (n >= 0 && n < helpLineCount) std::snprintf(text, sizeof text, "%s", helpLines[n]);
+        PadText(text, HELP_COLUMNS);
+        DrawTextOnPanel(0, 10 * i, text, cyan);
+    }
+    Flip();
+}
+
+void HelpLineDown() {
+    if (helpTop + 1 < helpLineCount) ++helpTop;
+}
+void HelpLineUp() {
+    if (helpTop > 0) --helpTop;
+}
+void HelpPageUp() { helpTop = helpTop > HELP_ROWS ? helpTop - HELP_ROWS : 0; }
+void HelpPageDown() {
+    if (helpTop + HELP_ROWS + 1 < helpLineCount) helpTop += HELP_ROWS;
+}
+
+void ShowHelp() {
+    WaitRelease();
+    if (helpLineCount <= 0) LoadHelpText();
+    uint32_t lastButtons = 0, lastTime = 0;
+    for (;;) {
+        DrawHelp();
+        InputEvent ev;
+        for (;;) {
+            if (quitRequested) return;
+            PollInputIdle(&ev);
+            if (ev.stylus || ev.buttons != lastButtons || ev.time - lastTime > HELP_REPEAT) break;
+        }
+        lastButtons = ev.buttons;
+        lastTime = ev.time;
+        const bool held = (ev.stylus & STYLUS_DOWN) != 0;
+        const bool middle = ev.y >= STYLUS_SCROLL_TOP && ev.y <= STYLUS_SCROLL_BOTTOM;
+        if (held && ev.y > STYLUS_SCROLL_BOTTOM) {
+            HelpLineDown();
+        } else if (held && ev.y < STYLUS_SCROLL_TOP) {
+            HelpLineUp();
+        } else if (middle && (ev.stylus & (SWIPE_UP | SWIPE_LEFT))) {
+            HelpPageUp();
+        } else if (middle && (ev.stylus & (SWIPE_DOWN | SWIPE_RIGHT))) {
+            HelpPageDown();
+        } else if (ev.buttons & BTN_MENU) {
+            WaitRelease();
+            return;
+        } else if (ev.buttons & BTN_UP) {
+            HelpLineUp();
+        } else if (ev.buttons & BTN_DOWN) {
+            HelpLineDown();
+        } else if (ev.buttons & BTN_LEFT) {
+            HelpPageUp();
+        } else if (ev.buttons & BTN_RIGHT) {
+            HelpPageDown();
+        }
+    }
+}
