@@ -44,6 +44,7 @@ int menuSelected = ITEM_BACK;
 int menuGameMode = 0, menuPlayerColor = 0, menuSideColor = 0, menuShowCoord = 0,
     menuShowLastMove = 0, menuDepth = 0, menuBook = 0, menuSkinIndex = 0;
 int keyboardShown = 0;
+const char* menuMessage = nullptr;
 
 namespace {
 
@@ -61,6 +62,7 @@ uint32_t Yellow() { return MapColor(255, 255, 0); }
 uint32_t Red() { return MapColor(255, 0, 0); }
 
 void ShowMessage(const char* text, uint32_t color) {
+    menuMessage = text;
     DrawMenu();
     DrawTextOnPanel(MESSAGE_X, MESSAGE_Y, text, color);
     Flip();
@@ -391,6 +393,12 @@ void RunMenu() {
             break;
         }
 
+        // The chord ends the program whichever of its buttons came first,
+        // also while the keyboard takes the buttons.
+        if ((ev.buttons & QUIT_CHORD) == QUIT_CHORD) {
+            Quit(0);
+            return;
+        }
         int hit = -1;
         for (int i = 0; ev.stylus && i < MENU_ITEMS && hit < 0; ++i)
             if (MenuItemHit(i, &ev)) hit = i;
@@ -410,10 +418,6 @@ void RunMenu() {
             continue;
         }
 
-        if ((ev.buttons & QUIT_CHORD) == QUIT_CHORD) {
-            Quit(0);
-            return;
-        }
         if (w == BTN_RIGHT || w == BTN_LEFT || w == BTN_B || w == BTN_X) {
             int d = w == BTN_RIGHT ? 1 : w == BTN_LEFT ? -1 : 0;
             if (ItemAction(menuSelected, d)) return;

@@ -54,6 +54,8 @@ extern int menuSelected;
 extern int menuGameMode, menuPlayerColor, menuSideColor, menuShowCoord, menuShowLastMove, menuDepth,
     menuBook, menuSkinIndex;
 extern int keyboardShown;
+// The last message or question shown over the menu (null before the first).
+extern const char* menuMessage;
 
 void RunMenu();
 void DrawMenu();

@@ -1,0 +1,338 @@
+// The menu: navigation, working values applied or dropped, every item's
+// action, stylus hits and typing the file name on the keyboard.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "commands/dispatch.h"
+#include "frontend/draw.h"
+#include "frontend/main_loop.h"
+#include "frontend/settings.h"
+#include "position/position.h"
+#include "search/flags.h"
+#include "tests/frontend/menu_fixture.h"
+
+namespace {
+
+using MenuTest = MenuFixture;
+
+int ItemCentreY(int item) { return menuItemY[item] + 4; }
+
+TEST_F(MenuTest, PadWalksTheListWrappingAtBothEndsAndRepeatsWhileHeld) {
+    Start();
+    menuSelected = 0;
+    Press(JOY_UP);
+    Press(JOY_UP);
+    Press(JOY_DOWN);
+    Press(JOY_DOWN);
+    Press(JOY_DOWN);
+    Press(JOY_MENU);
+    ASSERT_TRUE(Menu());
+    EXPECT_EQ(menuSelected, 1);  // 0 -> 17 -> 16 -> 17 -> 0 -> 1
+    // Held for a second: once at once, then every 150 ms.
+    Press(JOY_DOWN, 1000);
+    Press(JOY_MENU);
+    ASSERT_TRUE(Menu());
+    EXPECT_GE(menuSelected, 1 + 6);
+    EXPECT_LE(menuSelected, 1 + 7);
+}
+
+TEST_F(MenuTest, LeavingWithMenuAppliesAndWithADropsTheWorkingValues) {
+    for (int apply : {1, 0}) {
+        Start();
+        menuSelected = ITEM_PLAYER_COLOR;
+        Press(JOY_RIGHT);  // black
+        Press(JOY_DOWN);
+        Press(JOY_RIGHT);  // black at the bottom
+        for (int i = 0; i < 3; ++i) Press(JOY_DOWN);
+        Press(JOY_RIGHT);  // depth 3
+        Press(JOY_DOWN);
+        Press(JOY_RIGHT);  // book random
+        Press(apply ? JOY_MENU : JOY_A);
+        ASSERT_TRUE(Menu());
+        EXPECT_EQ(ui.playerColor, apply ? BLACK : WHITE);
+        EXPECT_EQ(ui.sideColor, apply);
+        EXPECT_EQ(ui.searchDepth, apply ? 3 : 2);
+        EXPECT_EQ(searchDepth, ui.searchDepth);
+        EXPECT_EQ(bookMode, apply ? 1 : 0);
+        // Leaving shows a black screen.
+        EXPECT_EQ(memoryFrame[SCREEN_WIDTH * 120 + 160], 0);
+        // Playing black, the computer opens the game without a key press.
+        RunLoopUntil(MemoryClock() + 500);
+        EXPECT_EQ(historyTop, apply ? 0 : -1) << apply;
+    }
+}
+
+TEST_F(MenuTest, ValuesStepThroughTheirRanges) {
+    struct Case {
+        const char* config;
+        int item;
+        std::initializer_list<int> presses;
+        const char* shown;
+    } cases[] = {
+        {"chess_search_depth=10\n", ITEM_DEPTH, {JOY_RIGHT}, "11"},
+        {"chess_search_depth=10\n", ITEM_DEPTH, {JOY_RIGHT, JOY_RIGHT}, "auto"},
+        {"chess_search_depth=0\n", ITEM_DEPTH, {JOY_LEFT}, "10"},
+        {"chess_search_depth=0\n", ITEM_DEPTH, {JOY_X}, "10"},
+        {"chess_search_depth=30\n", ITEM_DEPTH, {JOY_RIGHT}, "auto"},
+        {"", ITEM_GAME_MODE, {JOY_X}, "CPU vs CPU"},
+        {"", ITEM_GAME_MODE, {JOY_RIGHT}, "Human vs Human"},
+        {"chess_game_mode=2\n", ITEM_GAME_MODE, {JOY_RIGHT}, "Human vs CPU"},
+        {"chess_book=0\n", ITEM_BOOK, {JOY_LEFT}, "prefer"},
+        {"chess_book=0\n", ITEM_BOOK, {JOY_B}, "prefer"},
+        {"chess_book=3\n", ITEM_BOOK, {JOY_RIGHT}, "prefer"},
+        {"chess_book=4\n", ITEM_BOOK, {JOY_RIGHT}, "off"},
+        {"chess_book=1\n", ITEM_BOOK, {JOY_RIGHT, JOY_RIGHT}, "worst"},
+        {"", ITEM_SKIN, {JOY_RIGHT}, "zebra"},
+        {"", ITEM_SKIN, {JOY_RIGHT, JOY_RIGHT}, "default"},
+        {"", ITEM_SKIN, {JOY_LEFT}, "zebra"},
+        {"", ITEM_SHOW_COORD, {JOY_X}, "no"},
+        {"", ITEM_SHOW_LAST_MOVE, {JOY_LEFT, JOY_RIGHT}, "yes"},
+        {"", ITEM_BOTTOM_COLOR, {JOY_B}, "black"},
+        // Up and down move the highlight; they change no value.
+        {"chess_search_depth=4\n", ITEM_DEPTH, {JOY_UP, JOY_DOWN}, "4"},
+    };
+    WriteSkin("zebra");
+    for (const Case& c : cases) {
+        Start(c.config);
+        menuSelected = c.item;
+        for (int button : c.presses) Press(button);
+        Press(JOY_A);
+        ASSERT_TRUE(Menu());
+        EXPECT_EQ(Value(c.item), c.shown) << c.config << " item " << c.item;
+    }
+}
+
+TEST_F(MenuTest, FileNameShowsItsLastCharactersAndACursorWhenHighlighted) {
+    Start();
+    std::snprintf(ui.fileName, sizeof ui.fileName, "%s", "abcdefghijklmnopqrstuvwxyz1234");
+    menuSelected = ITEM_FILENAME;
+    EXPECT_EQ(Value(ITEM_FILENAME), "ghijklmnopqrstuvwxyz1234_");
+    menuSelected = ITEM_BACK;
+    EXPECT_EQ(Value(ITEM_FILENAME), "ghijklmnopqrstuvwxyz1234");
+    char text[UI_TEXT_SIZE];
+    MenuValueText(ITEM_FILENAME, text, sizeof text);
+    EXPECT_EQ(std::strlen(text), 26u);
+    // Left on the line deletes the last character; X does nothing.
+    menuSelected = ITEM_FILENAME;
+    Press(JOY_LEFT);
+    Press(JOY_X);
+    Press(JOY_MENU);
+    ASSERT_TRUE(Menu());
+    EXPECT_STREQ(ui.fileName, "abcdefghijklmnopqrstuvwxyz123");
+}
+
+TEST_F(MenuTest, LinesAreDrawnWithTheirLabelsColoursAndHitRectangles) {
+    Start();
+    menuSelected = ITEM_BACK;
+    DrawMenu();
+    const MenuItem& back = menuItems[ITEM_BACK];
+    EXPECT_STREQ(back.label, "Back to game");
+    EXPECT_EQ(back.left, 10);
+    EXPECT_EQ(back.top, 186);
+    EXPECT_EQ(back.right, 10 + 6 * 12 + 12);
+    EXPECT_EQ(back.bottom, 193);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(std::strlen(menuItems[i].label), 19u) << i;
+    // The colour of each line: the pixels of its label.
+    auto lineHas = [](int item, uint32_t color) {
+        for (int y = menuItemY[item]; y < menuItemY[item] + 10; ++y)
+            for (int x = 10; x < 10 + 6 * 12; ++x)
+                if (screenPixels[y * SCREEN_WIDTH + x] == color) return true;
+        return false;
+    };
+    EXPECT_TRUE(lineHas(ITEM_BACK, MapColor(0, 255, 255)));
+    EXPECT_TRUE(lineHas(ITEM_EXIT, MapColor(255, 0, 0)));
+    EXPECT_TRUE(lineHas(ITEM_HELP, MapColor(0, 255, 0)));
+    EXPECT_TRUE(lineHas(ITEM_LOAD, MapColor(144, 144, 144)));
+    InputEvent ev = {};
+    ev.y = 190;
+    for (auto [x, hit] : {std::pair{9, 0}, {10, -1}, {51, -1}, {52, 1}, {94, 1}, {95, 0}})
+        EXPECT_EQ(MenuItemHit(ITEM_BACK, &(ev.x = uint16_t(x), ev)), hit) << x;
+    ev.x = 20;
+    ev.y = 185;
+    EXPECT_EQ(MenuItemHit(ITEM_BACK, &ev), 0);  // the gap above the line
+}
+
+TEST_F(MenuTest, StylusTapsActLikeXOnTheTappedLine) {
+    Start();
+    Tap(20, ItemCentreY(ITEM_PLAYER_COLOR));
+    Tap(200, ItemCentreY(ITEM_PLAYER_COLOR));  // beside the line: nothing
+    Tap(20, ItemCentreY(ITEM_BACK));
+    ASSERT_TRUE(Menu());
+    EXPECT_EQ(menuSelected, ITEM_BACK);
+    EXPECT_EQ(ui.playerColor, BLACK);
+}
+
+TEST_F(MenuTest, NameIsTypedWithThePadAndTheStylusOnAllPages) {
+    Start();
+    ui.fileName[0] = 0;
+    menuSelected = ITEM_FILENAME;
+    Press(JOY_KEYBOARD);
+    // Pad: the held direction picks the key, the face button the character.
+    Hold(JOY_UP_LEFT);
+    Press(JOY_A);  // a
+    Press(JOY_3);  // ,
+    Let(JOY_UP_LEFT);
+    Press(JOY_X);  // the blank is not typed
+    Hold(JOY_DOWN);
+    Press(JOY_X, 1000);  // v, once however long it is held
+    Let(JOY_DOWN);
+    Press(JOY_5);  // capitals
+    Hold(JOY_RIGHT);
+    Press(JOY_B);  // Q
+    Let(JOY_RIGHT);
+    Press(JOY_4);  // symbols
+    Hold(JOY_DOWN_RIGHT);
+    Press(JOY_B);  // &
+    Let(JOY_DOWN_RIGHT);
+    Press(JOY_5);  // digits
+    Hold(JOY_UP_LEFT);
+    Press(JOY_B);  // 1
+    Let(JOY_UP_LEFT);
+    Press(JOY_3);  // delete: the 1 goes
+    // Stylus, with the keyboard at (140, 60): thirds of the keys.
+    const int ox = 140, oy = 60;
+    Tap(ox + 100 + 45, oy + 100 + 25);  // bottom-right key, right third: 9
+    Tap(ox + 100 + 25, oy + 100 + 45);  // bottom third: 0
+    Tap(ox + 25, oy + 25);              // a key's centre types nothing
+    Tap(ox + 3, oy + 3);                // nor does a corner
+    Swipe(ox + 40, oy + 75, 60, 0);     // back to letters (lower case: digits were)
+    Tap(ox + 50 + 25, oy + 5);          // top-middle key, top third: .
+    Swipe(ox + 75, oy + 30, 0, 60);     // capitals
+    Tap(ox + 5, oy + 50 + 25);          // middle-left key, left third: J
+    Press(JOY_MENU);                    // hides the keyboard
+    Press(JOY_MENU);                    // leaves
+    ASSERT_TRUE(Menu());
+    EXPECT_STREQ(ui.fileName, "a,vQ&90.J");
+    EXPECT_EQ(keyboardShown, 0);
+}
+
+TEST_F(MenuTest, ClearDeleteAndTheLengthLimitOfTypedNames) {
+    Start();
+    std::string full(FILE_NAME_TYPED_MAX - 1, 'n');
+    std::snprintf(ui.fileName, sizeof ui.fileName, "%s", full.c_str());
+    Press(JOY_KEYBOARD);
+    Hold(JOY_UP_LEFT);
+    Press(JOY_A);  // a: fills the name
+    Press(JOY_A);  // no room
+    Let(JOY_UP_LEFT);
+    Press(JOY_KEYBOARD);  // hides the keyboard
+    Press(JOY_MENU);
+    ASSERT_TRUE(Menu());
+    EXPECT_EQ(std::string(ui.fileName), full + "a");
+    Press(JOY_KEYBOARD);
+    Press(JOY_4);
+    Hold(JOY_UP_RIGHT);
+    Press(JOY_3);  // clear
+    Let(JOY_UP_RIGHT);
+    Press(JOY_4);
+    Hold(JOY_LEFT);
+    Press(JOY_A);  // j
+    Press(JOY_B);  // l
+    Let(JOY_LEFT);
+    Press(JOY_3);  // delete
+    Press(JOY_MENU);
+    Press(JOY_MENU);
+    ASSERT_TRUE(Menu());
+    EXPECT_STREQ(ui.fileName, "j");
+}
+
+TEST_F(MenuTest, NewGameResignAndScreenshotLeaveTheMenu) {
+    Start();
+    std::snprintf(inputstr, sizeof inputstr, "e2e4");
+    parse_input();
+    ASSERT_EQ(historyTop, 0);
+    menuSelected = ITEM_DEPTH;
+    Press(JOY_RIGHT);
+    menuSelected = ITEM_DEPTH;
+    for (int i = 0; i < 5; ++i) Press(JOY_DOWN);  // New game
+    Press(JOY_X);
+    ASSERT_TRUE(Menu());
+    EXPECT_EQ(historyTop, -1);
+    EXPECT_EQ(ui.searchDepth, 3);  // changed values hold in the new game
+
+    menuSelected = ITEM_RESIGN;
+    Press(JOY_B);
+    ASSERT_TRUE(Menu());
+    EXPECT_TRUE(TestEngineFlag(GAME_OVER));
+
+    menuSelected = ITEM_SCREENSHOT;
+    Press(JOY_X);
+    ASSERT_TRUE(Menu());
+    EXPECT_EQ(ui.screenshotRequest, 1);
+}
+
+TEST_F(MenuTest, SaveConfigWritesTheAppliedValuesAndStays) {
+    Start();
+    menuSelected = ITEM_GAME_MODE;
+    Press(JOY_RIGHT);
+    menuSelected = ITEM_GAME_MODE;
+    for (int i = 0; i < 3; ++i) Press(JOY_UP);  // Save config
+    Press(JOY_X);
+    Press(JOY_A);
+    ASSERT_TRUE(Menu());
+    ASSERT_NE(menuMessage, nullptr);
+    EXPECT_STREQ(menuMessage, "File saved !");
+    EXPECT_NE(ReadTextFile("kestrel.cfg").find("chess_game_mode=1\n"), std::string::npos);
+    EXPECT_EQ(ui.gameMode, MODE_HUMAN_HUMAN);
+
+    // A file that cannot be written: the old one stays.
+    std::string before = ReadTextFile("kestrel.cfg");
+    mkdir("kestrel.cfg.tmp", 0755);
+    menuSelected = ITEM_SAVE_CONFIG;
+    Press(JOY_X);
+    Press(JOY_MENU);
+    ASSERT_TRUE(Menu());
+    EXPECT_STREQ(menuMessage, "Can't save file !");
+    EXPECT_EQ(ReadTextFile("kestrel.cfg"), before);
+}
+
+TEST_F(MenuTest, ExitAsksForXAndAnyOtherButtonGoesBack) {
+    Start();
+    menuSelected = ITEM_EXIT;
+    Press(JOY_X);
+    Press(JOY_B);  // not confirmed
+    Press(JOY_MENU);
+    ASSERT_TRUE(Menu());
+    EXPECT_STREQ(menuMessage, "press X to confirm !");
+    EXPECT_EXIT(
+        {
+            menuSelected = ITEM_EXIT;
+            Press(JOY_X);
+            Press(JOY_X);
+            Menu();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            MemoryButton(t, JOY_KEYBOARD, 1);
+            MemoryButton(t + 20, JOY_4, 1);
+            MemoryButton(t + 40, JOY_5, 1);
+            t += 200;
+            Menu();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MenuTest, TypedNamesThatWouldLeaveTheSaveFolderAreRefused) {
+    const std::string longName(UI_TEXT_SIZE - 4, 'x');  // no room for ".pgn"
+    for (const std::string& name : {std::string("../outside"), std::string("sub/game.pgn"),
+                                    std::string(".hidden"), std::string(".."), longName}) {
+        Start();
+        std::snprintf(ui.fileName, sizeof ui.fileName, "%s", name.c_str());
+        menuSelected = ITEM_SAVE;
+        Press(JOY_X);
+        ASSERT_TRUE(Menu()) << name;  // leaves after the message
+        ASSERT_NE(menuMessage, nullptr);
+        EXPECT_STREQ(menuMessage, "Can't save file !") << name;
+        struct stat st;
+        EXPECT_NE(stat("outside.pgn", &st), 0);
+        EXPECT_NE(stat("outside", &st), 0);
+        menuMessage = nullptr;
+    }
+}
+
+}  // namespace
