@@ -13,6 +13,7 @@
 #include "frontend/helpscreen.h"
 #include "frontend/input.h"
 #include "frontend/menu.h"
+#include "frontend/settings.h"
 #include "frontend/vkeyboard.h"
 #include "platform/memory_platform.h"
 #include "tests/frontend/fixture.h"

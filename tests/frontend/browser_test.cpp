@@ -1,0 +1,229 @@
+// The file browser and the load dialog: listing order, scrolling, choosing,
+// deleting, and folders no game would hold.
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/draw.h"
+#include "frontend/settings.h"
+#include "tests/frontend/menu_fixture.h"
+
+namespace {
+
+struct BrowserTest : MenuFixture {
+    char path[BROWSER_PATH_SIZE] = "";
+    char dir[SAVE_DIR_SIZE] = "save/";
+
+    void SetUp() override {
+        MenuFixture::SetUp();
+        mkdir("save", 0755);
+    }
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (int i = 0; i < dirCount; ++i) names.push_back(dirList[i]->name);
+        return names;
+    }
+    // Returns BrowseFiles' result, or -2 when it did not return. Like the
+    // load dialog, it first waits until the last press is let go.
+    int Browse() {
+        int result = -2;
+        if (!Run([&] {
+                WaitRelease();
+                result = BrowseFiles(path, dir);
+            }))
+            return -2;
+        return result;
+    }
+    // The list line drawn in the highlight colour (-1 for none).
+    int HighlightedLine() {
+        const uint16_t cyan = uint16_t(MapColor(0, 255, 255));
+        for (int line = 0; line < BROWSER_LINES; ++line)
+            for (int y = 15 + 10 * line; y < 25 + 10 * line; ++y)
+                for (int x = 0; x < 180; ++x)
+                    if (memoryFrame[y * SCREEN_WIDTH + x] == cyan) return line;
+        return -1;
+    }
+    void Files(int n) {
+        for (int i = 0; i < n; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "save/g%02d.pgn", i);
+            WriteTextFile(name, "");
+        }
+    }
+};
+
+TEST_F(BrowserTest, ParentFirstThenFoldersThenFilesInFoldedOrder) {
+    for (const char* f : {"b.pgn", "A.pgn", "c.PGN", ".hidden",
+                          "\x82"
+                          "a",
+                          "\x82"
+                          "B",
+                          "_x"})
+        WriteTextFile(std::string("save/") + f, "");
+    mkdir("save/Zdir", 0755);
+    mkdir("save/adir", 0755);
+    mkdir("save/.git", 0755);
+    ListDirectory("save/");
+    // Shift JIS pairs stay whole (so the a after the lead byte is not
+    // folded) and bytes compare as signed (so the lead byte sorts first);
+    // "_" folds to nothing and sorts after the capitals.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "adir/", "Zdir/",
+                                                 "\x82"
+                                                 "B",
+                                                 "\x82"
+                                                 "a",
+                                                 "A.pgn", "b.pgn", "c.PGN", "_x"}));
+    ListDirectory("./");  // the top needs no way up
+    EXPECT_EQ(Names().front(), "graphics/");
+    ListDirectory("no/such/folder/");
+    EXPECT_EQ(Names(), std::vector<std::string>{".."});
+}
+
+TEST_F(BrowserTest, ChoosingFilesAndFolders) {
+    Start();
+    mkdir("save/sub", 0755);
+    WriteTextFile("save/sub/inner.pgn", "");
+    WriteTextFile("save/top.pgn", "");
+    browserSelected = 0;
+    Press(JOY_X);     // ".." does nothing
+    Press(JOY_DOWN);  // sub/
+    Press(JOY_B);     // enters it
+    Press(JOY_DOWN);  // inner.pgn
+    Press(JOY_X);
+    EXPECT_EQ(Browse(), 1);
+    EXPECT_STREQ(path, "save/sub/inner.pgn");
+    EXPECT_STREQ(dir, "save/sub/");
+    Press(JOY_3);  // nothing
+    Press(JOY_A);
+    EXPECT_EQ(Browse(), 0);
+    Press(JOY_MENU);
+    EXPECT_EQ(Browse(), 0);
+}
+
+TEST_F(BrowserTest, HighlightScrollsAndJumpsWithinTheList) {
+    Start();
+    Files(45);  // with "..": 46 entries
+    browserSelected = 0;
+    Press(JOY_DOWN, 1000);  // once at once, then every 150 ms
+    Press(JOY_A);
+    EXPECT_EQ(Browse(), 0);
+    EXPECT_GE(browserSelected, 7);
+    EXPECT_LE(browserSelected, 8);
+    struct Case {
+        int from;
+        int button;
+        int to;
+        int line;  // where the highlight is drawn
+    } cases[] = {
+        {0, JOY_UP, 0, 0},       {0, JOY_RIGHT, 10, 10}, {15, JOY_RIGHT, 25, 19},
+        {40, JOY_RIGHT, 45, 19}, {45, JOY_DOWN, 45, 19}, {3, JOY_LEFT, 0, 0},
+        {19, JOY_DOWN, 20, 19},  {45, JOY_LEFT, 35, 9},
+    };
+    for (const Case& c : cases) {
+        browserSelected = c.from;
+        Press(c.button);
+        Press(JOY_A);
+        EXPECT_EQ(Browse(), 0);
+        EXPECT_EQ(browserSelected, c.to) << c.from << " " << c.button;
+        // The last frame, drawn before A was taken.
+        EXPECT_EQ(HighlightedLine(), c.line) << c.from << " " << c.button;
+    }
+}
+
+TEST_F(BrowserTest, DeletingAsksAndOnlyXDeletes) {
+    Start();
+    Files(3);
+    mkdir("save/keep", 0755);
+    browserSelected = 2;  // g00.pgn after ".." and keep/
+    Press(JOY_5);
+    Press(JOY_B);  // not confirmed
+    Press(JOY_A);
+    EXPECT_EQ(Browse(), 0);
+    struct stat st;
+    EXPECT_EQ(stat("save/g00.pgn", &st), 0);
+    EXPECT_EQ(dirCount, 5);
+    Press(JOY_5);
+    Press(JOY_X);
+    Press(JOY_A);
+    EXPECT_EQ(Browse(), 0);
+    EXPECT_NE(stat("save/g00.pgn", &st), 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "keep/", "g01.pgn", "g02.pgn"}));
+    browserSelected = 1;  // a folder is never deleted: no question is asked
+    Press(JOY_5);
+    Press(JOY_A);
+    EXPECT_EQ(Browse(), 0);
+    EXPECT_EQ(stat("save/keep", &st), 0);
+    EXPECT_EQ(dirCount, 4);
+}
+
+TEST_F(BrowserTest, StylusPicksTheTouchedLine) {
+    Start();
+    Files(30);
+    browserSelected = 0;
+    Tap(40, 15 + 10 * 3 + 5);
+    Tap(40, 5);    // above the list: nothing
+    Tap(250, 90);  // beside it: the line is chosen by height alone
+    Press(JOY_X);
+    EXPECT_EQ(Browse(), 1);
+    EXPECT_STREQ(path, "save/g06.pgn");
+}
+
+TEST_F(BrowserTest, CrowdedAndStrangeFoldersStayWithinTheList) {
+    Start();
+    Files(0);
+    mkdir("save/many", 0755);
+    for (int i = 0; i < 2100; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "save/many/%04d", i);
+        WriteTextFile(name, "");
+    }
+    ListDirectory("save/many/");
+    EXPECT_EQ(dirCount, DIR_MAX_ENTRIES);
+    // Names of every byte value, the longest names, and a link to nothing.
+    std::string odd;
+    for (int c = 1; c < 256; ++c)
+        if (c != '/') odd += char(c);
+    WriteTextFile("save/x" + odd.substr(0, 200), "");
+    WriteTextFile("save/y" + odd.substr(200), "");
+    WriteTextFile("save/" + std::string(255, 'L'), "");
+    mkdir(("save/" + std::string(255, 'D')).c_str(), 0755);
+    ASSERT_EQ(symlink("nowhere", "save/dangling"), 0);
+    browserSelected = 0;
+    Press(JOY_DOWN);
+    Press(JOY_B);  // into the long folder: its path does not fit, so it stays
+    Press(JOY_RIGHT, 600);
+    Press(JOY_A);
+    EXPECT_EQ(Browse(), 0);
+    EXPECT_EQ(dirCount, 7);
+    EXPECT_EQ(Names()[1], std::string(255, 'D') + "/");
+    EXPECT_EQ(browserSelected, dirCount - 1);
+}
+
+TEST_F(BrowserTest, LoadDialogCancelsAndRefusesWhatCannotBeLoaded) {
+    Start();
+    mkfifo("save/pipe.pgn", 0644);
+    browserSelected = 0;
+    Press(JOY_A);
+    int result = 9;
+    ASSERT_TRUE(Run([&] { result = LoadGameDialog(); }));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(std::string(saveDir).substr(std::string(saveDir).size() - 6), "/save/");
+    // A pipe would block the reader: refused at once.
+    browserSelected = 1;
+    Press(JOY_X);
+    ASSERT_TRUE(Run([&] { result = LoadGameDialog(); }));
+    EXPECT_EQ(result, -1);
+    EXPECT_STREQ(ui.fileName, "new_game.pgn");
+    // In the menu: the failure is shown and the menu stays.
+    menuSelected = ITEM_LOAD;
+    browserSelected = 1;
+    Press(JOY_X);
+    Press(JOY_X);
+    Press(JOY_A);
+    ASSERT_TRUE(Menu());
+    ASSERT_NE(menuMessage, nullptr);
+    EXPECT_STREQ(menuMessage, "Can't load file !");
+}
+
+}  // namespace
