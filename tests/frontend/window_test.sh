@@ -1,6 +1,9 @@
 #!/bin/bash
-# Plays a few moves in a real kestrel window under Xvfb: keys and mouse clicks
-# through xdotool, a screenshot of the window, then Ctrl+Q.
+# Plays a few moves in a real kestrel window under Xvfb (keys and mouse clicks
+# through xdotool), then goes through the menu: game mode and bottom colour,
+# a name typed on the on-screen keyboard, save, new game, load, a screenshot,
+# the help screen, and Exit with its confirmation. Screens of the window are
+# captured with xwd along the way, and the files written are checked.
 #   window_test.sh path/to/kestrel
 # KESTREL_WINDOW_SHOT=file.png keeps the screenshot.
 # Exit status 77 (skipped) when Xvfb, xdotool, xwd or ImageMagick are missing.
@@ -23,6 +26,7 @@ trap 'rm -rf "$RUN"' EXIT
 cd "$RUN" || exit 1
 
 cp -r "$SOURCE/graphics" graphics
+cp "$SOURCE/help.txt" help.txt
 # A plain skin: light pieces are pale discs, dark pieces dark discs.
 mkdir -p skins/default
 "$CONVERT" -size 320x240 xc:'#204060' skins/default/board.png
@@ -53,15 +57,17 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 if [ -z "$WIN" ]; then echo "no kestrel window"; cat kestrel.out; kill $PID; exit 1; fi
+shot() { xwd -id "$WIN" -silent | "$CONVERT" xwd:- "$1"; }
+keys() { xdotool key --delay 200 "$@"; sleep 0.3; }
 # The window only gets keys while the pointer is inside it.
 xdotool mousemove --window "$WIN" 20 20
 sleep 0.3
 xdotool key Return    # past the splash
 sleep 1.0
-xdotool key Escape    # out of the menu shown at start
-sleep 0.5
+shot menu_start.png   # the menu is shown once at start
+keys Escape           # and left at once
 # e2e4 with the keys: from a1, four right and one up, select, two up, select.
-xdotool key --delay 300 Right Right Right Right Up Return Up Up Return
+keys Right Right Right Right Up Return Up Up Return
 sleep 2.0
 # g1f3 with two clicks (square centres in window pixels).
 click() {
@@ -74,10 +80,56 @@ square() { echo $(( (40 + 30 * $1 + 15) * SCALE )) $(( (30 * $2 + 15) * SCALE ))
 click $(square 6 7)
 click $(square 5 5)
 sleep 2.0
-xwd -id "$WIN" -silent | "$CONVERT" xwd:- shot.png
-xdotool key ctrl+q
+shot shot.png
+
+# The menu opens on "Back to game". Game mode: Human vs Human; bottom: black.
+keys Escape
+keys Down Down Down Down Right Down Down Right
+# The file name: delete "new_game.pgn", then type k (left key, X) and
+# g (top-right key, A) on the keyboard, and hide it.
+keys Up Up Up
+xdotool key --delay 60 Left Left Left Left Left Left Left Left Left Left Left Left
+sleep 0.3
+keys Tab
+xdotool keydown Left; sleep 0.2; xdotool key Return; sleep 0.2; xdotool keyup Left; sleep 0.3
+xdotool keydown Up keydown Right; sleep 0.2; xdotool key a; sleep 0.2
+xdotool keyup Right keyup Up; sleep 0.3
+shot menu_keyboard.png
+keys Escape
+# Save config (16), then Save game (14), which leaves the menu.
+keys Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Return
+sleep 1.5
+keys Up Up Return
+sleep 1.8
+# New game (11), then Load game (13): the browser lists "..", then kg.pgn.
+keys Escape Up Up Up Return
+sleep 0.5
+shot new_game.png
+keys Escape Down Down Return
+sleep 0.5
+keys Down Return
+sleep 1.8
+# Save Screenshot (9).
+keys Escape Up Up Up Up Return
+sleep 1.0
+# Help (10), three lines down.
+keys Escape Down Return
+sleep 0.5
+keys Down Down Down
+shot help.png
+keys Escape
+# Exit (17) asks first; B keeps the menu, X ends the program.
+keys Down Down Down Down Down Down Down Return
+sleep 0.5
+shot exit_prompt.png
+keys b
+sleep 0.3
+kill -0 $PID 2>/dev/null || { echo "kestrel ended without X"; exit 1; }
+keys Return
+sleep 0.3
+keys Return
 for _ in $(seq 50); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
-if kill -0 $PID 2>/dev/null; then echo "kestrel did not end on Ctrl+Q"; kill $PID; exit 1; fi
+if kill -0 $PID 2>/dev/null; then echo "kestrel did not end on Exit"; kill $PID; exit 1; fi
 wait $PID
 STATUS=$?
 [ $STATUS -eq 0 ] || { echo "kestrel ended with status $STATUS"; cat kestrel.out; exit 1; }
@@ -88,21 +140,34 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./play.sh || exit 1
 [ -f shot.png ] || { echo "FAIL: no screenshot"; exit 1; }
 [ -n "${KESTREL_WINDOW_SHOT:-}" ] && cp shot.png "$KESTREL_WINDOW_SHOT"
 
-# What stands on a square: P (pale piece), p (dark piece), L/D (empty light or
-# dark square), judged from the square's centre pixel.
-kind() {
-    local x=$(( (40 + 30 * $1 + 15) * 2 )) y=$(( (30 * $2 + 15) * 2 ))
+# The 8-bit red, green and blue of a pixel of a picture.
+rgb() {
+    "$CONVERT" "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}
+# What stands on a square of a picture of the given scale: P (pale piece),
+# p (dark piece), L/D (empty light or dark square), from its centre pixel.
+kind_in() {
+    local x=$(( (40 + 30 * $3 + 15) * $2 )) y=$(( (30 * $4 + 15) * $2 ))
     local v
-    v=$("$CONVERT" shot.png -crop "1x1+$x+$y" -depth 8 -format '%[fx:int(255*r)]' info:)
+    v=$(rgb "$1" "$x" "$y" | cut -d' ' -f1)
     if [ "$v" -ge 240 ]; then echo P; elif [ "$v" -ge 200 ]; then echo L;
     elif [ "$v" -ge 120 ]; then echo D; else echo p; fi
 }
-fail=0
-expect() {  # col row kind what
-    local got
-    got=$(kind "$1" "$2")
-    if [ "$got" != "$3" ]; then echo "FAIL: $4: expected $3, found $got"; fail=1; fi
+kind() { kind_in shot.png 2 "$1" "$2"; }
+# Pixels of one colour in a rectangle of a picture.
+count_colour() {  # file x y w h colour
+    "$CONVERT" "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$6" -fill white -opaque "$6" \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
 }
+fail=0
+expect_in() {  # file scale col row kind what
+    local got
+    got=$(kind_in "$1" "$2" "$3" "$4")
+    if [ "$got" != "$5" ]; then echo "FAIL: $6: expected $5, found $got"; fail=1; fi
+}
+expect() { expect_in shot.png 2 "$@"; }
+check() { if ! eval "$1"; then echo "FAIL: $2"; fail=1; fi; }
+
 expect 4 6 L "e2 emptied"
 # The pawn reached e4; the computer may have taken it there since.
 case "$(kind 4 4)" in P | p) ;; *) echo "FAIL: e4 is empty"; fail=1 ;; esac
@@ -115,5 +180,27 @@ for row in 0 1; do for col in 0 1 2 3 4 5 6 7; do
     [ "$(kind $col $row)" = p ] && dark=$((dark + 1))
 done; done
 [ $dark -lt 16 ] || { echo "FAIL: black never moved"; fail=1; }
-if [ $fail -ne 0 ]; then cp shot.png /tmp/kestrel_window_failure.png; echo "screenshot: /tmp/kestrel_window_failure.png"; exit 1; fi
+
+# The start menu highlights "Back to game" in cyan (y 185, scaled by 2).
+check '[ "$(count_colour menu_start.png 20 370 144 20 "#00fcf8")" -gt 0 ]' "start menu: Back to game not highlighted"
+# The keyboard is drawn beside the list, at (140, 60).
+check '[ "$(count_colour menu_keyboard.png 290 130 290 290 "#00fcf8")" -eq 0 ] && [ "$(rgb menu_keyboard.png 430 270)" != "0 0 0" ]' "keyboard not shown"
+# Settings written by Save config.
+check 'grep -qx chess_game_mode=1 kestrel.cfg && grep -qx chess_side_color=1 kestrel.cfg' "kestrel.cfg: $(tr '\n' ' ' < kestrel.cfg)"
+# New game: black at the bottom, everything back home (e2 is column 3, row 1).
+expect_in new_game.png 2 3 1 P "new game: white pawn on e2"
+expect_in new_game.png 2 1 0 P "new game: white knight on g1"
+# The screenshot file, taken from the game screen (after the new game).
+check '[ -f scr/screenshot_0.png ] && [ "$("$CONVERT" scr/screenshot_0.png -format "%w %h" info:)" = "320 240" ]' "no 320x240 screenshot"
+if [ -f scr/screenshot_0.png ]; then
+    expect_in scr/screenshot_0.png 1 3 1 P "screenshot: white pawn on e2"
+fi
+# Help: cyan text over the whole width; Exit: the red question at (140, 160).
+check '[ "$(count_colour help.png 0 0 640 40 "#00fcf8")" -gt 0 ]' "help text not shown"
+check '[ "$(count_colour exit_prompt.png 280 320 240 20 "#f80000")" -gt 0 ]' "exit question not shown"
+if [ $fail -ne 0 ]; then
+    mkdir -p /tmp/kestrel_window_failure
+    cp ./*.png scr/*.png /tmp/kestrel_window_failure/ 2>/dev/null
+    echo "screens: /tmp/kestrel_window_failure"; exit 1
+fi
 echo "window test passed"
