@@ -335,4 +335,52 @@ TEST_F(MenuTest, TypedNamesThatWouldLeaveTheSaveFolderAreRefused) {
     }
 }
 
+TEST_F(MenuTest, SavePathsStayInTheSaveFolderWithAnExtension) {
+    Start();
+    struct Case {
+        const char* typed;
+        const char* name;
+    } cases[] = {
+        {"", "newgame.pgn"}, {"game1", "game1.pgn"},           {"my.game", "my.game"},
+        {"end.", "end."},    {"with\\back", "with\\back.pgn"},
+    };
+    for (const Case& c : cases) {
+        std::snprintf(ui.fileName, sizeof ui.fileName, "%s", c.typed);
+        char path[512];
+        ASSERT_EQ(SaveGamePath(path, sizeof path), 1) << c.typed;
+        EXPECT_EQ(std::string(path), std::string(ui.startDir) + "/save/" + c.name);
+        EXPECT_STREQ(ui.fileName, c.name);
+    }
+}
+
+TEST_F(MenuTest, SavingOverAFileAsksAndNeverLosesIt) {
+    Start();
+    std::system("rm -rf save");  // made again when missing
+    std::snprintf(ui.fileName, sizeof ui.fileName, "old");
+    menuSelected = ITEM_SAVE;
+    Press(JOY_X);
+    ASSERT_TRUE(Menu());
+    struct stat st;
+    ASSERT_EQ(stat("save", &st), 0);
+    ASSERT_TRUE(S_ISDIR(st.st_mode));
+    // An existing file: A (or any button but X and B) cancels without a word.
+    WriteTextFile("save/old.pgn", "[Event \"kept\"]\n");
+    for (int button : {JOY_A, JOY_3}) {
+        menuMessage = nullptr;
+        Press(JOY_X);
+        Press(button);
+        ASSERT_TRUE(Menu());
+        ASSERT_NE(menuMessage, nullptr);
+        EXPECT_STREQ(menuMessage, "X overwrite B append A cancel");
+        EXPECT_EQ(ReadTextFile("save/old.pgn"), "[Event \"kept\"]\n");
+    }
+    // A write that fails leaves the old file whole, and no temporary file.
+    mkdir("save/.old.pgn.tmp", 0755);
+    Press(JOY_X);
+    Press(JOY_X);
+    ASSERT_TRUE(Menu());
+    EXPECT_STREQ(menuMessage, "Can't save file !");
+    EXPECT_EQ(ReadTextFile("save/old.pgn"), "[Event \"kept\"]\n");
+}
+
 }  // namespace
