@@ -1,6 +1,8 @@
 #include "frontend/game_files.h"
 
-// The PGN reader and writer are not in the engine yet: nothing can be read
-// or written.
-int LoadGameFile(const char*) { return -1; }
-int WriteGameFile(const char*, int) { return -1; }
+#include "records/pgn.h"
+
+int LoadGameFile(const char* path) { return LoadPgn(path) == 0 ? 0 : -1; }
+int WriteGameFile(const char* path, int append) {
+    return WritePgn(path, nullptr, append) == 0 ? 0 : -1;
+}

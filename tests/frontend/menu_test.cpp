@@ -383,4 +383,84 @@ TEST_F(MenuTest, SavingOverAFileAsksAndNeverLosesIt) {
     EXPECT_EQ(ReadTextFile("save/old.pgn"), "[Event \"kept\"]\n");
 }
 
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+void Play(const char* move) {
+    std::snprintf(inputstr, sizeof inputstr, "%s", move);
+    parse_input();
+}
+
+TEST_F(MenuTest, SaveWritesOverwritesAndAppendsGames) {
+    Start("chess_game_mode=1\n");
+    Play("e2e4");
+    ui.fileName[0] = 0;
+    menuSelected = ITEM_SAVE;
+    Press(JOY_X);
+    ASSERT_TRUE(Menu());
+    ASSERT_NE(menuMessage, nullptr);
+    EXPECT_STREQ(menuMessage, "File saved !");
+    EXPECT_STREQ(ui.fileName, "newgame.pgn");
+    std::string first = ReadTextFile("save/newgame.pgn");
+    EXPECT_EQ(Count(first, "[Event "), 1);
+    EXPECT_NE(first.find("e4"), std::string::npos);
+    Play("e7e5");
+    Press(JOY_X);
+    Press(JOY_B);  // append
+    ASSERT_TRUE(Menu());
+    EXPECT_STREQ(menuMessage, "File saved !");
+    std::string both = ReadTextFile("save/newgame.pgn");
+    EXPECT_EQ(both.substr(0, first.size()), first);
+    EXPECT_EQ(Count(both, "[Event "), 2);
+    Press(JOY_X);
+    Press(JOY_X);  // overwrite
+    ASSERT_TRUE(Menu());
+    std::string last = ReadTextFile("save/newgame.pgn");
+    EXPECT_EQ(Count(last, "[Event "), 1);
+    EXPECT_NE(last.find("e5"), std::string::npos);
+    struct stat st;
+    EXPECT_NE(stat("save/.newgame.pgn.tmp", &st), 0);
+}
+
+TEST_F(MenuTest, LoadedGamesReplaceTheGameAndNameTheFile) {
+    Start("chess_game_mode=1\n");
+    Play("e2e4");
+    Play("e7e5");
+    std::snprintf(ui.fileName, sizeof ui.fileName, "game1.pgn");
+    menuSelected = ITEM_SAVE;
+    Press(JOY_X);
+    ASSERT_TRUE(Menu());
+    ASSERT_STREQ(menuMessage, "File saved !");
+    std::snprintf(ui.fileName, sizeof ui.fileName, "other");
+    menuSelected = ITEM_NEW_GAME;
+    Press(JOY_X);
+    ASSERT_TRUE(Menu());
+    ASSERT_EQ(historyTop, -1);
+    menuSelected = ITEM_LOAD;
+    browserSelected = 1;  // after ".."
+    Press(JOY_X);
+    Press(JOY_X);
+    ASSERT_TRUE(Menu());  // a loaded game leaves the menu
+    EXPECT_STREQ(menuMessage, "File loaded !");
+    EXPECT_STREQ(ui.fileName, "game1.pgn");
+    EXPECT_EQ(historyTop, 1);
+    // Whatever a chosen file holds, loading it does no harm.
+    std::string junk;
+    for (int i = 0; i < 5000; ++i) junk += char((i * 7919) & 0xFF);
+    for (const std::string& text :
+         {junk, std::string("[Event \"x\"]\n1. e4 e5 2. Qh9 *\n"), std::string(100000, '[')}) {
+        WriteTextFile("save/game1.pgn", text);
+        menuMessage = nullptr;
+        browserSelected = 1;
+        Press(JOY_X);
+        Press(JOY_X);
+        Press(JOY_A);
+        Menu();
+        ASSERT_NE(menuMessage, nullptr);
+    }
+}
+
 }  // namespace

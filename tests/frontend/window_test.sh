@@ -190,10 +190,13 @@ check 'grep -qx chess_game_mode=1 kestrel.cfg && grep -qx chess_side_color=1 kes
 # New game: black at the bottom, everything back home (e2 is column 3, row 1).
 expect_in new_game.png 2 3 1 P "new game: white pawn on e2"
 expect_in new_game.png 2 1 0 P "new game: white knight on g1"
-# The screenshot file, taken from the game screen (after the new game).
+# The game saved under the typed name.
+check '[ -f save/kg.pgn ] && grep -q "Nf3" save/kg.pgn' "save/kg.pgn missing or without Nf3"
+# The loaded game, as the screenshot file shows it: knight on f3, g1 empty.
 check '[ -f scr/screenshot_0.png ] && [ "$("$CONVERT" scr/screenshot_0.png -format "%w %h" info:)" = "320 240" ]' "no 320x240 screenshot"
 if [ -f scr/screenshot_0.png ]; then
-    expect_in scr/screenshot_0.png 1 3 1 P "screenshot: white pawn on e2"
+    expect_in scr/screenshot_0.png 1 2 2 P "loaded game: white knight on f3"
+    expect_in scr/screenshot_0.png 1 1 0 D "loaded game: g1 empty"
 fi
 # Help: cyan text over the whole width; Exit: the red question at (140, 160).
 check '[ "$(count_colour help.png 0 0 640 40 "#00fcf8")" -gt 0 ]' "help text not shown"
