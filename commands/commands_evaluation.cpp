@@ -1,0 +1,5 @@
+#include <cstdio>
+
+#include "commands/commands.h"
+
+void ShowEvaluation() { std::printf("show eval: not available yet\n"); }
