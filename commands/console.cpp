@@ -411,12 +411,15 @@ int RunConsole() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     messageHook = ConsoleMessage;
     pollHook = ConsolePoll;
-    if (isatty(consoleInput.fd))
+    // Prompts only for a person at a terminal: an interface starting the
+    // engine on a pipe reads every line it writes.
+    bool interactive = isatty(consoleInput.fd);
+    if (interactive)
         std::printf("%s %s: type moves (e2e4 or e4), \"go\", \"show board\" or \"quit\"\n",
                     PROGRAM_NAME, PROGRAM_VERSION);
     char line[INPUT_SIZE];
     while (!TestEngineFlag(QUIT)) {
-        if (!TestEngineFlag(XBOARD)) Prompt();
+        if (interactive && !TestEngineFlag(XBOARD)) Prompt();
         int status = ReadConsoleLine(line);
         if (status == 0) break;
         if (status < 0) {
@@ -425,7 +428,7 @@ int RunConsole() {
         }
         RunLine(line);
     }
-    if (!TestEngineFlag(XBOARD) && !TestEngineFlag(QUIT)) std::printf("\n");
+    if (interactive && !TestEngineFlag(XBOARD) && !TestEngineFlag(QUIT)) std::printf("\n");
     EngineShutdown();
     return 0;
 }
