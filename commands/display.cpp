@@ -4,6 +4,7 @@
 
 #include "commands/dispatch.h"
 #include "position/notation.h"
+#include "search/movepick.h"
 
 void DisplayBoard() {
     FILE* out = engineOutput;
@@ -40,11 +41,11 @@ void PrintGameListing() {
     bool startedWithWhite = (halfMoves % 2 == 0) == (board.sideToMove == WHITE);
     if (startedWithWhite) {
         for (int i = 0; i <= historyTop; i += 2)
-            std::printf("%3d.  %-7s %-7s\n", i / 2 + 1, san(i), san(i + 1));
+            std::printf("%3d.  %-7.7s %-7.7s\n", i / 2 + 1, san(i), san(i + 1));
     } else {
-        std::printf("  1.          %-7s\n", san(0));
+        std::printf("  1.          %-7.7s\n", san(0));
         for (int i = 1; i <= historyTop; i += 2)
-            std::printf("%3d.  %-7s %-7s\n", i / 2 + 2, san(i), san(i + 1));
+            std::printf("%3d.  %-7.7s %-7.7s\n", i / 2 + 2, san(i), san(i + 1));
     }
     std::printf("\n");
 }
@@ -64,7 +65,7 @@ void PrintTimeSettings() {}
 void PrintMoveList(int ply) {
     int n = 0;
     for (MoveListEntry* e = moveListStart[ply]; e < moveListStart[ply + 1]; ++e) {
-        std::printf("%5s %3d\t", MoveToSan(e->move, ply), 0);
+        std::printf("%5s %3d\t", MoveToSan(e->move, ply), ExchangeValue(e->move));
         if (++n % 5 == 0) std::printf("\n");
     }
     std::printf("\n");
