@@ -306,6 +306,22 @@ TEST_F(CommandsTest, ShowListsMovesAndPins) {
               ". . . . . . . . \n. . . . . . . . \n. . . . 1 . . . \n. . . . . . . . \n\n");
 }
 
+TEST_F(CommandsTest, ShowEvalPrintsTheTermsPhaseAndScore) {
+    std::string out = Output("show eval");
+    EXPECT_EQ(out.rfind("White:  Mat:3600/4400  P:", 0), 0u) << out;
+    EXPECT_NE(out.find("\nBlack:  Mat:3600/4400  P:"), std::string::npos) << out;
+    EXPECT_NE(out.find("Dev:-40  h:0 x:0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Phase: 1\tscore = "), std::string::npos) << out;
+    EXPECT_EQ(Output("show score"), out);
+
+    // Drawn by rule: the score is 0 whatever the material.
+    SetUpFen("4k3/8/8/8/8/8/8/3NK3 w - - 0 1");
+    for (const char* m : {"d1c3", "e8d7", "c3b1", "d7e8", "b1c3", "e8d7"}) Run(m);
+    out = Output("show eval");
+    EXPECT_NE(out.find("White:  Mat: 350/ 350"), std::string::npos) << out;
+    EXPECT_NE(out.find("\tscore = 0\n\n"), std::string::npos) << out;
+}
+
 TEST_F(CommandsTest, RatingIsWrittenToTheEngineStream) {
     EXPECT_EQ(Output("rating 2200 abc"), "my rating = 2200, opponent rating = 0\n");
     EXPECT_EQ(bookPreferCount, 2);

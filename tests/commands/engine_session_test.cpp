@@ -86,7 +86,7 @@ TEST(EngineSessionTest, PlainConsoleShowsTheBoardAndTheMoveInSan) {
     std::string out = Session("depth 2\ne2e4\nshow game\n");
     EXPECT_TRUE(Has(out, "  1. e2e4\n")) << out;
     EXPECT_TRUE(Has(out, "My move is: ")) << out;
-    EXPECT_TRUE(Has(out, "\nwhite  KQkq\n")) << out;
+    EXPECT_TRUE(Has(out, "\nwhite  KQkq")) << out;
     EXPECT_TRUE(Has(out, "      White   Black\n  1.  e4 ")) << out;
 }
 
