@@ -82,6 +82,18 @@ TEST(EngineSessionTest, XboardResultsFollowTheRules) {
     }
 }
 
+TEST(EngineSessionTest, EngineOnlyDrawIsOfferedAndPlayGoesOn) {
+    // Bishop against knight: the engine's rules call it drawn after a few
+    // quiet moves, the rules of chess do not.
+    std::string out = Session(
+        "xboard\nsetboard 4k3/8/8/8/8/8/8/2B1K1n1 w - - 0 1\ndepth 2\nforce\n"
+        "c1d2\ng1h3\nd2c1\nh3g1\nc1d2\ng1h3\ngo\nping 1\n");
+    EXPECT_TRUE(Has(out, "\nmove ")) << out;
+    EXPECT_TRUE(Has(out, "offer draw\n")) << out;
+    EXPECT_FALSE(Has(out, "1/2-1/2")) << out;
+    EXPECT_TRUE(Has(out, "pong 1\n")) << out;
+}
+
 TEST(EngineSessionTest, PlainConsoleShowsTheBoardAndTheMoveInSan) {
     std::string out = Session("depth 2\ne2e4\nshow game\n");
     EXPECT_TRUE(Has(out, "  1. e2e4\n")) << out;
