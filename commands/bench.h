@@ -1,4 +1,24 @@
-// Fixed-depth search over a fixed set of positions: the engine's node-count signature.
+// Fixed-depth searches over a fixed list of positions: the engine's
+// node-count signature.
+//
+// Every position is searched from a clean slate (game history, hash tables
+// and search counters cleared, the book off, no clock), so a position's count
+// never depends on the ones searched before it and the total is the same on
+// every run and every machine. A changed total means the search or the
+// evaluation changed; the nodes per second measure the speed.
 #pragma once
 
+#include <cstdint>
+
+constexpr int BENCH_POSITION_COUNT = 20;
+constexpr int BENCH_DEFAULT_DEPTH = 6;
+
+// FEN texts: openings, middlegames, tactics and endgames.
+extern const char* const benchPositions[BENCH_POSITION_COUNT];
+
+// Searches position index to depth; returns the nodes searched (main search
+// and quiescence), or 0 if the position does not set up.
+uint64_t BenchPosition(int index, int depth);
+// The bench mode of kestrel-engine; depth 0 means BENCH_DEFAULT_DEPTH.
+// Prints the nodes per position, the total and the nodes per second.
 int RunBench(int depth);

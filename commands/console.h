@@ -1,4 +1,62 @@
 // The console: kestrel-engine's interactive mode on standard input.
+//
+// It reads one line at a time into inputstr, lets parse_input run it, and
+// lets the engine move (Iterate) when a move is requested and neither force
+// mode nor the end of the game stops it. Two faces share the loop: a plain
+// text interface (prompt, board after each move, the engine's move in SAN)
+// and, after the "xboard" command, an xboard engine (protocol 2) whose
+// standard output carries only what the interface understands: the message
+// line texts are translated (the engine's move, refused moves, thinking
+// lines, results) and everything else is marked as a comment.
+//
+// Commands that arrive while the engine thinks are read without blocking
+// between search iterations: "?" makes the engine play the best move found
+// so far; commands that end or change the game (quit, force, new, undo...)
+// stop the search and take its move back unannounced; all other lines wait
+// until the move is made. The game is over only where the rules of chess say
+// so; a draw that only the engine's own rules see is offered and play goes on.
 #pragma once
 
+#include "position/position.h"
+
+constexpr int CONSOLE_BUFFER_SIZE = 4096;
+
+// Bytes read from the input but not yet handed out as lines.
+struct ConsoleInput {
+    int fd;
+    char buffer[CONSOLE_BUFFER_SIZE];
+    int length;
+    bool endOfInput;
+    bool discarding;  // inside an over-long line: drop bytes up to its newline
+};
+
+// What the rules of chess say about the current position.
+enum GameEnd {
+    END_NONE,
+    END_WHITE_MATES,
+    END_BLACK_MATES,
+    END_STALEMATE,
+    END_REPETITION,
+    END_FIFTY_MOVES,
+    END_MATERIAL,
+};
+
+// Defined in console.cpp.
+extern ConsoleInput consoleInput;
+
 int RunConsole();
+
+// Blocks for the next line (without its newline) into out, which holds
+// INPUT_SIZE bytes. 1: a line; 0: end of input; -1: the line was longer than
+// 127 characters and has been dropped.
+int ReadConsoleLine(char* out);
+// Takes in whatever input has arrived, without blocking. 1 when a queued line
+// asks the running search to stop.
+int ConsolePoll();
+// The message-line hook: prints the text as the current mode wants it.
+void ConsoleMessage(const char* text);
+int ChessRulesEnd();
+// "1-0 {White mates}" and the like; empty for END_NONE.
+const char* ResultText(int end);
+// 1 when text reads like a move rather than a command word.
+int LooksLikeMove(const char* text);

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "commands/commands.h"
 #include "position/makemove.h"
-#include "position/movegen.h"
 #include "position/notation.h"
 #include "position/tables.h"
 #include "search/flags.h"
@@ -13,38 +13,118 @@
 char inputstr[INPUT_SIZE] = "";
 char* inputToken[3] = {inputstr, inputstr, inputstr};
 FILE* engineOutput = stdout;
-char playerName[50] = "";
+char playerName[PLAYER_NAME_SIZE] = "";
 int myRating = 0;
 int opponentRating = 0;
 
-// Placeholder until the command table lands: moves, new, go and undo only.
+// Looked up top to bottom with MatchWord: the first row that matches wins.
+const CommandEntry commandTable[COMMAND_COUNT + 1] = {
+    {"?", CmdIgnore},
+    {"accepted", CmdIgnore},
+    {"activate", CmdActivate},
+    {"analyze", CmdAnalyze},
+    {"bk", CmdBk},
+    {"black", CmdBlack},
+    {"book", CmdBook},
+    {"computer", CmdIgnore},
+    {"depth", CmdDepth},
+    {"draw", CmdIgnore},
+    {"easy", CmdEasy},
+    {"edit", CmdEdit},
+    {"epd", CmdEpd},
+    {"epdload", CmdEpdLoad},
+    {"epdsave", CmdEpdSave},
+    {"exit", CmdExit},
+    {"force", CmdManual},
+    {"go", CmdGo},
+    {"hard", CmdHard},
+    {"hash", CmdHash},
+    {"hashsize", CmdHashSize},
+    {"help", CmdHelp},
+    {"hint", CmdHint},
+    {"level", CmdLevel},
+    {"list", CmdList},
+    {"load", CmdLoad},
+    {"manual", CmdManual},
+    {"name", CmdName},
+    {"new", CmdNew},
+    {"nopost", CmdNoPost},
+    {"null", CmdNull},
+    {"otim", CmdIgnore},
+    {"pgnload", CmdPgnLoad},
+    {"pgnsave", CmdPgnSave},
+    {"ping", CmdPing},
+    {"post", CmdPost},
+    {"protover", CmdProtover},
+    {"quit", CmdQuit},
+    {"random", CmdIgnore},
+    {"rating", CmdRating},
+    {"rejected", CmdIgnore},
+    {"remove", CmdRemove},
+    {"result", CmdResult},
+    {"save", CmdSave},
+    {"setboard", CmdSetboard},
+    {"show", CmdShow},
+    {"solve", CmdSolve},
+    {"solveepd", CmdSolveEpd},
+    {"st", CmdSt},
+    {"switch", CmdSwitch},
+    {"test", CmdTest},
+    {"time", CmdTime},
+    {"undo", CmdUndo},
+    {"usage", CmdIgnore},
+    {"variant", CmdIgnore},
+    {"version", CmdVersion},
+    {"white", CmdWhite},
+    {"xboard", CmdXboard},
+    {nullptr, nullptr},
+};
+
+static bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+static bool EndsWord(char c) { return c == 0 || IsBlank(c); }
+
 int MatchWord(const char* a, const char* b) {
-    while (*a && !std::isspace(static_cast<unsigned char>(*a)) && *a == *b) ++a, ++b;
-    bool endA = !*a || std::isspace(static_cast<unsigned char>(*a));
-    bool endB = !*b || std::isspace(static_cast<unsigned char>(*b));
-    return endA && endB;
+    while (!EndsWord(*a) && *a == *b) ++a, ++b;
+    return EndsWord(*a) && EndsWord(*b);
+}
+
+int GameHasRoom() { return historyTop + 1 < GAME_HALF_MOVE_LIMIT; }
+
+// Splits inputstr into the three tokens and cuts trailing blanks.
+static void SplitInput() {
+    inputstr[INPUT_SIZE - 1] = 0;
+    char* p = inputstr;
+    for (auto& token : inputToken) {
+        while (IsBlank(*p)) ++p;
+        token = p;
+        while (!EndsWord(*p)) ++p;
+    }
+    size_t n = std::strlen(inputstr);
+    while (n > 0 && IsBlank(inputstr[n - 1])) inputstr[--n] = 0;
 }
 
 int parse_input() {
-    char* p = inputstr;
-    for (auto& token : inputToken) {
-        while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
-        token = p;
-        while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;
+    SplitInput();
+    for (const CommandEntry* row = commandTable; row->name; ++row) {
+        if (MatchWord(inputToken[0], row->name)) {
+            row->handler();
+            return 0;
+        }
     }
-    size_t n = std::strlen(inputstr);
-    while (n > 0 && std::isspace(static_cast<unsigned char>(inputstr[n - 1]))) inputstr[--n] = 0;
-    if (MatchWord(inputToken[0], "new")) return CmdNew(), 0;
-    if (MatchWord(inputToken[0], "go")) return CmdGo(), 0;
-    if (MatchWord(inputToken[0], "undo")) return CmdUndo(), 0;
     MoveListEntry* entry = ParseMove(inputToken[0]);
-    if (!entry || historyTop + 1 >= HISTORY_SIZE) {
+    if (!entry) {
         SetMessage("Illegal move %s", inputToken[0]);
         return 1;
     }
-    char san[8];
+    if (!GameHasRoom()) {
+        SetMessage("%s: %d half-moves, %s refused", GAME_FULL_MESSAGE, GAME_HALF_MOVE_LIMIT,
+                   inputToken[0]);
+        return 1;
+    }
+    // The SAN text needs the position before the move.
+    char san[sizeof gameHistory[0].san];
     std::strncpy(san, MoveToSan(entry->move, 1), sizeof san - 1);
-    san[7] = 0;
+    san[sizeof san - 1] = 0;
     Move move = entry->move;
     DoMove(board.sideToMove, &move);
     std::memcpy(gameHistory[historyTop].san, san, sizeof san);
@@ -74,10 +154,11 @@ void CmdUndo() {
         SetMessage("No moves to undo !");
         return;
     }
-    HistoryEntry& e = gameHistory[historyTop];
+    const HistoryEntry& e = gameHistory[historyTop];
     Move move = e.move;
+    float elapsed = e.elapsed;
     UndoMove(board.sideToMove, &move);
     int side = board.sideToMove;
     movesLeft[side] += 1;
-    timeLeft[side] += e.elapsed;
+    timeLeft[side] += elapsed;
 }

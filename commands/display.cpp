@@ -3,22 +3,25 @@
 #include <cstdio>
 
 #include "commands/dispatch.h"
+#include "position/notation.h"
+#include "search/movepick.h"
 
 void DisplayBoard() {
     FILE* out = engineOutput;
     std::fputs("\n", out);
     std::fputs(board.sideToMove == WHITE ? "white  " : "black  ", out);
-    static const char castleLetters[] = "KQkq";
+    static constexpr char castleLetters[] = "KQkq";
     for (int i = 0; i < 4; ++i)
         if (board.castleRights & (1 << i)) std::fputc(castleLetters[i], out);
-    if (board.epSquare > -1) std::fprintf(out, "  %s", squareName[board.epSquare]);
+    if (board.epSquare >= 0 && board.epSquare < 64)
+        std::fprintf(out, "  %s", squareName[board.epSquare]);
     std::fputs("\n", out);
     for (int rank = 7; rank >= 0; --rank) {
         for (int file = 0; file < 8; ++file) {
             int sq = rank * 8 + file;
             int piece = pieceOn[sq];
             char c = '.';
-            if (piece) {
+            if (piece > EMPTY && piece <= KING) {
                 bool black = (board.occupiedBy[BLACK] >> (63 - sq)) & 1;
                 c = black ? pieceLetterLower[piece] : pieceLetterUpper[piece];
             }
@@ -29,6 +32,24 @@ void DisplayBoard() {
     std::fputs("\n", out);
 }
 
+void PrintGameListing() {
+    if (historyTop < 0) return;
+    // Half-moves past the end of the game print as blank columns.
+    auto san = [](int i) { return i <= historyTop ? gameHistory[i].san : ""; };
+    std::printf("      White   Black\n");
+    int halfMoves = historyTop + 1;
+    bool startedWithWhite = (halfMoves % 2 == 0) == (board.sideToMove == WHITE);
+    if (startedWithWhite) {
+        for (int i = 0; i <= historyTop; i += 2)
+            std::printf("%3d.  %-7.7s %-7.7s\n", i / 2 + 1, san(i), san(i + 1));
+    } else {
+        std::printf("  1.          %-7.7s\n", san(0));
+        for (int i = 1; i <= historyTop; i += 2)
+            std::printf("%3d.  %-7.7s %-7.7s\n", i / 2 + 2, san(i), san(i + 1));
+    }
+    std::printf("\n");
+}
+
 void PrintBitboard(Bitboard set) {
     std::fputs("\n", stdout);
     for (int rank = 7; rank >= 0; --rank) {
@@ -37,4 +58,15 @@ void PrintBitboard(Bitboard set) {
         std::fputs("\n", stdout);
     }
     std::fputs("\n", stdout);
+}
+
+void PrintTimeSettings() {}
+
+void PrintMoveList(int ply) {
+    int n = 0;
+    for (MoveListEntry* e = moveListStart[ply]; e < moveListStart[ply + 1]; ++e) {
+        std::printf("%5s %3d\t", MoveToSan(e->move, ply), ExchangeValue(e->move));
+        if (++n % 5 == 0) std::printf("\n");
+    }
+    std::printf("\n");
 }

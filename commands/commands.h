@@ -1,0 +1,86 @@
+// The handlers of the command table and the state they own.
+//
+// Every handler reads its operands from inputToken[1] (the rest of the line
+// after the command) and inputToken[2] (the rest after the operand). Numbers
+// that steer the search (depths, sizes, clocks) are read strictly: a value
+// that is missing, not a number or out of range is refused with a message and
+// changes nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "position/position.h"
+
+// Shown in the feature line and by the console banner.
+constexpr const char* PROGRAM_NAME = "Kestrel";
+constexpr const char* PROGRAM_VERSION = "5.07";
+// The message that starts every refusal caused by a full game history.
+constexpr const char* GAME_FULL_MESSAGE = "Game history full";
+// The deepest fixed search depth the per-ply tables allow.
+constexpr int MAX_SEARCH_DEPTH = MAX_PLY - 1;
+
+// Defined in commands_play.cpp: the flags saved by analyze for exit.
+extern uint32_t savedFlags;
+// Defined in commands_settings.cpp: how many book moves prefer the best reply.
+extern int bookPreferCount;
+// Defined in commands_settings.cpp: the last clock sent with "time", in
+// seconds, and 1 until a search has taken it for its own side.
+extern float reportedClock;
+extern int reportedClockPending;
+
+// Reads the first word of text as a whole decimal number in [low, high].
+// 1 when it is one; 0 (and *out untouched) otherwise.
+int ReadNumber(const char* text, long long low, long long high, long long* out);
+// The first word of text, cut to size characters, into out.
+void CopyWord(const char* text, char* out, int size);
+
+// Handlers (commands_*.cpp).
+void CmdIgnore();
+void CmdActivate();
+void CmdAnalyze();
+void CmdBlack();
+void CmdWhite();
+void CmdSwitch();
+void CmdExit();
+void CmdQuit();
+void CmdManual();
+void CmdEasy();
+void CmdHard();
+void CmdPost();
+void CmdNoPost();
+void CmdHint();
+void CmdDepth();
+void CmdHash();
+void CmdHashSize();
+void CmdNull();
+void CmdLevel();
+void CmdSt();
+void CmdTime();
+void CmdRating();
+void CmdXboard();
+void CmdEdit();
+void CmdPing();
+void CmdProtover();
+void CmdVersion();
+void CmdSetboard();
+void CmdShow();
+// The per-term evaluation breakdown of show eval and show score.
+void ShowEvaluation();
+// Rows whose subsystems are not built yet.
+void CmdBk();
+void CmdBook();
+void CmdEpd();
+void CmdEpdLoad();
+void CmdEpdSave();
+void CmdHelp();
+void CmdList();
+void CmdLoad();
+void CmdName();
+void CmdPgnLoad();
+void CmdPgnSave();
+void CmdRemove();
+void CmdResult();
+void CmdSave();
+void CmdSolve();
+void CmdSolveEpd();
+void CmdTest();

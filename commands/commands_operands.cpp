@@ -1,0 +1,29 @@
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+#include "commands/commands.h"
+
+static bool EndsWord(char c) { return c == 0 || std::isspace(static_cast<unsigned char>(c)); }
+
+int ReadNumber(const char* text, long long low, long long high, long long* out) {
+    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+    if (EndsWord(*text)) return 0;
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text, &end, 10);
+    if (end == text || errno == ERANGE || !EndsWord(*end)) return 0;
+    if (value < low || value > high) return 0;
+    *out = value;
+    return 1;
+}
+
+void CopyWord(const char* text, char* out, int size) {
+    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+    int n = 0;
+    while (n < size - 1 && !EndsWord(text[n])) {
+        out[n] = text[n];
+        ++n;
+    }
+    out[n] = 0;
+}

@@ -1,0 +1,55 @@
+// A started engine, reset to a new game before each test, and helpers that
+// run command lines and capture what they print.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "commands/dispatch.h"
+#include "position/tables.h"
+#include "records/epd.h"
+#include "search/flags.h"
+#include "search/hooks.h"
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool started = false;
+        if (!started) {
+            EngineStart();
+            started = true;
+        }
+        messageHook = nullptr;
+        pollHook = nullptr;
+        EngineFlags = XBOARD;
+        CmdNew();
+        ClearEngineFlag(XBOARD);
+        movesLeft[WHITE] = movesLeft[BLACK] = 0;
+        timeLeft[WHITE] = timeLeft[BLACK] = 0;
+        tcMoves = tcIncrement = suddenDeath = 0;
+        tcMinutes = 0;
+        messageText[0] = 0;
+    }
+
+    // Runs one line through the dispatcher; returns parse_input's result.
+    static int Run(const std::string& line) {
+        std::snprintf(inputstr, sizeof inputstr, "%s", line.c_str());
+        return parse_input();
+    }
+
+    // Runs one line and returns what it printed on standard output.
+    static std::string Output(const std::string& line) {
+        std::fflush(stdout);
+        ::testing::internal::CaptureStdout();
+        Run(line);
+        std::fflush(stdout);
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    static void SetUpFen(const std::string& fen) {
+        ASSERT_EQ(SetupFromEpd(fen.c_str()), 0) << fen;
+        ClearGameState();
+    }
+};

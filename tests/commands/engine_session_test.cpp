@@ -1,0 +1,113 @@
+// Drives the kestrel-engine program through its standard input, as a person
+// or an interface would.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Runs the console on the given input and returns its standard output.
+std::string Session(const std::string& input) {
+    char inName[] = "/tmp/kestrel-session-in-XXXXXX";
+    char outName[] = "/tmp/kestrel-session-out-XXXXXX";
+    int inFd = mkstemp(inName);
+    int outFd = mkstemp(outName);
+    EXPECT_GE(inFd, 0);
+    EXPECT_GE(outFd, 0);
+    EXPECT_EQ(write(inFd, input.data(), input.size()), ssize_t(input.size()));
+    close(inFd);
+    close(outFd);
+    std::string command = std::string(KESTREL_ENGINE_BIN) + " < " + inName + " > " + outName;
+    EXPECT_EQ(std::system(command.c_str()), 0) << input;
+    std::ifstream file(outName);
+    std::stringstream text;
+    text << file.rdbuf();
+    unlink(inName);
+    unlink(outName);
+    return text.str();
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(EngineSessionTest, XboardGameTurnsMessagesIntoProtocolLines) {
+    std::string out = Session(
+        "xboard\nprotover 2\nnew\ndepth 2\nforce\ne2e4\ngo\nping 9\nfoo\ne2e5\n");
+    EXPECT_EQ(out.rfind("feature ", 0), 0u) << out;
+    EXPECT_TRUE(Has(out, " done=1\n")) << out;
+    // The engine's move for Black, then the pong for the ping sent after go.
+    size_t move = out.find("\nmove ");
+    ASSERT_NE(move, std::string::npos) << out;
+    EXPECT_GT(out.find("pong 9\n"), move) << out;
+    EXPECT_TRUE(Has(out, "Error (unknown command): foo\n")) << out;
+    EXPECT_TRUE(Has(out, "Illegal move: e2e5\n")) << out;
+    // No echo of the interface's moves, no board, no prompt.
+    EXPECT_FALSE(Has(out, "e2e4\n")) << out;
+    EXPECT_FALSE(Has(out, "white  ")) << out;
+    EXPECT_FALSE(Has(out, " : ")) << out;
+}
+
+TEST(EngineSessionTest, CommandsThatEndTheGameAbandonTheSearch) {
+    // quit and force arrive while the engine thinks: no move is announced.
+    for (const char* input : {"xboard\nst 60\ngo\nquit\n", "xboard\nst 60\ngo\nforce\nping 1\n"}) {
+        std::string out = Session(input);
+        EXPECT_FALSE(Has(out, "move ")) << input << "\n" << out;
+    }
+}
+
+TEST(EngineSessionTest, XboardResultsFollowTheRules) {
+    struct Case {
+        const char* input;
+        const char* result;
+    } cases[] = {
+        // The interface's move mates the engine.
+        {"xboard\nsetboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ndepth 2\na1a8\n",
+         "1-0 {White mates}\n"},
+        // The engine plays on with a lone knight: no mate is possible.
+        {"xboard\nsetboard 7k/8/8/8/8/8/8/KN6 w - - 0 1\ndepth 2\ngo\n",
+         "1/2-1/2 {Insufficient material}\n"},
+        {"xboard\nsetboard 7k/8/8/8/8/8/2q5/K7 w - - 0 1\ndepth 2\ngo\n",
+         "1/2-1/2 {Stalemate}\n"},
+    };
+    for (const Case& c : cases) {
+        std::string out = Session(c.input);
+        EXPECT_TRUE(Has(out, c.result)) << c.input << "\n" << out;
+    }
+}
+
+TEST(EngineSessionTest, EngineOnlyDrawIsOfferedAndPlayGoesOn) {
+    // Bishop against knight: the engine's rules call it drawn after a few
+    // quiet moves, the rules of chess do not.
+    std::string out = Session(
+        "xboard\nsetboard 4k3/8/8/8/8/8/8/2B1K1n1 w - - 0 1\ndepth 2\nforce\n"
+        "c1d2\ng1h3\nd2c1\nh3g1\nc1d2\ng1h3\ngo\nping 1\n");
+    EXPECT_TRUE(Has(out, "\nmove ")) << out;
+    EXPECT_TRUE(Has(out, "offer draw\n")) << out;
+    EXPECT_FALSE(Has(out, "1/2-1/2")) << out;
+    EXPECT_TRUE(Has(out, "pong 1\n")) << out;
+}
+
+TEST(EngineSessionTest, PlainConsoleShowsTheBoardAndTheMoveInSan) {
+    std::string out = Session("depth 2\ne2e4\nshow game\n");
+    EXPECT_TRUE(Has(out, "  1. e2e4\n")) << out;
+    EXPECT_TRUE(Has(out, "My move is: ")) << out;
+    EXPECT_TRUE(Has(out, "\nwhite  KQkq")) << out;
+    EXPECT_TRUE(Has(out, "      White   Black\n  1.  e4 ")) << out;
+}
+
+TEST(EngineSessionTest, OverlongLinesAreRefusedAndTheNextLineStillWorks) {
+    std::string out = Session(std::string(500, 'x') + "\nping 1\n" + std::string(127, ' ') +
+                              "\nping 2\n");
+    EXPECT_TRUE(Has(out, "Input line too long (more than 127 characters): ignored\n")) << out;
+    EXPECT_TRUE(Has(out, "pong 1\n")) << out;
+    EXPECT_TRUE(Has(out, "pong 2\n")) << out;
+}
+
+}  // namespace
