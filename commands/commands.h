@@ -21,8 +21,6 @@ constexpr int MAX_SEARCH_DEPTH = MAX_PLY - 1;
 
 // Defined in commands_play.cpp: the flags saved by analyze for exit.
 extern uint32_t savedFlags;
-// Defined in commands_settings.cpp: how many book moves prefer the best reply.
-extern int bookPreferCount;
 // Defined in commands_settings.cpp: the last clock sent with "time", in
 // seconds, and 1 until a search has taken it for its own side.
 extern float reportedClock;

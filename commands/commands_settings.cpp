@@ -6,10 +6,10 @@
 
 #include "commands/commands.h"
 #include "commands/dispatch.h"
+#include "records/book.h"
 #include "search/flags.h"
 #include "search/hashtable.h"
 
-int bookPreferCount = 0;
 float reportedClock = 0;
 int reportedClockPending = 0;
 

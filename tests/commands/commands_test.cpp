@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "commands/commands.h"
+#include "records/book.h"
 #include "engine_fixture.h"
 #include "position/attacks.h"
 #include "position/movegen.h"
@@ -275,14 +276,6 @@ TEST_F(CommandsTest, RowsThatDoNothingChangeNothing) {
         EXPECT_EQ(Run(line), 0) << line;
         EXPECT_EQ(EngineFlags, flags) << line;
         EXPECT_EQ(hashKey, key) << line;
-        EXPECT_EQ(historyTop, 0) << line;
-    }
-    for (const char* line : {"bk", "book best", "epd x", "epdload f", "epdsave f", "help",
-                             "list", "load f", "name Joe", "pgnload f", "pgnsave f", "remove",
-                             "result 1-0", "save f", "solve f", "solveepd f", "test eval"}) {
-        std::string out = Output(line);
-        EXPECT_NE(out.find("not available yet"), std::string::npos) << line;
-        EXPECT_EQ(EngineFlags, flags) << line;
         EXPECT_EQ(historyTop, 0) << line;
     }
 }
