@@ -1,0 +1,234 @@
+#include "commands/testutil.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "commands/dispatch.h"
+#include "commands/display.h"
+#include "position/movegen.h"
+#include "position/position.h"
+#include "position/tables.h"
+#include "records/epd.h"
+#include "records/epdfile.h"
+#include "search/driver.h"
+#include "search/eval.h"
+#include "search/flags.h"
+#include "search/search.h"
+#include "search/timecontrol.h"
+
+namespace {
+
+constexpr int FILE_NAME_SIZE = 128;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The first word of text; false (with a message) when it is longer than a
+// file name may be.
+bool FirstWord(const char* text, char* word) {
+    while (IsBlank(*text)) ++text;
+    size_t n = 0;
+    while (text[n] && !IsBlank(text[n])) ++n;
+    if (n >= size_t(FILE_NAME_SIZE)) {
+        std::printf("File name too long: at most %d characters\n", FILE_NAME_SIZE - 1);
+        return false;
+    }
+    std::memcpy(word, text, n);
+    word[n] = 0;
+    return true;
+}
+
+// Starts file from its top, whatever an earlier read left open.
+void RewindEpd(const char* file) {
+    if (epdFile) NextEpdPosition(file, EPD_RESET);
+}
+
+// The next position of file that can be played from. A line can set up a
+// board without kings or with the wrong side in check; searching or even
+// generating moves there is meaningless, so such positions are skipped.
+bool NextPlayablePosition(const char* file) {
+    while (NextEpdPosition(file, EPD_SHOW)) {
+        if (CheckPosition()) return true;
+        std::printf("Board is wrong!\n");
+    }
+    return false;
+}
+
+void FreshPlyOneList() { moveListStart[2] = moveListStart[1]; }
+
+void ListMoves(bool capturesOnly) {
+    RewindEpd(MOVE_TEST_FILE);
+    while (NextPlayablePosition(MOVE_TEST_FILE)) {
+        DisplayBoard();
+        generatedCount = 0;
+        FreshPlyOneList();
+        if (capturesOnly)
+            GenerateCaptures(1);
+        else
+            GenerateAllMoves(1);
+        RemoveIllegalMoves(1);
+        PrintMoveList(1);
+        std::printf("No. of moves generated = %lu\n\n", (unsigned long)generatedCount);
+    }
+}
+
+void MoveGenSpeed() {
+    generatedCount = 0;
+    TimeStamp start;
+    GetTime(&start);
+    for (long i = 0; i < MOVEGEN_SPEED_RUNS; ++i) {
+        FreshPlyOneList();
+        GenerateAllMoves(1);
+    }
+    double seconds = ElapsedSeconds(start);
+    unsigned long generated = (unsigned long)generatedCount;
+    std::printf("Time = %f\n", seconds);
+    std::printf("No. of moves generated = %lu\n", generated);
+    std::printf("Time taken = %f secs\n", seconds);
+    if (seconds > 0) std::printf("Rate = %f moves/sec.\n", double(generated) / seconds);
+}
+
+void CaptureSpeed() {
+    unsigned long generated = 0;
+    double total = 0;
+    RewindEpd(SPEED_TEST_FILE);
+    while (NextPlayablePosition(SPEED_TEST_FILE)) {
+        generatedCount = 0;
+        TimeStamp start;
+        GetTime(&start);
+        for (long i = 0; i < CAPTURE_SPEED_RUNS; ++i) {
+            FreshPlyOneList();
+            GenerateCaptures(1);
+        }
+        total += ElapsedSeconds(start);
+        generated += (unsigned long)generatedCount;
+        std::printf("Time = %f\n", total);
+    }
+    std::printf("No. of moves generated = %lu\n", generated);
+    std::printf("Time taken = %f\n", total);
+    if (total > 0) std::printf("Rate = %f\n", double(generated) / total);
+}
+
+void EvalTest() {
+    SetEngineFlag(EVAL_TEST);
+    RewindEpd(SPEED_TEST_FILE);
+    while (NextPlayablePosition(SPEED_TEST_FILE)) {
+        DisplayBoard();
+        int score = EvaluatePosition(-32767, 32767);
+        std::printf("%s", board.sideToMove == WHITE ? "W : " : "B : ");
+        std::printf("score = %d\n\n", score);
+    }
+    ClearEngineFlag(EVAL_TEST);
+}
+
+void EvalSpeed() {
+    unsigned long evaluated = 0;
+    double total = 0;
+    RewindEpd(SPEED_TEST_FILE);
+    while (NextPlayablePosition(SPEED_TEST_FILE)) {
+        fullEvalCount = 0;
+        TimeStamp start;
+        GetTime(&start);
+        for (long i = 0; i < EVAL_SPEED_RUNS; ++i) EvaluatePosition(-32767, 32767);
+        total += ElapsedSeconds(start);
+        evaluated += (unsigned long)fullEvalCount;
+        std::printf("Time = %f\n", total);
+    }
+    std::printf("No. of positions evaluated = %lu\n", evaluated);
+    std::printf("Time taken = %f\n", total);
+    if (total > 0) std::printf("Rate = %f\n", double(evaluated) / total);
+}
+
+}  // namespace
+
+int MatchesBestMove(const char* san, const char* bestMoves) {
+    size_t n = std::strlen(san);
+    if (n == 0) return 0;
+    const char* p = bestMoves;
+    for (;;) {
+        while (IsBlank(*p)) ++p;
+        if (!*p) return 0;
+        size_t length = 0;
+        while (p[length] && !IsBlank(p[length])) ++length;
+        if (length >= n && std::strncmp(p, san, n) == 0) return 1;
+        p += length;
+    }
+}
+
+SolveTally SolveEpdFile(const char* name) {
+    SolveTally tally = {0, 0, 0};
+    SetEngineFlag(SOLVE);
+    RewindEpd(name);
+    while (NextPlayablePosition(name)) {
+        ClearGameState();
+        DisplayBoard();
+        // Each position is a game of its own: an end seen in the last one
+        // must not stop this search.
+        ClearEngineFlag(GAME_OVER);
+        int before = historyTop;
+        Iterate();
+        const char* san = historyTop == before + 1 ? gameHistory[historyTop].san : "";
+        tally.total += 1;
+        tally.nodes += long(nodeCount) + long(quiesceNodeCount);
+        bool correct = MatchesBestMove(san, epdBestMove);
+        if (correct) tally.correct += 1;
+        std::printf("%s : ", epdId);
+        std::printf(correct ? "Correct:  " : "Incorrect:  ");
+        std::printf("%s %s\n", san, epdBestMove);
+        std::printf("Correct=%d Total=%d\n", tally.correct, tally.total);
+        std::fflush(stdout);
+    }
+    std::printf("\nTotal nodes = %ld\n", tally.nodes);
+    std::fflush(stdout);
+    ClearEngineFlag(SOLVE);
+    return tally;
+}
+
+void RunTest(const char* what) {
+    if (MatchWord(what, "movelist"))
+        ListMoves(false);
+    else if (MatchWord(what, "capture"))
+        ListMoves(true);
+    else if (MatchWord(what, "movegenspeed"))
+        MoveGenSpeed();
+    else if (MatchWord(what, "capturespeed"))
+        CaptureSpeed();
+    else if (MatchWord(what, "eval"))
+        EvalTest();
+    else if (MatchWord(what, "evalspeed"))
+        EvalSpeed();
+    std::fflush(stdout);
+}
+
+int RunSolve(const char* file, double seconds) {
+    if (!(seconds > 0 && seconds <= 86400)) {
+        std::fprintf(stderr, "kestrel-engine: solve: seconds must be above 0 and at most 86400\n");
+        return 2;
+    }
+    FILE* probe = std::fopen(file, "r");
+    if (!probe) {
+        std::fprintf(stderr, "Error opening file %s\n", file);
+        return 1;
+    }
+    std::fclose(probe);
+    EngineStart();
+    // Plain reports, as the console gives them to a person.
+    ClearEngineFlag(XBOARD);
+    // As "st SECONDS": a fixed time per position, no clock and no depth.
+    searchDepth = 0;
+    tcIncrement = int(seconds);
+    suddenDeath = 0;
+    searchTime = float(seconds) * 0.9f;
+    ClearEngineFlag(TIME_CONTROL);
+    SolveTally tally = SolveEpdFile(file);
+    std::printf("Solved %d of %d positions\n", tally.correct, tally.total);
+    return 0;
+}
+
+void CmdSolve() {
+    char name[FILE_NAME_SIZE];
+    if (FirstWord(inputToken[1], name)) SolveEpdFile(name);
+}
+
+void CmdSolveEpd() { CmdSolve(); }
+
+void CmdTest() { RunTest(inputToken[1]); }
