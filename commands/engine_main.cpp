@@ -2,6 +2,7 @@
 //   kestrel-engine                      the console (text and xboard protocol)
 //   kestrel-engine perft DEPTH [FEN] [--divide]
 //   kestrel-engine bench [DEPTH]
+//   kestrel-engine solve FILE [SECONDS]   an EPD test suite, SECONDS per position
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "commands/bench.h"
 #include "commands/console.h"
 #include "commands/perft.h"
+#include "commands/testutil.h"
 
 static int Usage() {
     std::fprintf(stderr, "usage: kestrel-engine [perft DEPTH [FEN] [--divide] | bench [DEPTH]]\n");
@@ -30,6 +32,15 @@ int main(int argc, char** argv) {
             depth = int(d);
         }
         return RunBench(depth);
+    }
+    if (std::strcmp(argv[1], "solve") == 0 && (argc == 3 || argc == 4)) {
+        double seconds = SOLVE_DEFAULT_SECONDS;
+        if (argc == 4) {
+            char* end = nullptr;
+            seconds = std::strtod(argv[3], &end);
+            if (end == argv[3] || *end) return Usage();
+        }
+        return RunSolve(argv[2], seconds);
     }
     return Usage();
 }
