@@ -333,6 +333,12 @@ void Iterate() {
 
     // 8.
     maxSearchTime = 4 * searchTime;
+    // Under a clock the hard limit spends at most half of what is left beyond
+    // the safety margin, so a search in trouble never runs past the flag.
+    if (TestEngineFlag(TIME_CONTROL)) {
+        float spare = (timeLeft[s] - 2.0f) / 2.0f;
+        if (maxSearchTime > spare) maxSearchTime = spare > searchTime ? spare : searchTime;
+    }
 
     // 9.
     if (LoggingToFile()) WriteLogHeader(s, score);
