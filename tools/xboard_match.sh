@@ -27,7 +27,8 @@ while getopts "g:c:s:i:H:e:o:" opt; do
     case "$opt" in
         g) games="$OPTARG" ;;
         c) read -r moves minutes <<<"$OPTARG"; clock=(-mps "$moves" -tc "$minutes") ;;
-        s) clock=(-st "$OPTARG") ;;
+        # xboard reads the time per move as minutes:seconds.
+        s) clock=(-st "$((OPTARG / 60)):$(printf %02d $((OPTARG % 60)))") ;;
         i) read -r minutes increment <<<"$OPTARG"; clock=(-tc "$minutes" -inc "$increment") ;;
         H) hash="$OPTARG" ;;
         e) engine="$(realpath "$OPTARG")" ;;
