@@ -338,6 +338,9 @@ void Iterate() {
     if (TestEngineFlag(TIME_CONTROL)) {
         float spare = (timeLeft[s] - 2.0f) / 2.0f;
         if (maxSearchTime > spare) maxSearchTime = spare > searchTime ? spare : searchTime;
+    } else if (searchDepth == 0 && tcIncrement > 0) {
+        // A fixed time per move ("st") is a limit the interface enforces.
+        maxSearchTime = searchTime;
     }
 
     // 9.
