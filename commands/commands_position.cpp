@@ -60,9 +60,10 @@ void CmdSetboard() {
         problem = "kings, check, en passant or castling rights are impossible";
     if (problem) {
         RestoreSnapshot();
-        std::printf("%s%s: position refused\n",
-                    TestEngineFlag(XBOARD) ? "tellusererror Illegal position: " : "Illegal position: ",
-                    problem);
+        std::printf(
+            "%s%s: position refused\n",
+            TestEngineFlag(XBOARD) ? "tellusererror Illegal position: " : "Illegal position: ",
+            problem);
         std::fflush(stdout);
         return;
     }

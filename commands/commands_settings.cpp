@@ -81,8 +81,9 @@ void CmdLevel() {
               (read < 3 || ReadLevelField(fields[2], 100000, false, &increment));
     if (ok && minutes == 0 && int(increment) == 0) ok = false;
     if (!ok) {
-        std::printf("Usage: level MOVES MINUTES INCREMENT (MINUTES may be minutes:seconds; "
-                    "some time is needed)\n");
+        std::printf(
+            "Usage: level MOVES MINUTES INCREMENT (MINUTES may be minutes:seconds; "
+            "some time is needed)\n");
         return;
     }
     tcMoves = int(moves);

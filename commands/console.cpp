@@ -38,8 +38,8 @@ constexpr int DRAW_OFFER_INTERVAL = 20;
 // Commands that end or change the game: arriving during a search, they
 // stop it and its move is taken back.
 constexpr const char* ABANDONING_COMMANDS[] = {
-    "quit", "exit", "force", "manual", "new", "result", "undo",
-    "remove", "setboard", "edit", "white", "black", "analyze",
+    "quit",   "exit",     "force", "manual", "new",   "result",  "undo",
+    "remove", "setboard", "edit",  "white",  "black", "analyze",
 };
 
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
@@ -394,13 +394,20 @@ int ChessRulesEnd() {
 
 const char* ResultText(int end) {
     switch (end) {
-        case END_WHITE_MATES: return "1-0 {White mates}";
-        case END_BLACK_MATES: return "0-1 {Black mates}";
-        case END_STALEMATE: return "1/2-1/2 {Stalemate}";
-        case END_REPETITION: return "1/2-1/2 {Draw by repetition}";
-        case END_FIFTY_MOVES: return "1/2-1/2 {Draw by fifty move rule}";
-        case END_MATERIAL: return "1/2-1/2 {Insufficient material}";
-        default: return "";
+        case END_WHITE_MATES:
+            return "1-0 {White mates}";
+        case END_BLACK_MATES:
+            return "0-1 {Black mates}";
+        case END_STALEMATE:
+            return "1/2-1/2 {Stalemate}";
+        case END_REPETITION:
+            return "1/2-1/2 {Draw by repetition}";
+        case END_FIFTY_MOVES:
+            return "1/2-1/2 {Draw by fifty move rule}";
+        case END_MATERIAL:
+            return "1/2-1/2 {Insufficient material}";
+        default:
+            return "";
     }
 }
 

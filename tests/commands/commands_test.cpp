@@ -68,11 +68,14 @@ TEST_F(CommandsTest, BadNumbersAreRefusedAndChangeNothing) {
     searchDepth = 3;
     searchTime = 5;
     Output("hashsize 4096");
-    for (const char* line : {"level", "level x 5 0", "level -1 5 0", "level 40 -5 0",
-                             "level 40 5:75 0", "level 0 0 0", "level 40 nan 0", "depth",
-                             "depth 64", "depth -1", "depth 3x", "st", "st 0", "st -4", "st ten",
-                             "time", "time soon", "hashsize 0", "hashsize -5", "hashsize 12x",
-                             "hashsize 99999999999999999999", "hashsize 1 2"}) {
+    for (const char* line : {"level",          "level x 5 0",     "level -1 5 0",
+                             "level 40 -5 0",  "level 40 5:75 0", "level 0 0 0",
+                             "level 40 nan 0", "depth",           "depth 64",
+                             "depth -1",       "depth 3x",        "st",
+                             "st 0",           "st -4",           "st ten",
+                             "time",           "time soon",       "hashsize 0",
+                             "hashsize -5",    "hashsize 12x",    "hashsize 99999999999999999999",
+                             "hashsize 1 2"}) {
         std::string out = Output(line);
         EXPECT_FALSE(out.empty()) << line;
         EXPECT_EQ(tcMoves, 40) << line;
@@ -137,10 +140,10 @@ TEST_F(CommandsTest, FlagCommands) {
         uint32_t bit;
         bool set;
     } cases[] = {
-        {"xboard", XBOARD, true},  {"xboard off", XBOARD, false}, {"xboard on", XBOARD, true},
-        {"post", POST, true},      {"nopost", POST, false},       {"hard", HARD, true},
-        {"easy", HARD, false},     {"force", MANUAL, true},       {"go", MANUAL, false},
-        {"manual", MANUAL, true},  {"quit", QUIT, true},
+        {"xboard", XBOARD, true}, {"xboard off", XBOARD, false}, {"xboard on", XBOARD, true},
+        {"post", POST, true},     {"nopost", POST, false},       {"hard", HARD, true},
+        {"easy", HARD, false},    {"force", MANUAL, true},       {"go", MANUAL, false},
+        {"manual", MANUAL, true}, {"quit", QUIT, true},
     };
     for (const Case& c : cases) {
         Run(c.line);
@@ -216,16 +219,16 @@ TEST_F(CommandsTest, SetboardAcceptsLegalPositionsAndRefusesOthersIntact) {
     uint64_t key = hashKey;
     Position before = board;
     for (const char* line : {
-             "setboard",                                         // missing
-             "setboard nonsense",                                // malformed
-             "setboard 8/8/8/8/8/8/8/8 w - - 0 1",               // no kings
-             "setboard 4k3/8/8/8/8/8/8/8 w - - 0 1",             // no white king
-             "setboard 4k3/8/8/8/8/8/8/3KK3 w - - 0 1",          // two white kings
-             "setboard 4k3/8/8/8/8/8/8/4RK2 w - - 0 1",          // black in check, white to move
-             "setboard 4k3/8/8/8/8/8/8/4K3 w K - 0 1",           // castling without a rook
-             "setboard 4k3/8/8/8/8/8/8/4K3 w - e6 0 1",          // no pawn behind e6
-             "setboard 4k3/8/8/8/8/8/8/4K3 w - e4 0 1",          // en passant on rank 4
-             "setboard 4k3/9/8/8/8/8/8/4K3 w - - 0 1",           // nine squares in a rank
+             "setboard",                                 // missing
+             "setboard nonsense",                        // malformed
+             "setboard 8/8/8/8/8/8/8/8 w - - 0 1",       // no kings
+             "setboard 4k3/8/8/8/8/8/8/8 w - - 0 1",     // no white king
+             "setboard 4k3/8/8/8/8/8/8/3KK3 w - - 0 1",  // two white kings
+             "setboard 4k3/8/8/8/8/8/8/4RK2 w - - 0 1",  // black in check, white to move
+             "setboard 4k3/8/8/8/8/8/8/4K3 w K - 0 1",   // castling without a rook
+             "setboard 4k3/8/8/8/8/8/8/4K3 w - e6 0 1",  // no pawn behind e6
+             "setboard 4k3/8/8/8/8/8/8/4K3 w - e4 0 1",  // en passant on rank 4
+             "setboard 4k3/9/8/8/8/8/8/4K3 w - - 0 1",   // nine squares in a rank
          }) {
         std::string out = Output(line);
         EXPECT_NE(out.find("Illegal position"), std::string::npos) << line << ": " << out;
@@ -235,8 +238,9 @@ TEST_F(CommandsTest, SetboardAcceptsLegalPositionsAndRefusesOthersIntact) {
         EXPECT_STREQ(gameHistory[0].san, "e4") << line;
     }
     SetEngineFlag(XBOARD);
-    EXPECT_EQ(Output("setboard 8/8/8/8/8/8/8/8 w - - 0 1").rfind("tellusererror Illegal position", 0),
-              0u);
+    EXPECT_EQ(
+        Output("setboard 8/8/8/8/8/8/8/8 w - - 0 1").rfind("tellusererror Illegal position", 0),
+        0u);
 }
 
 TEST_F(CommandsTest, HintOffersOnlyALegalMove) {

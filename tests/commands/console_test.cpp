@@ -15,7 +15,7 @@ namespace {
 
 // Feeds the console's reader from a pipe.
 class ConsoleInputTest : public ::testing::Test {
-protected:
+   protected:
     int writeEnd = -1;
 
     void SetUp() override {
@@ -161,9 +161,9 @@ TEST_F(ConsoleTest, ResultsFollowTheRulesOfChess) {
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", END_MATERIAL},
         {"4k3/8/8/8/8/8/8/3NK3 w - - 0 1", END_MATERIAL},
         {"4kb2/8/8/8/8/8/8/4K3 b - - 0 1", END_MATERIAL},
-        {"4k3/8/8/8/8/4B3/8/2B1K3 w - - 0 1", END_MATERIAL},   // bishops on one colour
-        {"2b1k3/8/8/8/8/8/8/2B1K3 w - - 0 1", END_NONE},        // opposite bishops
-        {"4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", END_NONE},        // two knights can mate
+        {"4k3/8/8/8/8/4B3/8/2B1K3 w - - 0 1", END_MATERIAL},  // bishops on one colour
+        {"2b1k3/8/8/8/8/8/8/2B1K3 w - - 0 1", END_NONE},      // opposite bishops
+        {"4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", END_NONE},      // two knights can mate
         {"4k3/8/8/8/8/8/8/3NKB2 w - - 0 1", END_NONE},
         {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", END_NONE},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", END_NONE},
@@ -212,11 +212,11 @@ TEST_F(ConsoleTest, HundredQuietHalfMovesAreTheFiftyMoveRule) {
 }
 
 TEST(LooksLikeMoveTest, TellsMovesFromCommandWords) {
-    for (const char* move : {"e2e4", "e7e8q", "e4", "exd5", "Nf3", "Qxf7#", "O-O", "0-0-0",
-                             "o-o+", "e8=Q+", "b7a8N"})
+    for (const char* move :
+         {"e2e4", "e7e8q", "e4", "exd5", "Nf3", "Qxf7#", "O-O", "0-0-0", "o-o+", "e8=Q+", "b7a8N"})
         EXPECT_TRUE(LooksLikeMove(move)) << move;
-    for (const char* word : {"foo", "sd", "nps", "hint", "draw", "bk", "memory", ".", "", "OO",
-                             "abc", "e9"})
+    for (const char* word :
+         {"foo", "sd", "nps", "hint", "draw", "bk", "memory", ".", "", "OO", "abc", "e9"})
         EXPECT_FALSE(LooksLikeMove(word)) << word;
 }
 

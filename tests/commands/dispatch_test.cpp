@@ -15,25 +15,31 @@ TEST(MatchWordTest, ComparesFirstWordsExactly) {
         const char* b;
         int match;
     } cases[] = {
-        {"go", "go", 1},         {"go now", "go", 1},   {"go\tnow", "go", 1},
-        {"go", "go extra", 1},   {"Go", "go", 0},       {"goo", "go", 0},
-        {"g", "go", 0},          {"", "", 1},           {"", "go", 0},
-        {"?", "?", 1},           {"hashsize 9", "hash", 0},
+        {"go", "go", 1},
+        {"go now", "go", 1},
+        {"go\tnow", "go", 1},
+        {"go", "go extra", 1},
+        {"Go", "go", 0},
+        {"goo", "go", 0},
+        {"g", "go", 0},
+        {"", "", 1},
+        {"", "go", 0},
+        {"?", "?", 1},
+        {"hashsize 9", "hash", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(MatchWord(c.a, c.b), c.match) << c.a << " / " << c.b;
 }
 
 TEST(CommandTableTest, HoldsEveryRowOnceAndEachNameReachesItsOwnRow) {
     constexpr const char* names[COMMAND_COUNT] = {
-        "?",       "accepted", "activate", "analyze",  "bk",      "black",    "book",
-        "computer", "depth",   "draw",     "easy",     "edit",    "epd",      "epdload",
-        "epdsave", "exit",     "force",    "go",       "hard",    "hash",     "hashsize",
-        "help",    "hint",     "level",    "list",     "load",    "manual",   "name",
-        "new",     "nopost",   "null",     "otim",     "pgnload", "pgnsave",  "ping",
-        "post",    "protover", "quit",     "random",   "rating",  "rejected", "remove",
-        "result",  "save",     "setboard", "show",     "solve",   "solveepd", "st",
-        "switch",  "test",     "time",     "undo",     "usage",   "variant",  "version",
-        "white",   "xboard"};
+        "?",        "accepted", "activate", "analyze", "bk",       "black",   "book",    "computer",
+        "depth",    "draw",     "easy",     "edit",    "epd",      "epdload", "epdsave", "exit",
+        "force",    "go",       "hard",     "hash",    "hashsize", "help",    "hint",    "level",
+        "list",     "load",     "manual",   "name",    "new",      "nopost",  "null",    "otim",
+        "pgnload",  "pgnsave",  "ping",     "post",    "protover", "quit",    "random",  "rating",
+        "rejected", "remove",   "result",   "save",    "setboard", "show",    "solve",   "solveepd",
+        "st",       "switch",   "test",     "time",    "undo",     "usage",   "variant", "version",
+        "white",    "xboard"};
     for (int i = 0; i < COMMAND_COUNT; ++i) {
         ASSERT_NE(commandTable[i].name, nullptr);
         EXPECT_STREQ(commandTable[i].name, names[i]);

@@ -6,7 +6,7 @@
 namespace {
 
 class DisplayTest : public EngineTest {
-protected:
+   protected:
     template <typename F>
     static std::string Printed(F print) {
         std::fflush(stdout);

@@ -38,8 +38,8 @@ bool Has(const std::string& text, const std::string& part) {
 }
 
 TEST(EngineSessionTest, XboardGameTurnsMessagesIntoProtocolLines) {
-    std::string out = Session(
-        "xboard\nprotover 2\nnew\ndepth 2\nforce\ne2e4\ngo\nping 9\nfoo\ne2e5\n");
+    std::string out =
+        Session("xboard\nprotover 2\nnew\ndepth 2\nforce\ne2e4\ngo\nping 9\nfoo\ne2e5\n");
     EXPECT_EQ(out.rfind("feature ", 0), 0u) << out;
     EXPECT_TRUE(Has(out, " done=1\n")) << out;
     // The engine's move for Black, then the pong for the ping sent after go.
@@ -73,8 +73,7 @@ TEST(EngineSessionTest, XboardResultsFollowTheRules) {
         // The engine plays on with a lone knight: no mate is possible.
         {"xboard\nsetboard 7k/8/8/8/8/8/8/KN6 w - - 0 1\ndepth 2\ngo\n",
          "1/2-1/2 {Insufficient material}\n"},
-        {"xboard\nsetboard 7k/8/8/8/8/8/2q5/K7 w - - 0 1\ndepth 2\ngo\n",
-         "1/2-1/2 {Stalemate}\n"},
+        {"xboard\nsetboard 7k/8/8/8/8/8/2q5/K7 w - - 0 1\ndepth 2\ngo\n", "1/2-1/2 {Stalemate}\n"},
     };
     for (const Case& c : cases) {
         std::string out = Session(c.input);
@@ -103,8 +102,8 @@ TEST(EngineSessionTest, PlainConsoleShowsTheBoardAndTheMoveInSan) {
 }
 
 TEST(EngineSessionTest, OverlongLinesAreRefusedAndTheNextLineStillWorks) {
-    std::string out = Session(std::string(500, 'x') + "\nping 1\n" + std::string(127, ' ') +
-                              "\nping 2\n");
+    std::string out =
+        Session(std::string(500, 'x') + "\nping 1\n" + std::string(127, ' ') + "\nping 2\n");
     EXPECT_TRUE(Has(out, "Input line too long (more than 127 characters): ignored\n")) << out;
     EXPECT_TRUE(Has(out, "pong 1\n")) << out;
     EXPECT_TRUE(Has(out, "pong 2\n")) << out;
