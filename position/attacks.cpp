@@ -1,6 +1,7 @@
 #include "position/attacks.h"
 
 Bitboard attackMaps[2][7];
+Bitboard pieceAttacks[64];
 
 namespace {
 
@@ -87,6 +88,8 @@ int QueenContactThreat(int c) {
     int x = c ^ 1;
     if (!board.pieces[x][QUEEN]) return 0;
     int queen = FirstSquare(board.pieces[x][QUEEN]);
+    // A queen whose lines miss every square beside the king cannot reach one.
+    if (!(pieceReach[QUEEN][queen] & pieceReach[KING][board.kingSquare[c]])) return 0;
     Bitboard squares = QueenAttacks(queen) & pieceReach[KING][board.kingSquare[c]];
     while (squares) {
         int s = PopFirstSquare(squares);
@@ -99,22 +102,36 @@ int QueenContactThreat(int c) {
 
 namespace {
 
-// Directions 2, 3, 6 and 7 lead toward higher square numbers.
-constexpr bool rayGoesUp[8] = {false, false, true, true, false, false, true, true};
+// Slider attacks that pass through the men of `transparent`: those standing on
+// the piece's lines are lifted out of the rotated occupancies before the look-up,
+// so each ray ends at the first man that is not see-through.
+inline Bitboard DiagonalAttacksThrough(int s, Bitboard transparent) {
+    Bitboard r45 = board.occupiedR45;
+    Bitboard r315 = board.occupiedR315;
+    for (Bitboard t = transparent & pieceReach[BISHOP][s]; t;) {
+        int q = PopFirstSquare(t);
+        r45 ^= R45Bit(q);
+        r315 ^= R315Bit(q);
+    }
+    return diagA1H8Attacks[s][(r45 >> shiftR45[s]) & maskR45[s]] |
+           diagA8H1Attacks[s][(r315 >> shiftR315[s]) & maskR315[s]];
+}
 
-// One slider direction, cut at the first occupied square that is not transparent.
-inline Bitboard RayThrough(int s, int d, Bitboard transparent) {
-    Bitboard blockers = rays[s][d] & board.occupied & ~transparent;
-    if (!blockers) return rays[s][d];
-    int first = rayGoesUp[d] ? FirstSquare(blockers) : LastSquare(blockers);
-    return rayTo[s][first];
+inline Bitboard StraightAttacksThrough(int s, Bitboard transparent) {
+    Bitboard r0 = board.occupied;
+    Bitboard r90 = board.occupiedR90;
+    for (Bitboard t = transparent & pieceReach[ROOK][s]; t;) {
+        int q = PopFirstSquare(t);
+        r0 ^= squareBit[q];
+        r90 ^= R90Bit(q);
+    }
+    return rankAttacks[s][(r0 >> shiftR0[s]) & 255] | fileAttacks[s][(r90 >> shiftR90[s]) & 255];
 }
 
 }  // namespace
 
 Bitboard XrayPieceAttacks(int s, int c) {
     const Bitboard* own = board.pieces[c];
-    Bitboard result = 0;
     switch (pieceOn[s]) {
         case PAWN:
             return pieceReach[pawnReachKind[c]][s];
@@ -122,15 +139,12 @@ Bitboard XrayPieceAttacks(int s, int c) {
         case KING:
             return pieceReach[pieceOn[s]][s];
         case BISHOP:
-            for (int d = 0; d < 4; ++d) result |= RayThrough(s, d, own[BISHOP] | own[QUEEN]);
-            return result;
+            return DiagonalAttacksThrough(s, own[BISHOP] | own[QUEEN]);
         case ROOK:
-            for (int d = 4; d < 8; ++d) result |= RayThrough(s, d, own[ROOK] | own[QUEEN]);
-            return result;
+            return StraightAttacksThrough(s, own[ROOK] | own[QUEEN]);
         case QUEEN:
-            for (int d = 0; d < 4; ++d) result |= RayThrough(s, d, own[BISHOP] | own[QUEEN]);
-            for (int d = 4; d < 8; ++d) result |= RayThrough(s, d, own[ROOK] | own[QUEEN]);
-            return result;
+            return DiagonalAttacksThrough(s, own[BISHOP] | own[QUEEN]) |
+                   StraightAttacksThrough(s, own[ROOK] | own[QUEEN]);
         default:
             return 0;
     }
@@ -142,13 +156,25 @@ void ComputeAttackMaps() {
         Bitboard* maps = attackMaps[c];
         Bitboard b;
         maps[KNIGHT] = 0;
-        for (b = p[KNIGHT]; b;) maps[KNIGHT] |= pieceReach[KNIGHT][PopFirstSquare(b)];
+        for (b = p[KNIGHT]; b;) {
+            int s = PopFirstSquare(b);
+            maps[KNIGHT] |= pieceAttacks[s] = pieceReach[KNIGHT][s];
+        }
         maps[BISHOP] = 0;
-        for (b = p[BISHOP]; b;) maps[BISHOP] |= BishopAttacks(PopFirstSquare(b));
+        for (b = p[BISHOP]; b;) {
+            int s = PopFirstSquare(b);
+            maps[BISHOP] |= pieceAttacks[s] = BishopAttacks(s);
+        }
         maps[ROOK] = 0;
-        for (b = p[ROOK]; b;) maps[ROOK] |= RookAttacks(PopFirstSquare(b));
+        for (b = p[ROOK]; b;) {
+            int s = PopFirstSquare(b);
+            maps[ROOK] |= pieceAttacks[s] = RookAttacks(s);
+        }
         maps[QUEEN] = 0;
-        for (b = p[QUEEN]; b;) maps[QUEEN] |= QueenAttacks(PopFirstSquare(b));
+        for (b = p[QUEEN]; b;) {
+            int s = PopFirstSquare(b);
+            maps[QUEEN] |= pieceAttacks[s] = QueenAttacks(s);
+        }
         maps[KING] = p[KING] ? pieceReach[KING][board.kingSquare[c]] : 0;
         // Square s is bit 63 - s: moving to s + 7 is a right shift by 7.
         Bitboard notA = ~fileMask[0], notH = ~fileMask[7];

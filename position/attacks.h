@@ -11,6 +11,10 @@
 // [colour][piece code]: squares attacked by that kind; [colour][0] the union.
 // Filled by ComputeAttackMaps (defined in attacks.cpp).
 extern Bitboard attackMaps[2][7];
+// [square]: the plain attack set of the knight, bishop, rook or queen standing
+// there, as ComputeAttackMaps found it (defined in attacks.cpp); other
+// squares hold stale sets.
+extern Bitboard pieceAttacks[64];
 
 Bitboard AttackersOf(int s, int c);
 Bitboard XrayAttackersOf(int s, int c);

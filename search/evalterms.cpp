@@ -1,5 +1,7 @@
 #include "search/evalterms.h"
 
+#include <array>
+
 #include "position/attacks.h"
 #include "position/bitboard.h"
 #include "search/flags.h"
@@ -9,10 +11,18 @@ namespace {
 
 // How much a piece with attack set a adds: squares near either king count
 // once more, centre squares four times more.
-int Mobility(int us, Bitboard a) {
+[[gnu::always_inline]] inline int Mobility(int us, Bitboard a) {
     return CountBits(a & withinDistance[board.kingSquare[us]][2]) +
            CountBits(a & withinDistance[board.kingSquare[us ^ 1]][2]) + 4 * CountBits(a) +
            4 * CountBits(a & centreBlock);
+}
+
+// What a slider on q attacks looking through the see-through men of its own
+// colour: its plain set (found by ComputeAttackMaps) unless one of those men
+// stands in it.
+inline Bitboard SliderReach(int us, int q, Bitboard seeThrough) {
+    const Bitboard plain = pieceAttacks[q];
+    return (plain & seeThrough) ? XrayPieceAttacks(q, us) : plain;
 }
 
 // An outpost no enemy pawn can ever attack; more when an own pawn holds it.
@@ -35,6 +45,19 @@ constexpr Bitboard RelativeSquares(int us, std::initializer_list<int> files, int
     return set;
 }
 
+// Both colours' sets, built by the compiler: index the result with the colour.
+consteval std::array<Bitboard, 2> ForBoth(std::initializer_list<int> files, int rank) {
+    return {RelativeSquares(WHITE, files, rank), RelativeSquares(BLACK, files, rank)};
+}
+
+// Moves a pawn may make before it counts against development: none on the
+// wings (files a, b, g, h), one in the centre.
+constexpr std::array<int, 64> pawnMovesAllowed = [] {
+    std::array<int, 64> t{};
+    for (int sq = 0; sq < 64; ++sq) t[sq] = (sq % 8 <= 1 || sq % 8 >= 6) ? 0 : 1;
+    return t;
+}();
+
 }  // namespace
 
 int DevelopmentTerms(int us) {
@@ -44,16 +67,15 @@ int DevelopmentTerms(int us) {
 
     s -= 8;
     if (timesMoved[board.kingSquare[us]] > 0) s -= 20;
+    // Counted rather than branched on: whether a man has moved is anybody's guess.
     for (Bitboard set = board.pieces[us][ROOK]; set;)
-        if (timesMoved[PopFirstSquare(set)] > 0) s -= 20;
+        s -= 20 * (timesMoved[PopFirstSquare(set)] > 0);
     if (board.pieces[us][QUEEN] && timesMoved[FirstSquare(board.pieces[us][QUEEN])] > 0) s -= 40;
     for (Bitboard set = board.pieces[us][KNIGHT] | board.pieces[us][BISHOP]; set;)
-        if (timesMoved[PopFirstSquare(set)] > 1) s -= 7;
+        s -= 7 * (timesMoved[PopFirstSquare(set)] > 1);
     for (Bitboard set = board.pieces[us][PAWN]; set;) {
         const int sq = PopFirstSquare(set);
-        const int file = FileOf(sq);
-        const bool wing = file <= 1 || file >= 6;
-        if (timesMoved[sq] > (wing ? 0 : 1)) s -= 6;
+        s -= 6 * (timesMoved[sq] > pawnMovesAllowed[sq]);
     }
     return s;
 }
@@ -111,7 +133,8 @@ int KnightTerms(int us) {
     int s = -30 * CountBits(knights & pinnedPieces);
     for (Bitboard set = knights; set;) {
         const int q = PopFirstSquare(set);
-        const Bitboard a = XrayPieceAttacks(q, us);
+        // A knight has nothing to look through.
+        const Bitboard a = pieceAttacks[q];
         int t = Mobility(us, a);
         if (boardEdge & BitAt(q)) t -= 13;
         t += OutpostBonus(us, q, 10, 20);
@@ -127,19 +150,20 @@ int BishopTerms(int us) {
     const int them = us ^ 1;
     const Bitboard king = BitAt(board.kingSquare[us]);
     // A fianchetto bishop in front of its castled king.
-    const bool kingShort = king & RelativeSquares(us, {5, 6, 7}, 0);
-    const bool kingLong = king & RelativeSquares(us, {0, 1, 2}, 0);
+    const bool kingShort = king & ForBoth({5, 6, 7}, 0)[us];
+    const bool kingLong = king & ForBoth({0, 1, 2}, 0)[us];
     const int shortFianchetto = RelativeSquare(us, 6, 1);
     const int longFianchetto = RelativeSquare(us, 1, 1);
 
     int s = -30 * CountBits(bishops & pinnedPieces);
     for (Bitboard set = bishops; set;) {
         const int q = PopFirstSquare(set);
-        int t = Mobility(us, XrayPieceAttacks(q, us));
+        int t =
+            Mobility(us, SliderReach(us, q, board.pieces[us][BISHOP] | board.pieces[us][QUEEN]));
         t += OutpostBonus(us, q, 8, 16);
         if (kingShort && q == shortFianchetto) t += 8;
         if (kingLong && q == longFianchetto) t += 8;
-        if (BishopAttacks(q) & weakPawns[them]) t += 2;
+        if (pieceAttacks[q] & weakPawns[them]) t += 2;
         s += t;
     }
     if (CountBits(bishops) >= 2) s += 18;
@@ -162,7 +186,7 @@ int RookTerms(int us) {
     for (Bitboard set = rooks; set;) {
         const int q = PopFirstSquare(set);
         const int f = FileOf(q);
-        int t = Mobility(us, XrayPieceAttacks(q, us));
+        int t = Mobility(us, SliderReach(us, q, board.pieces[us][ROOK] | board.pieces[us][QUEEN]));
 
         if (openFilesCount && !(own & fileMask[f])) {
             if (f == 5 && FileOf(enemyKing) >= 4) t += 40;
@@ -184,7 +208,7 @@ int RookTerms(int us) {
                 t -= 10;
         }
 
-        if (RookAttacks(q) & weakPawns[them]) t += 2;
+        if (pieceAttacks[q] & weakPawns[them]) t += 2;
         if ((seventhRank[us] & BitAt(q)) &&
             ((eighthRank[us] & BitAt(enemyKing)) || (enemy & rankMask[RankOf(q)])))
             t += 30;
@@ -200,9 +224,11 @@ int QueenTerms(int us) {
     int s = -90 * CountBits(queens & pinnedPieces);
     for (Bitboard set = queens; set;) {
         const int q = PopFirstSquare(set);
-        int t = Mobility(us, XrayPieceAttacks(q, us));
+        const Bitboard seeThrough =
+            board.pieces[us][BISHOP] | board.pieces[us][ROOK] | board.pieces[us][QUEEN];
+        int t = Mobility(us, SliderReach(us, q, seeThrough));
         if (kingDistance[q][board.kingSquare[them]] < 3) t += 12;
-        if (QueenAttacks(q) & weakPawns[them]) t += 2;
+        if (pieceAttacks[q] & weakPawns[them]) t += 2;
         s += t;
     }
     return s;
@@ -250,9 +276,9 @@ int MiddleGameKingScore(int us, int k) {
         const int kingCorner = RelativeSquare(us, 7, 0);
         const Bitboard rooks = board.pieces[us][ROOK];
         if ((rooks & BitAt(queenCorner)) && timesMoved[queenCorner] == 0)
-            t += pawnShieldBonus[CountBits(own & RelativeSquares(us, {1, 2, 3}, 1))];
+            t += pawnShieldBonus[CountBits(own & ForBoth({1, 2, 3}, 1)[us])];
         else if ((rooks & BitAt(kingCorner)) && timesMoved[kingCorner] == 0)
-            t += pawnShieldBonus[CountBits(own & RelativeSquares(us, {5, 6, 7}, 1))];
+            t += pawnShieldBonus[CountBits(own & ForBoth({5, 6, 7}, 1)[us])];
     }
 
     if (us == computerSide && kingSide && !(own & fileMask[6]) &&
@@ -266,8 +292,8 @@ int MiddleGameKingScore(int us, int k) {
     }
 
     if (board.castled[us]) {
-        const Bitboard shortCover = RelativeSquares(us, {5, 6, 7}, 1);
-        const Bitboard longCover = RelativeSquares(us, {0, 1, 2}, 1);
+        const Bitboard shortCover = ForBoth({5, 6, 7}, 1)[us];
+        const Bitboard longCover = ForBoth({0, 1, 2}, 1)[us];
         if (kingSide && (own & shortCover) != shortCover) t -= 20;
         if (queenSide && (own & longCover) != longCover) t -= 20;
     }
@@ -283,10 +309,10 @@ int MiddleGameKingScore(int us, int k) {
     }
 
     if (kingSide && enemyFile <= 2 && (own & BitAt(RelativeSquare(us, 6, 2))) &&
-        (enemy & (RelativeSquares(us, {5, 7}, 3) | RelativeSquares(us, {5, 7}, 4))))
+        (enemy & (ForBoth({5, 7}, 3)[us] | ForBoth({5, 7}, 4)[us])))
         t -= 13;
     if (queenSide && enemyFile >= 5 && (own & BitAt(RelativeSquare(us, 1, 2))) &&
-        (enemy & (RelativeSquares(us, {0, 2}, 3) | RelativeSquares(us, {0, 2}, 4))))
+        (enemy & (ForBoth({0, 2}, 3)[us] | ForBoth({0, 2}, 4)[us])))
         t -= 13;
 
     const Bitboard zone = kingWing[queenSide ? 1 : 0] & ownHalf[us];

@@ -1,5 +1,7 @@
 #include "search/movepick.h"
 
+#include <algorithm>
+
 #include "position/attacks.h"
 #include "position/bitboard.h"
 #include "position/movegen.h"
@@ -53,6 +55,19 @@ inline int TakeLeastValuable(Bitboard& set, int side) {
     return -1;  // not reached: set is non-empty and holds only side's pieces
 }
 
+// The men of both colours that bear on s: most exchanges need both sides'
+// attackers, and one look-up per line kind serves both.
+inline Bitboard AllAttackersOf(int s) {
+    const Bitboard* w = board.pieces[WHITE];
+    const Bitboard* b = board.pieces[BLACK];
+    return (pieceReach[KNIGHT][s] & (w[KNIGHT] | b[KNIGHT])) |
+           (pieceReach[KING][s] & (w[KING] | b[KING])) |
+           (pieceReach[pawnReachKind[BLACK]][s] & w[PAWN]) |
+           (pieceReach[pawnReachKind[WHITE]][s] & b[PAWN]) |
+           (BishopAttacks(s) & (w[BISHOP] | w[QUEEN] | b[BISHOP] | b[QUEEN])) |
+           (RookAttacks(s) & (w[ROOK] | w[QUEEN] | b[ROOK] | b[QUEEN]));
+}
+
 inline bool IsPassedPawnMove(int side, int to) {
     return (passedPawnMask[side][to] & board.pieces[side ^ 1][PAWN]) == 0;
 }
@@ -88,13 +103,12 @@ int ExchangeValue(Move move) {
         value = pieceValue[piece];
     }
 
-    // Most captures meet no defender: the mover's own support is only looked
-    // up when there is an exchange.
-    Bitboard own = 0;
-    Bitboard enemy = AttackersOf(to, o);
+    // The mover itself no longer attacks from its square once it has moved.
+    const Bitboard all = AllAttackersOf(to);
+    Bitboard own = all & board.occupiedBy[c] & squareClear[from];
+    Bitboard enemy = all & board.occupiedBy[o];
     if (uncoversLine[piece]) AddUncoveredAttacker(from, to, c, own, enemy);
     if (!enemy) return gain[0];
-    own |= AttackersOf(to, c) & squareClear[from];
 
     int n = 1;
     for (;;) {
@@ -184,9 +198,14 @@ void OrderCaptures(int ply) {
 }
 
 void PickBest(MoveListEntry* entry, int ply) {
+    // Two passes: the highest score (a running maximum the compiler can keep
+    // free of branches), then the first entry holding it, which is the entry
+    // a strict one-pass comparison would choose.
+    MoveListEntry* end = moveListStart[ply + 1];
+    int bestScore = entry->score;
+    for (MoveListEntry* e = entry + 1; e < end; e++) bestScore = std::max(bestScore, e->score);
     MoveListEntry* best = entry;
-    for (MoveListEntry* e = entry + 1; e < moveListStart[ply + 1]; e++)
-        if (e->score > best->score) best = e;
+    while (best->score != bestScore) best++;
     if (best != entry) {
         MoveListEntry t = *entry;
         *entry = *best;

@@ -66,6 +66,18 @@ inline bool ExchangeBelow(const MoveListEntry* e, int delta) {
     return ExchangeValue(m) < delta;
 }
 
+// After s has made move m: is s's king left attacked? Only a side that was in
+// check, a king move (castling too), an en-passant capture or a man leaving a
+// line through its own king can change what bears on that king; every other
+// move is answered without the attack test.
+inline bool LeftInCheck(int s, Move m, bool wasInCheck) {
+    const int k = board.kingSquare[s];
+    if (!wasInCheck && MoveTo(m) != k && !(m & MOVE_EN_PASSANT) &&
+        lineDirection[k][MoveFrom(m)] < 0)
+        return false;
+    return InCheck(s) != 0;
+}
+
 inline bool StopRequested() { return TestEngineFlag(STOP_SEARCH); }
 
 // A stopped search hands the root's own score back up, so the aborted
@@ -137,8 +149,14 @@ int AlphaBeta(int ply, int depth, int alpha, int beta, int nodeKind) {
     Move last = historyTop >= 0 ? gameHistory[historyTop].move : 0;
     int lastTo = MoveTo(last);
     int prevTo = historyTop > 0 ? MoveTo(gameHistory[historyTop - 1].move) : 0;
-    queenThreat[WHITE][ply] = int16_t(QueenContactThreat(WHITE));
-    queenThreat[BLACK][ply] = int16_t(QueenContactThreat(BLACK));
+    // The child reads the threat against its own side; the threat against s is
+    // only read below, so it is worked out only when that test is reached.
+    queenThreat[x][ply] = int16_t(QueenContactThreat(x));
+    queenThreat[s][ply] = 0;
+    auto threatAgainstMover = [&] {
+        queenThreat[s][ply] = int16_t(QueenContactThreat(s));
+        return queenThreat[s][ply] != 0;
+    };
 
     // 5. Extensions: the first that applies.
     int nullOk = 1;
@@ -146,8 +164,7 @@ int AlphaBeta(int ply, int depth, int alpha, int beta, int nodeKind) {
         checkExtensions++;
         depth++;
         extended = true;
-    } else if (queenThreat[s][ply - 1] == 0 && queenThreat[s][ply] != 0 &&
-               ply <= 2 * iterationDepth) {
+    } else if (queenThreat[s][ply - 1] == 0 && ply <= 2 * iterationDepth && threatAgainstMover()) {
         kingThreatExtensions++;
         depth++;
         extended = true;
@@ -267,7 +284,7 @@ int AlphaBeta(int ply, int depth, int alpha, int beta, int nodeKind) {
         if (!nextMove(&e)) return legalSeen ? EvaluatePosition(alpha, beta) : 0;
         DoMove(s, &e->move);
         nodeCount++;
-        if (InCheck(s)) {
+        if (LeftInCheck(s, e->move, evading)) {
             UndoMove(x, &e->move);
             continue;
         }
@@ -299,7 +316,7 @@ int AlphaBeta(int ply, int depth, int alpha, int beta, int nodeKind) {
         while (nextMove(&e)) {
             DoMove(s, &e->move);
             nodeCount++;
-            if (InCheck(s)) {
+            if (LeftInCheck(s, e->move, evading)) {
                 UndoMove(x, &e->move);
                 continue;
             }
@@ -386,7 +403,7 @@ int QuiescenceSearch(int ply, int alpha, int beta) {
         if (!inCheck[ply] && ExchangeBelow(e, delta)) continue;
         DoMove(s, &e->move);
         quiesceNodeCount++;
-        if (InCheck(s)) {
+        if (LeftInCheck(s, e->move, inCheck[ply] != 0)) {
             UndoMove(x, &e->move);
             continue;
         }
