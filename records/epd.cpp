@@ -10,6 +10,30 @@
 char epdBestMove[64];
 char epdId[32];
 
+void SavePosition(PositionSnapshot& s) {
+    s.board = board;
+    std::memcpy(s.pieceOn, pieceOn, sizeof pieceOn);
+    std::memcpy(s.timesMoved, timesMoved, sizeof timesMoved);
+    std::memcpy(s.captureCount, captureCount, sizeof captureCount);
+    s.hashKey = hashKey;
+    s.pawnHashKey = pawnHashKey;
+    s.gamePhase = gamePhase;
+    std::memcpy(s.bestMove, epdBestMove, sizeof epdBestMove);
+    std::memcpy(s.id, epdId, sizeof epdId);
+}
+
+void RestorePosition(const PositionSnapshot& s) {
+    board = s.board;
+    std::memcpy(pieceOn, s.pieceOn, sizeof pieceOn);
+    std::memcpy(timesMoved, s.timesMoved, sizeof timesMoved);
+    std::memcpy(captureCount, s.captureCount, sizeof captureCount);
+    hashKey = s.hashKey;
+    pawnHashKey = s.pawnHashKey;
+    gamePhase = s.gamePhase;
+    std::memcpy(epdBestMove, s.bestMove, sizeof epdBestMove);
+    std::memcpy(epdId, s.id, sizeof epdId);
+}
+
 namespace {
 
 int PieceOfFenLetter(char c, int* colour) {

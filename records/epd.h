@@ -1,9 +1,28 @@
 // EPD and FEN positions.
 #pragma once
 
+#include "position/position.h"
+
 // Defined in epd.cpp.
 extern char epdBestMove[64];
 extern char epdId[32];
+
+// Everything a set-up from text overwrites, so that a refused position can
+// leave the game exactly as it was.
+struct PositionSnapshot {
+    Position board;
+    int32_t pieceOn[64];
+    int32_t timesMoved[64];
+    int32_t captureCount[2];
+    uint64_t hashKey;
+    uint64_t pawnHashKey;
+    int gamePhase;
+    char bestMove[sizeof epdBestMove];
+    char id[sizeof epdId];
+};
+
+void SavePosition(PositionSnapshot& s);
+void RestorePosition(const PositionSnapshot& s);
 
 // Sets up the position from an EPD/FEN text. 0: done; 1: malformed (the board
 // holds whatever was placed before the error; never search it).

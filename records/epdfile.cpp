@@ -13,40 +13,6 @@ FILE* epdFile = nullptr;
 
 namespace {
 
-// Everything SetupFromEpd changes, so that a failed read can put it back.
-struct PositionSnapshot {
-    Position board;
-    int32_t pieceOn[64];
-    int32_t timesMoved[64];
-    uint64_t hashKey;
-    uint64_t pawnHashKey;
-    int gamePhase;
-    char bestMove[64];
-    char id[32];
-};
-
-void Save(PositionSnapshot& s) {
-    s.board = board;
-    std::memcpy(s.pieceOn, pieceOn, sizeof pieceOn);
-    std::memcpy(s.timesMoved, timesMoved, sizeof timesMoved);
-    s.hashKey = hashKey;
-    s.pawnHashKey = pawnHashKey;
-    s.gamePhase = gamePhase;
-    std::memcpy(s.bestMove, epdBestMove, sizeof epdBestMove);
-    std::memcpy(s.id, epdId, sizeof epdId);
-}
-
-void Restore(const PositionSnapshot& s) {
-    board = s.board;
-    std::memcpy(pieceOn, s.pieceOn, sizeof pieceOn);
-    std::memcpy(timesMoved, s.timesMoved, sizeof timesMoved);
-    hashKey = s.hashKey;
-    pawnHashKey = s.pawnHashKey;
-    gamePhase = s.gamePhase;
-    std::memcpy(epdBestMove, s.bestMove, sizeof epdBestMove);
-    std::memcpy(epdId, s.id, sizeof epdId);
-}
-
 void CloseEpdFile() {
     if (epdFile) std::fclose(epdFile);
     epdFile = nullptr;
@@ -113,12 +79,12 @@ int NextEpdPosition(const char* name, int mode) {
         return 0;
     }
     PositionSnapshot before;
-    Save(before);
+    SavePosition(before);
     char line[EPD_LINE_LIMIT + 1];
     for (;;) {
         if (!std::fgets(line, sizeof line, epdFile)) {
             CloseEpdFile();
-            Restore(before);
+            RestorePosition(before);
             return 0;
         }
         if (SetupFromEpd(line) == 0) break;
@@ -150,10 +116,10 @@ int FetchEpdPosition(const char* operand) {
 
 void EpdCommand(const char* operand) {
     PositionSnapshot before;
-    Save(before);
+    SavePosition(before);
     if (SetupFromEpd(operand) != 0 || !CheckPosition()) {
         // Searching a half-built board is unsafe: keep the position as it was.
-        Restore(before);
+        RestorePosition(before);
         std::printf("Bad EPD position: %s\n", operand);
         return;
     }

@@ -12,15 +12,12 @@
 #include "records/epd.h"
 #include "search/flags.h"
 #include "search/hooks.h"
+#include "tests/support/test_helpers.h"
 
 class EngineTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
-        static bool started = false;
-        if (!started) {
-            EngineStart();
-            started = true;
-        }
+        StartEngineOnce();
         messageHook = nullptr;
         pollHook = nullptr;
         EngineFlags = XBOARD;
@@ -41,11 +38,7 @@ protected:
 
     // Runs one line and returns what it printed on standard output.
     static std::string Output(const std::string& line) {
-        std::fflush(stdout);
-        ::testing::internal::CaptureStdout();
-        Run(line);
-        std::fflush(stdout);
-        return ::testing::internal::GetCapturedStdout();
+        return CapturedStdout([&] { Run(line); });
     }
 
     static void SetUpFen(const std::string& fen) {

@@ -4,14 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "commands/dispatch.h"
@@ -20,15 +15,12 @@
 #include "records/epd.h"
 #include "search/flags.h"
 #include "search/hooks.h"
+#include "tests/support/test_helpers.h"
 
 class ScratchTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        static bool started = false;
-        if (!started) {
-            EngineStart();
-            started = true;
-        }
+        StartEngineOnce();
         messageHook = nullptr;
         pollHook = nullptr;
         EngineFlags = 0;
@@ -36,52 +28,18 @@ class ScratchTest : public ::testing::Test {
         ClearGameState();
         engineOutput = stdout;
         playerName[0] = 0;
-        char pattern[] = "/tmp/kestrel-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
-        home = std::filesystem::current_path();
         // One level down, so that files named "../x" stay inside too.
-        std::filesystem::create_directory(scratch / "work");
-        std::filesystem::current_path(scratch / "work");
+        scratch.Enter("kestrel-test", "work");
     }
 
     void TearDown() override {
         if (engineOutput != stdout) std::fclose(engineOutput);
         engineOutput = stdout;
-        std::filesystem::current_path(home);
-        std::filesystem::remove_all(scratch);
+        scratch.Leave();
     }
 
-    static void WriteFile(const std::string& name, const std::string& text) {
-        std::filesystem::path path(name);
-        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-        std::ofstream(name, std::ios::binary) << text;
-    }
-
-    static std::string ReadFile(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    // What body prints on standard output.
-    static std::string Stdout(const std::function<void()>& body) {
-        std::fflush(stdout);
-        ::testing::internal::CaptureStdout();
-        body();
-        std::fflush(stdout);
-        return ::testing::internal::GetCapturedStdout();
-    }
-
-    // What body prints on standard error.
-    static std::string Stderr(const std::function<void()>& body) {
-        std::fflush(stderr);
-        ::testing::internal::CaptureStderr();
-        body();
-        std::fflush(stderr);
-        return ::testing::internal::GetCapturedStderr();
-    }
+    static std::string Stdout(const std::function<void()>& body) { return CapturedStdout(body); }
+    static std::string Stderr(const std::function<void()>& body) { return CapturedStderr(body); }
 
     // Runs one line through the dispatcher.
     static int Run(const std::string& line) {
@@ -94,6 +52,5 @@ class ScratchTest : public ::testing::Test {
         ClearGameState();
     }
 
-    std::filesystem::path scratch;
-    std::filesystem::path home;
+    ScratchDirectory scratch;
 };

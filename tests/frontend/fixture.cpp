@@ -18,6 +18,7 @@
 #include "position/tables.h"
 #include "search/flags.h"
 #include "search/hooks.h"
+#include "tests/support/test_helpers.h"
 
 std::string MakeRunFolder() {
     char dir[] = "/tmp/kestrel_test_XXXXXX";
@@ -97,7 +98,6 @@ std::string ReadTextFile(const std::string& path) {
 }
 
 void StartGame(uint32_t startMs) {
-    static bool engineStarted = false;
     UseMemoryPlatform(startMs);
     ResetInput();
     ResetMainLoop();
@@ -106,10 +106,7 @@ void StartGame(uint32_t startMs) {
     if (!getcwd(ui.startDir, sizeof ui.startDir)) std::abort();
     PlatformOpen();
     SelectSmallFont();
-    if (!engineStarted) {
-        EngineStart();
-        engineStarted = true;
-    }
+    StartEngineOnce();
     ClearEngineFlag(STOP_SEARCH | GAME_OVER | MANUAL | MOVE_REQUESTED);
     pollHook = GamePollHook;
     messageText[0] = 0;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int DIAGONAL_STEPS[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 constexpr int STRAIGHT_STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-constexpr int KNIGHT_STEPS[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2},
+constexpr int KNIGHT_STEPS[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
                                     {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
 
 int ColourAt(int s) {
@@ -60,7 +60,8 @@ Bitboard PlainAttacks(int q) {
         case QUEEN:
             return Walk(q, DIAGONAL_STEPS, 4, true, none) | Walk(q, STRAIGHT_STEPS, 4, true, none);
         case KING:
-            return Walk(q, DIAGONAL_STEPS, 4, false, none) | Walk(q, STRAIGHT_STEPS, 4, false, none);
+            return Walk(q, DIAGONAL_STEPS, 4, false, none) |
+                   Walk(q, STRAIGHT_STEPS, 4, false, none);
         default:
             return 0;
     }

@@ -21,16 +21,11 @@
 #include "search/hooks.h"
 #include "search/search.h"
 #include "search/timecontrol.h"
+#include "tests/support/test_helpers.h"
 
 class SearchTest : public ::testing::Test {
    protected:
-    static void SetUpTestSuite() {
-        static bool started = false;
-        if (!started) {
-            EngineStart();
-            started = true;
-        }
-    }
+    static void SetUpTestSuite() { StartEngineOnce(); }
 
     void SetUp() override {
         NewGame();

@@ -1,6 +1,7 @@
 // Shared set-up for tests that need the engine's tables and a position.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,33 +41,28 @@ inline std::vector<Move> LegalMoves() {
 
 // A snapshot of everything a move may change.
 struct EngineSnapshot {
-    Position position;
-    int32_t pieceOn[64];
-    int32_t timesMoved[64];
-    int32_t captureCount[2];
-    uint64_t hashKey, pawnHashKey;
+    PositionSnapshot position;
     int32_t historyTop, lastIrreversible;
 };
 
 inline EngineSnapshot TakeSnapshot() {
     EngineSnapshot s;
-    std::memcpy(&s.position, &board, sizeof board);
-    std::memcpy(s.pieceOn, pieceOn, sizeof pieceOn);
-    std::memcpy(s.timesMoved, timesMoved, sizeof timesMoved);
-    std::memcpy(s.captureCount, captureCount, sizeof captureCount);
-    s.hashKey = hashKey;
-    s.pawnHashKey = pawnHashKey;
+    SavePosition(s.position);
     s.historyTop = historyTop;
     s.lastIrreversible = lastIrreversible;
     return s;
 }
 
 inline bool SameSnapshot(const EngineSnapshot& a, const EngineSnapshot& b) {
-    return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
-           std::memcmp(a.pieceOn, b.pieceOn, sizeof a.pieceOn) == 0 &&
-           std::memcmp(a.timesMoved, b.timesMoved, sizeof a.timesMoved) == 0 &&
-           std::memcmp(a.captureCount, b.captureCount, sizeof a.captureCount) == 0 &&
-           a.hashKey == b.hashKey && a.pawnHashKey == b.pawnHashKey &&
+    const PositionSnapshot& p = a.position;
+    const PositionSnapshot& q = b.position;
+    // The position's fields end before its tail padding.
+    constexpr size_t positionBytes = offsetof(Position, kingSquare) + sizeof p.board.kingSquare;
+    return std::memcmp(&p.board, &q.board, positionBytes) == 0 &&
+           std::memcmp(p.pieceOn, q.pieceOn, sizeof p.pieceOn) == 0 &&
+           std::memcmp(p.timesMoved, q.timesMoved, sizeof p.timesMoved) == 0 &&
+           std::memcmp(p.captureCount, q.captureCount, sizeof p.captureCount) == 0 &&
+           p.hashKey == q.hashKey && p.pawnHashKey == q.pawnHashKey &&
            a.historyTop == b.historyTop && a.lastIrreversible == b.lastIrreversible;
 }
 
