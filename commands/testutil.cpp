@@ -87,25 +87,31 @@ void MoveGenSpeed() {
     if (seconds > 0) std::printf("Rate = %f moves/sec.\n", double(generated) / seconds);
 }
 
-void CaptureSpeed() {
-    unsigned long generated = 0;
-    double total = 0;
+// Times `runs` calls of body in each playable position of the speed-test file,
+// adding up what counter counts there, and prints the totals.
+void TimeOverSpeedFile(const char* counted, long runs, int32_t& counter, void (*body)()) {
+    unsigned long total = 0;
+    double seconds = 0;
     RewindEpd(SPEED_TEST_FILE);
     while (NextPlayablePosition(SPEED_TEST_FILE)) {
-        generatedCount = 0;
+        counter = 0;
         TimeStamp start;
         GetTime(&start);
-        for (long i = 0; i < CAPTURE_SPEED_RUNS; ++i) {
-            FreshPlyOneList();
-            GenerateCaptures(1);
-        }
-        total += ElapsedSeconds(start);
-        generated += (unsigned long)generatedCount;
-        std::printf("Time = %f\n", total);
+        for (long i = 0; i < runs; ++i) body();
+        seconds += ElapsedSeconds(start);
+        total += (unsigned long)counter;
+        std::printf("Time = %f\n", seconds);
     }
-    std::printf("No. of moves generated = %lu\n", generated);
-    std::printf("Time taken = %f\n", total);
-    if (total > 0) std::printf("Rate = %f\n", double(generated) / total);
+    std::printf("No. of %s = %lu\n", counted, total);
+    std::printf("Time taken = %f\n", seconds);
+    if (seconds > 0) std::printf("Rate = %f\n", double(total) / seconds);
+}
+
+void CaptureSpeed() {
+    TimeOverSpeedFile("moves generated", CAPTURE_SPEED_RUNS, generatedCount, [] {
+        FreshPlyOneList();
+        GenerateCaptures(1);
+    });
 }
 
 void EvalTest() {
@@ -121,21 +127,8 @@ void EvalTest() {
 }
 
 void EvalSpeed() {
-    unsigned long evaluated = 0;
-    double total = 0;
-    RewindEpd(SPEED_TEST_FILE);
-    while (NextPlayablePosition(SPEED_TEST_FILE)) {
-        fullEvalCount = 0;
-        TimeStamp start;
-        GetTime(&start);
-        for (long i = 0; i < EVAL_SPEED_RUNS; ++i) EvaluatePosition(-32767, 32767);
-        total += ElapsedSeconds(start);
-        evaluated += (unsigned long)fullEvalCount;
-        std::printf("Time = %f\n", total);
-    }
-    std::printf("No. of positions evaluated = %lu\n", evaluated);
-    std::printf("Time taken = %f\n", total);
-    if (total > 0) std::printf("Rate = %f\n", double(evaluated) / total);
+    TimeOverSpeedFile("positions evaluated", EVAL_SPEED_RUNS, fullEvalCount,
+                      [] { EvaluatePosition(-32767, 32767); });
 }
 
 }  // namespace

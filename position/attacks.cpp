@@ -25,6 +25,17 @@ Bitboard AttackersOf(int s, int c) {
     return result;
 }
 
+Bitboard AttackersOfBoth(int s) {
+    const Bitboard* w = board.pieces[WHITE];
+    const Bitboard* b = board.pieces[BLACK];
+    return (pieceReach[KNIGHT][s] & (w[KNIGHT] | b[KNIGHT])) |
+           (pieceReach[KING][s] & (w[KING] | b[KING])) |
+           (pieceReach[pawnReachKind[BLACK]][s] & w[PAWN]) |
+           (pieceReach[pawnReachKind[WHITE]][s] & b[PAWN]) |
+           (BishopAttacks(s) & (w[BISHOP] | w[QUEEN] | b[BISHOP] | b[QUEEN])) |
+           (RookAttacks(s) & (w[ROOK] | w[QUEEN] | b[ROOK] | b[QUEEN]));
+}
+
 Bitboard XrayAttackersOf(int s, int c) {
     const Bitboard* own = board.pieces[c];
     const Bitboard* other = board.pieces[c ^ 1];

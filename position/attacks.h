@@ -17,6 +17,9 @@ extern Bitboard attackMaps[2][7];
 extern Bitboard pieceAttacks[64];
 
 Bitboard AttackersOf(int s, int c);
+// The men of both colours that bear on s: one look-up per line kind serves
+// both, where an exchange needs both sides' attackers.
+Bitboard AttackersOfBoth(int s);
 Bitboard XrayAttackersOf(int s, int c);
 int IsSquareAttacked(int s, int c);
 int IsPinned(int s, int c);

@@ -55,19 +55,6 @@ inline int TakeLeastValuable(Bitboard& set, int side) {
     return -1;  // not reached: set is non-empty and holds only side's pieces
 }
 
-// The men of both colours that bear on s: most exchanges need both sides'
-// attackers, and one look-up per line kind serves both.
-inline Bitboard AllAttackersOf(int s) {
-    const Bitboard* w = board.pieces[WHITE];
-    const Bitboard* b = board.pieces[BLACK];
-    return (pieceReach[KNIGHT][s] & (w[KNIGHT] | b[KNIGHT])) |
-           (pieceReach[KING][s] & (w[KING] | b[KING])) |
-           (pieceReach[pawnReachKind[BLACK]][s] & w[PAWN]) |
-           (pieceReach[pawnReachKind[WHITE]][s] & b[PAWN]) |
-           (BishopAttacks(s) & (w[BISHOP] | w[QUEEN] | b[BISHOP] | b[QUEEN])) |
-           (RookAttacks(s) & (w[ROOK] | w[QUEEN] | b[ROOK] | b[QUEEN]));
-}
-
 inline bool IsPassedPawnMove(int side, int to) {
     return (passedPawnMask[side][to] & board.pieces[side ^ 1][PAWN]) == 0;
 }
@@ -104,7 +91,7 @@ int ExchangeValue(Move move) {
     }
 
     // The mover itself no longer attacks from its square once it has moved.
-    const Bitboard all = AllAttackersOf(to);
+    const Bitboard all = AttackersOfBoth(to);
     Bitboard own = all & board.occupiedBy[c] & squareClear[from];
     Bitboard enemy = all & board.occupiedBy[o];
     if (uncoversLine[piece]) AddUncoveredAttacker(from, to, c, own, enemy);

@@ -105,6 +105,9 @@ TEST(AttackQueries, AgreeWithTheBoardWalkAlongRandomGames) {
         ASSERT_TRUE(LoadFen(fen));
         for (int ply = 0; ply < 60; ++ply) {
             for (int s = 0; s < 64; ++s) {
+                ASSERT_EQ(AttackersOfBoth(s),
+                          ReferenceAttackers(s, WHITE) | ReferenceAttackers(s, BLACK))
+                    << fen << " ply " << ply << " sq " << s;
                 for (int c = WHITE; c <= BLACK; ++c) {
                     Bitboard expected = ReferenceAttackers(s, c);
                     ASSERT_EQ(AttackersOf(s, c), expected) << fen << " ply " << ply << " sq " << s;
