@@ -3,10 +3,12 @@
 #include <chrono>
 #include <cstdio>
 
+#include "commands/lifecycle.h"
 #include "position/tables.h"
 #include "records/epd.h"
 #include "search/driver.h"
 #include "search/flags.h"
+#include "search/game_state.h"
 #include "search/hooks.h"
 #include "search/search.h"
 

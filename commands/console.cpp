@@ -12,6 +12,7 @@
 #include "commands/commands.h"
 #include "commands/dispatch.h"
 #include "commands/display.h"
+#include "commands/lifecycle.h"
 #include "position/attacks.h"
 #include "position/makemove.h"
 #include "position/movegen.h"

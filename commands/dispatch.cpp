@@ -4,18 +4,16 @@
 #include <cstring>
 
 #include "commands/commands.h"
+#include "commands/lifecycle.h"
 #include "position/makemove.h"
 #include "position/notation.h"
 #include "position/tables.h"
 #include "search/flags.h"
+#include "search/game_state.h"
 #include "search/hooks.h"
 
 char inputstr[INPUT_SIZE] = "";
 char* inputToken[3] = {inputstr, inputstr, inputstr};
-FILE* engineOutput = stdout;
-char playerName[PLAYER_NAME_SIZE] = "";
-int myRating = 0;
-int opponentRating = 0;
 
 // Looked up top to bottom with MatchWord: the first row that matches wins.
 const CommandEntry commandTable[COMMAND_COUNT + 1] = {
@@ -82,11 +80,6 @@ const CommandEntry commandTable[COMMAND_COUNT + 1] = {
 
 static bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 static bool EndsWord(char c) { return c == 0 || IsBlank(c); }
-
-int MatchWord(const char* a, const char* b) {
-    while (!EndsWord(*a) && *a == *b) ++a, ++b;
-    return EndsWord(*a) && EndsWord(*b);
-}
 
 int GameHasRoom() { return historyTop + 1 < GAME_HALF_MOVE_LIMIT; }
 

@@ -16,9 +16,11 @@
 #include <cstdio>
 
 #include "position/position.h"
+#include "records/pgn.h"
+#include "records/words.h"
+#include "search/hooks.h"
 
 constexpr int INPUT_SIZE = 128;  // 127 characters and the terminator
-constexpr int PLAYER_NAME_SIZE = 50;
 
 // Room kept above the game for the deepest line the search can make.
 constexpr int HISTORY_RESERVE = MAX_PLY + 1;
@@ -37,17 +39,10 @@ extern char inputstr[INPUT_SIZE];
 extern char* inputToken[3];
 // The command rows in lookup order, then an empty row.
 extern const CommandEntry commandTable[COMMAND_COUNT + 1];
-// The engine's text stream: standard output unless a log file is open.
-extern FILE* engineOutput;
-extern char playerName[PLAYER_NAME_SIZE];
-extern int myRating;
-extern int opponentRating;
 
 // 0: a command ran or a move was made; 1: neither (an illegal move, or a
 // move refused because the game history is full).
 int parse_input();
-// 1 when the first words of a and b are equal (a word ends at whitespace).
-int MatchWord(const char* a, const char* b);
 // 1 while the game history has room for another half-move and a search.
 int GameHasRoom();
 void CmdNew();

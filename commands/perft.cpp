@@ -1,3 +1,4 @@
+#include "commands/lifecycle.h"
 #include "commands/perft.h"
 
 #include <chrono>

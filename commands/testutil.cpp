@@ -1,3 +1,4 @@
+#include "commands/lifecycle.h"
 #include "commands/testutil.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "search/driver.h"
 #include "search/eval.h"
 #include "search/flags.h"
+#include "search/game_state.h"
 #include "search/search.h"
 #include "search/timecontrol.h"
 

@@ -1,3 +1,4 @@
+#include "commands/lifecycle.h"
 #include "frontend/main_loop.h"
 
 #include <sys/stat.h>

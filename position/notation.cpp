@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/display.h"
 #include "position/attacks.h"
+#include "position/hooks.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
-#include "search/flags.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ int PieceOfLetter(char c) {
 
 MoveListEntry* Ambiguous(const char* text, const char* t) {
     std::printf("Ambiguous move: %s %s\n", text, t);
-    DisplayBoard();
+    ShowBoard();
     return nullptr;
 }
 
@@ -184,7 +183,7 @@ const char* MoveToCoordinates(Move move) {
     std::memcpy(out + 2, squareName[MoveTo(move)], 2);
     out += 4;
     if (int p = MovePromotion(move))
-        *out++ = TestEngineFlag(XBOARD) ? pieceLetterLower[p] : pieceLetterUpper[p];
+        *out++ = LowerCasePromotion() ? pieceLetterLower[p] : pieceLetterUpper[p];
     *out = 0;
     return coordinateBuffer;
 }

@@ -1,9 +1,6 @@
 #include "position/position.h"
 
 #include "position/bitboard.h"
-#include "search/driver.h"
-#include "search/flags.h"
-#include "search/hashtable.h"
 
 Position board;
 int32_t pieceOn[64];
@@ -54,13 +51,9 @@ void RebuildRotatedBoards() {
     }
 }
 
-void ClearGameState() {
-    ClearEngineFlag(GAME_OVER);
+void ClearGameHistory() {
     historyTop = -1;
     lastIrreversible = 0;
     gameHistory[0].hashKey = hashKey;
-    ClearTransposition();
-    ClearPawnTables();
     captureCount[WHITE] = captureCount[BLACK] = 0;
-    searchesSinceBook = 0;
 }

@@ -131,5 +131,5 @@ void RebuildTimesMoved();
 // ORs the rotated bit of every occupied square into zeroed rotated boards.
 void RebuildRotatedBoards();
 
-// Resets the game history and the per-game search state (flags, tables, counters).
-void ClearGameState();
+// Empties the game history: the current position becomes its first entry.
+void ClearGameHistory();

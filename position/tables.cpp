@@ -4,13 +4,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "commands/dispatch.h"
 #include "position/bitboard.h"
-#include "records/pgn.h"
-#include "search/driver.h"
-#include "search/eval.h"
-#include "search/flags.h"
-#include "search/hashtable.h"
 
 uint8_t leadingZeros16[65536];
 uint8_t bitCount16[65536];
@@ -264,7 +258,7 @@ void ComputeHashKeys() {
     if (board.sideToMove == BLACK) hashKey ^= sideKey;
 }
 
-void InitializeEngine() {
+void InitializePositionTables() {
     BuildLeadingZeros();
     for (int s = 0; s < 64; ++s) {
         squareBit[s] = Bitboard(1) << (63 - s);
@@ -291,28 +285,17 @@ void InitializeEngine() {
                      [](int a, int b) { return FileOf(a) + RankOf(a) == FileOf(b) + RankOf(b); });
     BuildCornerMasks();
     BuildDistances();
-    NewGame();
-    BuildKeys();
-    AllocateTables();
-    ComputeHashKeys();
 }
 
-void EngineStart() {
-    std::srand(unsigned(std::time(nullptr)));
-    engineOutput = stdout;
-    EngineFlags = XBOARD;
-    hashSize = 0;
-    InitializeEngine();
-}
+void BuildHashKeyTables() { BuildKeys(); }
 
-void NewGame() {
+void SetUpStartPosition() {
     std::memset(&board, 0, sizeof board);
     for (int s = 0; s < 64; ++s) {
         if (!startPieceOn[s]) continue;
         int colour = s < 32 ? WHITE : BLACK;
         board.pieces[colour][startPieceOn[s]] |= squareBit[s];
     }
-    computerSide = BLACK;
     board.castleRights = CASTLE_WK | CASTLE_WQ | CASTLE_BK | CASTLE_BQ;
     board.epSquare = -1;
     board.sideToMove = WHITE;
@@ -321,7 +304,6 @@ void NewGame() {
     historyTop = -1;
     lastIrreversible = 0;
     ComputeHashKeys();
-    ResetPgnTags();
     board.material[WHITE] = board.material[BLACK] = 4400;
     board.pieceMaterial[WHITE] = board.pieceMaterial[BLACK] = 3600;
     gameHistory[0].hashKey = hashKey;
@@ -330,15 +312,5 @@ void NewGame() {
     RebuildTimesMoved();
     RebuildRotatedBoards();
     moveListStart[0] = moveListStart[1] = moveStack;
-    SetEngineFlag(USE_HASH);
-    SetEngineFlag(USE_NULL);
-    gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
-    searchTime = 5.0f;
-    searchDepth = 0;
     board.castled[WHITE] = board.castled[BLACK] = 0;
-    if (hashSize == 0) CalcHashSize(1024);
-    InstallInterruptHandler();
-    searchesSinceBook = 0;
 }
-
-void EngineShutdown() { FreeTables(); }

@@ -173,13 +173,14 @@ uint32_t Random32();
 uint64_t Random64();
 void ComputeHashKeys();
 
-// Builds every table, the initial position and the hash tables, in the fixed order.
-void InitializeEngine();
-// The host's one call into engine start-up.
-void EngineStart();
-// Puts the initial position on the board and resets the per-game engine state.
-void NewGame();
-void EngineShutdown();
+// Builds the bit and geometry tables (not the random keys).
+void InitializePositionTables();
+// Draws the random keys from their fixed generator.
+void BuildHashKeyTables();
+// Puts the initial position on the board with an empty game history; the
+// engine's start-up and a new game call it together with the other layers'
+// resets.
+void SetUpStartPosition();
 
 // Rotated-board bit of square s in each numbering.
 inline Bitboard R90Bit(int s) { return Bitboard(1) << (63 - rot90[s]); }

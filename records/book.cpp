@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "commands/dispatch.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/notation.h"
 #include "records/bookbuild.h"
 #include "records/filename.h"
+#include "records/words.h"
 #include "search/flags.h"
+#include "search/hooks.h"
 #include "search/search.h"
 
 int16_t bookPreferCount = 0;

@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/dispatch.h"
 #include "position/tables.h"
+#include "records/new_game.h"
 #include "records/book.h"
 #include "records/pgn.h"
 #include "search/flags.h"
+#include "search/game_state.h"
 
 int newPositionCount = 0;
 int knownPositionCount = 0;
@@ -165,7 +166,7 @@ int BookBuilderClose() {
 }
 
 static void ResetGame() {
-    NewGame();
+    StartNewGame();
     ClearGameState();
     ClearEngineFlag(MANUAL);
     ClearEngineFlag(MOVE_REQUESTED);

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
-#include "commands/display.h"
+#include "position/hooks.h"
 #include "position/position.h"
 #include "records/epd.h"
 #include "records/filename.h"
 #include "search/eval.h"
 #include "search/flags.h"
+#include "search/game_state.h"
 
 FILE* epdFile = nullptr;
 
@@ -109,7 +110,7 @@ int FetchEpdPosition(const char* operand) {
         std::printf("File position exceeded\n");
         return 0;
     }
-    DisplayBoard();
+    ShowBoard();
     ClearGameState();
     return 1;
 }
@@ -124,7 +125,7 @@ void EpdCommand(const char* operand) {
         return;
     }
     ClearGameState();
-    DisplayBoard();
+    ShowBoard();
     std::printf("\n%s : Best move = %s\n", epdId, epdBestMove);
 }
 

@@ -39,8 +39,15 @@ struct PgnTags {
     char* initialComment;  // comment text before the first move
 };
 
+constexpr int PLAYER_NAME_SIZE = 50;
+
 // Defined in pgntags.cpp.
 extern PgnTags pgnTags;
+// The opponent's name and the two ratings the writer puts in the tags (the
+// name, rating and new commands set them).
+extern char playerName[PLAYER_NAME_SIZE];
+extern int myRating;
+extern int opponentRating;
 // Defined in pgnscan.cpp: PGN_LOAD or PGN_BOOK, set before scanning.
 extern int pgnMode;
 

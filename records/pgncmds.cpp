@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/display.h"
+#include "position/hooks.h"
 #include "position/makemove.h"
 #include "records/filename.h"
 #include "records/pgn.h"
@@ -37,7 +37,7 @@ void RemoveCommand() {
     TakeBack();
     if (historyTop >= 0) {
         TakeBack();
-        if (!TestEngineFlag(XBOARD)) DisplayBoard();
+        if (!TestEngineFlag(XBOARD)) ShowBoard();
     }
     WritePgn("game.log", "", 1);
 }

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/display.h"
 #include "position/attacks.h"
+#include "position/hooks.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/notation.h"
@@ -21,6 +21,7 @@
 #include "records/book.h"
 #include "records/bookbuild.h"
 #include "records/epd.h"
+#include "records/new_game.h"
 #include "records/pgn.h"
 #include "search/hashtable.h"
 
@@ -498,7 +499,7 @@ int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     if (pgnMode == PGN_BOOK && (side == WHITE ? g.whiteTrusted : g.blackTrusted) &&
         BookBuilderAdd(g.gameResult, side) == 4) {
         std::printf("Book full - Failed to add move %s\n", token);
-        DisplayBoard();
+        ShowBoard();
         return 1;
     }
     char* san = gameHistory[historyTop].san;
@@ -744,7 +745,7 @@ int LoadPgn(const char* path) {
         return -1;
     }
     SetPgnInput(fd);
-    NewGame();
+    StartNewGame();
     ResetPgnTags();
     pgnMode = PGN_LOAD;
     ScanPgnGame();

@@ -6,6 +6,9 @@
 #include "records/pgn.h"
 
 PgnTags pgnTags = {};
+char playerName[PLAYER_NAME_SIZE] = "";
+int myRating = 0;
+int opponentRating = 0;
 
 // One growable buffer per history slot. DoMove nulls a slot's comment
 // pointer; a pointer that no longer points at the slot's buffer means the

@@ -2,7 +2,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "commands/dispatch.h"
 #include "records/pgn.h"
 #include "search/flags.h"
 

@@ -6,14 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "commands/dispatch.h"
-#include "commands/display.h"
 #include "position/attacks.h"
 #include "position/bitboard.h"
+#include "position/hooks.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/notation.h"
-#include "records/book.h"
 #include "search/eval.h"
 #include "search/flags.h"
 #include "search/hashtable.h"
@@ -323,7 +321,7 @@ void Iterate() {
 
     // 7. The opening book.
     if (bookMode != 0 && !TestEngineFlag(SOLVE) && !TestEngineFlag(PONDERING) &&
-        searchesSinceBook <= BOOK_SEARCH_LIMIT && BookProbe(0) == 0) {
+        searchesSinceBook <= BOOK_SEARCH_LIMIT && bookProbeHook && bookProbeHook(0) == 0) {
         searchesSinceBook = 0;
         SetEngineFlag(STOP_SEARCH);
         bookMoveFound = 1;
@@ -405,7 +403,7 @@ void Iterate() {
         SetMessage("My move is %s", MoveToCoordinates(rootBestMove));
     } else {
         if (!bookMoveFound) PrintSearchStatistics();
-        if (!TestEngineFlag(SOLVE)) DisplayBoard();
+        if (!TestEngineFlag(SOLVE)) ShowBoard();
         if (LoggingToFile()) {
             std::fprintf(engineOutput, "\nMy move is : %s\n", san);
             std::fflush(engineOutput);

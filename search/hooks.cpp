@@ -6,6 +6,8 @@
 char messageText[MESSAGE_SIZE] = "";
 void (*messageHook)(const char* text) = nullptr;
 int (*pollHook)() = nullptr;
+FILE* engineOutput = stdout;
+int (*bookProbeHook)(int listAll) = nullptr;
 
 void SetMessage(const char* format, ...) {
     va_list args;

@@ -1,9 +1,14 @@
-// The engine's two calls out to whoever hosts it.
+// The search's calls out to whoever hosts it, and to the layers above.
 //
 // The engine library never includes host code: the message line and the
 // input poll reach the host through hooks it installs. The game installs the
 // handheld's message line and button poll; the console installs its own.
+// The opening book sits above the search, so the driver asks it through a
+// hook too, and the thinking output goes to a stream the command layer
+// chooses.
 #pragma once
+
+#include <cstdio>
 
 constexpr int MESSAGE_SIZE = 128;
 
@@ -13,6 +18,12 @@ extern char messageText[MESSAGE_SIZE];
 extern void (*messageHook)(const char* text);
 // Between search iterations: non-zero when the host wants the search stopped.
 extern int (*pollHook)();
+
+// The engine's text stream: standard output unless a log file is installed.
+extern FILE* engineOutput;
+// Asks the opening book for a move (listAll 1: list the choices); 0 when it
+// chose one and left it in rootBestMove. Null: there is no book.
+extern int (*bookProbeHook)(int listAll);
 
 // printf-style: writes the message line (truncated to 127 characters).
 void SetMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));

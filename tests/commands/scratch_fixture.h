@@ -10,10 +10,12 @@
 #include <string>
 
 #include "commands/dispatch.h"
+#include "commands/lifecycle.h"
 #include "position/movegen.h"
 #include "position/tables.h"
 #include "records/epd.h"
 #include "search/flags.h"
+#include "search/game_state.h"
 #include "search/hooks.h"
 #include "tests/support/test_helpers.h"
 

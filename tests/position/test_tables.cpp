@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "commands/lifecycle.h"
 #include "position/bitboard.h"
 #include "tests/support/engine_setup.h"
 

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "commands/lifecycle.h"
 #include "position/makemove.h"
 #include "position/notation.h"
 #include "records/book.h"

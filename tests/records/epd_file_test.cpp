@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "commands/lifecycle.h"
 #include "position/makemove.h"
 #include "position/notation.h"
 #include "records/epd.h"

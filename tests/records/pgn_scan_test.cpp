@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "commands/lifecycle.h"
 #include "position/position.h"
 #include "records/pgn.h"
 #include "records_fixture.h"

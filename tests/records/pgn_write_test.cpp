@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "commands/dispatch.h"
+#include "commands/lifecycle.h"
 #include "records/pgn.h"
 #include "records_fixture.h"
 #include "search/flags.h"

@@ -7,8 +7,10 @@
 
 #include <string>
 
+#include "commands/lifecycle.h"
 #include "position/tables.h"
 #include "records/pgn.h"
+#include "search/game_state.h"
 #include "tests/support/test_helpers.h"
 
 class RecordsTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/dispatch.h"
+#include "commands/lifecycle.h"
 #include "position/attacks.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
@@ -17,6 +18,7 @@
 #include "records/epd.h"
 #include "search/driver.h"
 #include "search/flags.h"
+#include "search/game_state.h"
 #include "search/hashtable.h"
 #include "search/hooks.h"
 #include "search/search.h"

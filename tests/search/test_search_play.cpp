@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include "commands/lifecycle.h"
+#include "search/game_state.h"
 #include "search_fixture.h"
 
 namespace {

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/lifecycle.h"
 #include "position/movegen.h"
 #include "position/tables.h"
 #include "records/epd.h"
 #include "search/flags.h"
+#include "search/game_state.h"
 
 // Builds the tables once per test program and starts a fresh game.
 inline void StartEngine() {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "commands/lifecycle.h"
 #include "position/tables.h"
 
 // EngineStart builds every table and the hash tables; once is enough.

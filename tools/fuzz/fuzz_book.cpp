@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "commands/lifecycle.h"
 #include "fuzz_common.h"
 #include "records/book.h"
 #include "search/flags.h"

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "commands/lifecycle.h"
 #include "position/tables.h"
 #include "search/hashtable.h"
 

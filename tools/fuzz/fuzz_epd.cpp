@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "commands/lifecycle.h"
 #include "fuzz_common.h"
 #include "position/movegen.h"
 #include "position/notation.h"
 #include "records/epd.h"
 #include "records/epdfile.h"
+#include "search/game_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzStartEngine();

@@ -19,6 +19,7 @@
 
 #include "commands/console.h"
 #include "commands/dispatch.h"
+#include "commands/lifecycle.h"
 #include "position/position.h"
 #include "position/tables.h"
 #include "records/epdfile.h"

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "commands/lifecycle.h"
 #include "fuzz_common.h"
 #include "records/book.h"
 #include "records/pgn.h"
+#include "search/game_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzStartEngine();

@@ -1,0 +1,4 @@
+#include "position/hooks.h"
+
+void (*displayBoardHook)() = nullptr;
+bool (*lowerCasePromotionHook)() = nullptr;

@@ -1,0 +1,27 @@
+#include "search/game_state.h"
+
+#include "position/position.h"
+#include "search/driver.h"
+#include "search/eval.h"
+#include "search/flags.h"
+#include "search/hashtable.h"
+
+void ResetSearchForNewGame() {
+    computerSide = BLACK;
+    SetEngineFlag(USE_HASH);
+    SetEngineFlag(USE_NULL);
+    gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
+    searchTime = 5.0f;
+    searchDepth = 0;
+    if (hashSize == 0) CalcHashSize(1024);
+    InstallInterruptHandler();
+    searchesSinceBook = 0;
+}
+
+void ClearGameState() {
+    ClearEngineFlag(GAME_OVER);
+    ClearGameHistory();
+    ClearTransposition();
+    ClearPawnTables();
+    searchesSinceBook = 0;
+}
