@@ -42,9 +42,10 @@ int main(int argc, char** argv) {
         }
         return Usage(stderr);
     }
-    if (!OnHandheld() && !std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    const char* display = std::getenv("DISPLAY");
+    if (!OnHandheld() && (!display || !*display) && !std::getenv("SDL_VIDEODRIVER")) {
         std::fprintf(stderr,
-                     "kestrel: no display to open a window on (DISPLAY is not set); "
+                     "kestrel: no display to open a window on (DISPLAY is not set or empty); "
                      "for the engine alone, with text commands, run kestrel-engine\n");
         return 1;
     }

@@ -1,0 +1,116 @@
+#include "frontend/game_end.h"
+
+#include <cstring>
+
+#include "commands/console.h"
+#include "commands/dispatch.h"
+#include "frontend/main_loop.h"
+#include "position/notation.h"
+#include "position/position.h"
+#include "search/flags.h"
+#include "search/hooks.h"
+
+GameResult gameResult = {OUTCOME_NONE, nullptr};
+
+namespace {
+
+void EndGame(int outcome, const char* reason) {
+    gameResult = {outcome, reason};
+    SetEngineFlag(GAME_OVER);
+    ClearEngineFlag(MOVE_REQUESTED);
+    SetMessage("%s", reason);
+    showPanel = 1;
+    redrawPending = 1;
+}
+
+}  // namespace
+
+int CheckGameEnd() {
+    if (gameResult.outcome != OUTCOME_NONE) {
+        SetEngineFlag(GAME_OVER);
+        return 1;
+    }
+    switch (ChessRulesEnd()) {
+        case END_WHITE_MATES:
+            EndGame(OUTCOME_WHITE_WINS, "Checkmate");
+            return 1;
+        case END_BLACK_MATES:
+            EndGame(OUTCOME_BLACK_WINS, "Checkmate");
+            return 1;
+        case END_STALEMATE:
+            EndGame(OUTCOME_DRAW, "Stalemate");
+            return 1;
+        case END_REPETITION:
+            EndGame(OUTCOME_DRAW, "Draw by repetition");
+            return 1;
+        case END_FIFTY_MOVES:
+            EndGame(OUTCOME_DRAW, "Fifty-move rule");
+            return 1;
+        case END_MATERIAL:
+            EndGame(OUTCOME_DRAW, "No mating material");
+            return 1;
+        default:
+            break;
+    }
+    // The engine calls positions drawn that chess plays on from (a rook
+    // against a bishop, say); only a full game history really stops play.
+    if (TestEngineFlag(GAME_OVER) && GameHasRoom()) {
+        ClearEngineFlag(GAME_OVER);
+        if (historyTop >= 0 && !std::strcmp(messageText, "Draw"))
+            SetMessage("My move is %s", MoveToCoordinates(gameHistory[historyTop].move));
+    }
+    return TestEngineFlag(GAME_OVER);
+}
+
+void TakeRecordedResult(const char* tagValue) {
+    if (!tagValue || gameResult.outcome != OUTCOME_NONE) return;
+    if (!std::strcmp(tagValue, "1-0"))
+        EndGame(OUTCOME_WHITE_WINS, "Recorded: 1-0");
+    else if (!std::strcmp(tagValue, "0-1"))
+        EndGame(OUTCOME_BLACK_WINS, "Recorded: 0-1");
+    else if (!std::strcmp(tagValue, "1/2-1/2"))
+        EndGame(OUTCOME_DRAW, "Recorded: 1/2-1/2");
+}
+
+void ResignSide(int side) {
+    if (gameResult.outcome != OUTCOME_NONE) return;
+    if (side == WHITE)
+        EndGame(OUTCOME_BLACK_WINS, "White resigns");
+    else
+        EndGame(OUTCOME_WHITE_WINS, "Black resigns");
+}
+
+void ClearGameResult() {
+    gameResult = {OUTCOME_NONE, nullptr};
+    ClearEngineFlag(GAME_OVER);
+}
+
+void KeepGameOver() {
+    if (gameResult.outcome != OUTCOME_NONE) SetEngineFlag(GAME_OVER);
+}
+
+const char* OutcomeText() {
+    switch (gameResult.outcome) {
+        case OUTCOME_WHITE_WINS:
+            return "White wins";
+        case OUTCOME_BLACK_WINS:
+            return "Black wins";
+        case OUTCOME_DRAW:
+            return "Draw";
+        default:
+            return nullptr;
+    }
+}
+
+const char* ResultToken() {
+    switch (gameResult.outcome) {
+        case OUTCOME_WHITE_WINS:
+            return "1-0";
+        case OUTCOME_BLACK_WINS:
+            return "0-1";
+        case OUTCOME_DRAW:
+            return "1/2-1/2";
+        default:
+            return "*";
+    }
+}
