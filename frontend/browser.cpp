@@ -68,10 +68,10 @@ int ConfirmDelete() {
 }
 
 // Lists the folder above cur (which ends in "/") and highlights the one we
-// came from; never above the save folder.
-void GoUp(char* cur) {
+// came from; never above root.
+void GoUp(char* cur, const char* root) {
     size_t n = std::strlen(cur);
-    if (!std::strcmp(cur, saveRoot) || n < 2) return;
+    if (!std::strcmp(cur, root) || n < 2) return;
     size_t cut = n - 1;  // the trailing "/"
     while (cut > 0 && cur[cut - 1] != '/') --cut;
     char left[DIR_NAME_SIZE];
@@ -113,6 +113,11 @@ void ListDirectory(const char* path) {
 int BrowseFiles(char* outPath, char* dirPath) {
     char cur[SAVE_DIR_SIZE];
     std::snprintf(cur, sizeof cur, "%s", dirPath);
+    // Never above the save folder, or above where the browser opened.
+    char root[SAVE_DIR_SIZE];
+    const size_t rootLength = std::strlen(saveRoot);
+    std::snprintf(root, sizeof root, "%s",
+                  rootLength && !std::strncmp(cur, saveRoot, rootLength) ? saveRoot : cur);
     ListDirectory(cur);
     if (browserSelected > dirCount) browserSelected = 0;
     int top = 0;
@@ -145,7 +150,7 @@ int BrowseFiles(char* outPath, char* dirPath) {
                     return 1;
                 }
             } else if (entry && !std::strcmp(entry->name, "..")) {
-                GoUp(cur);
+                GoUp(cur, root);
             } else if (entry) {
                 // A folder whose path would not fit is not entered.
                 char next[SAVE_DIR_SIZE];

@@ -58,11 +58,15 @@ void RunFrontEnd() {
         return;
     }
     EngineStart();
+    InstallGameHooks();
+    LoadSettings();
+    MainLoop();
+}
+
+void InstallGameHooks() {
     pollHook = GamePollHook;
     // Ctrl-C in the launching terminal ends the game like closing its window.
     interruptHook = QuitOnInterrupt;
-    LoadSettings();
-    MainLoop();
 }
 
 int InitVideo() {

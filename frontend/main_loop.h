@@ -31,6 +31,9 @@ struct LoopState {
 extern LoopState loop;
 
 void RunFrontEnd();
+// The engine's calls out: the button poll during searches and the game's
+// end on the interrupt signal.
+void InstallGameHooks();
 // 1 on success; 0 when video cannot be set up.
 int InitVideo();
 void ShowSplash();

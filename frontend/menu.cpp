@@ -401,12 +401,8 @@ void RunMenu() {
                 break;
         }
 
-        // The chord ends the program whichever of its buttons came first,
-        // also while the keyboard takes the buttons.
-        if ((ev.buttons & QUIT_CHORD) == QUIT_CHORD) {
-            Quit(0);
-            return;
-        }
+        // The quit chord is seen by every poll (see PollInput).
+        if (quitRequested) return;
         int hit = -1;
         for (int i = 0; ev.stylus && i < MENU_ITEMS && hit < 0; ++i)
             if (MenuItemHit(i, &ev)) hit = i;
