@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands/dispatch.h"
 #include "frontend/draw.h"
@@ -145,9 +146,14 @@ TEST_F(FlowTest, ChangingModeOrColourLetsTheComputerTakeItsTurn) {
 
 TEST_F(FlowTest, ButtonThreePausesAfterTheCurrentMoveHoweverShortAndResumes) {
     struct Case {
-        uint32_t offset;  // after a move: seen by the game loop, or by the wait before a search
+        uint32_t offset;
         uint32_t hold;
-    } cases[] = {{50, 20}, {50, 100}, {103, 20}, {103, 100}, {103, 400}, {103, 1000}};
+    };
+    // Presses at every millisecond of a computer move's cycle: some are seen
+    // by the game loop, some by the wait for release before the next search.
+    std::vector<Case> cases;
+    for (uint32_t offset = 100; offset < 112; ++offset) cases.push_back({offset, 20});
+    for (uint32_t hold : {100u, 400u, 1000u}) cases.push_back({103, hold});
     for (const Case& c : cases) {
         Start("chess_game_mode=2\n");
         RunLoopUntil(MemoryClock() + 350);
