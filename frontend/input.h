@@ -64,7 +64,8 @@ struct RepeatTiming {
     uint32_t interval;
     uint32_t debounce;
 };
-constexpr RepeatTiming GAME_REPEAT = {400000, 200000, 200000};
+// A second press within 50 ms of the last action is contact bounce, not a tap.
+constexpr RepeatTiming GAME_REPEAT = {400000, 200000, 50000};
 constexpr RepeatTiming MENU_REPEAT = {400000, 150000, 0};
 
 struct ButtonRepeat {

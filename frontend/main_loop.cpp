@@ -139,6 +139,7 @@ void ComputerTurn() {
     DrawGameScreen();
     Flip();
     uint32_t pressed = TakeButtonPresses();
+    loop.repeat.seen = reportedButtons;
     if (pressed && !quitRequested) {
         // Still held, it repeats from now like any other press.
         loop.repeat = {reportedButtons, pressed, PlatformTicks() * 1000u, 0};
@@ -168,7 +169,10 @@ void MainLoopTurn() {
         if (ComputerToMove()) ComputerTurn();
         if (!redrawPending) break;
     }
-    if (loop.waitRelease) WaitRelease();
+    if (loop.waitRelease) {
+        WaitRelease();
+        loop.repeat.seen = 0;
+    }
 
     InputEvent ev;
     for (;;) {

@@ -263,12 +263,20 @@ TEST_F(GameTest, FaceButtonsActOncePerPress) {
     MemoryPress(1750, 1, 30);  // a new press: puts the pawn down
     RunLoopUntil(1900);
     EXPECT_EQ(ui.selected, 0);
-    MemoryPress(1950, 1, 30);  // again within 200 ms of that action: swallowed
-    RunLoopUntil(2100);
+    MemoryPress(1790, 1, 20);  // again within 50 ms of that action: contact bounce
+    RunLoopUntil(1900);
     EXPECT_EQ(ui.selected, 0);
-    MemoryPress(2300, 1, 30);
-    RunLoopUntil(2500);
+    MemoryPress(1950, 1, 30);  // a quick second tap acts
+    RunLoopUntil(2100);
     EXPECT_EQ(ui.selected, 1);
+}
+
+TEST_F(GameTest, QuickTapsOfADirectionEachMoveOneSquare) {
+    Start("chess_game_mode=1\n");
+    ui.cursorCol[0] = 0;
+    for (int i = 0; i < 5; ++i) MemoryPress(1100 + 200 * i, 14, 40);  // five taps a second
+    RunLoopUntil(2300);
+    EXPECT_EQ(ui.cursorCol[0], 5);
 }
 
 TEST_F(GameTest, TheComputerAnswersWithoutAKeyPress) {
