@@ -30,27 +30,23 @@ int CheckGameEnd() {
         SetEngineFlag(GAME_OVER);
         return 1;
     }
-    switch (ChessRulesEnd()) {
-        case END_WHITE_MATES:
-            EndGame(OUTCOME_WHITE_WINS, "Checkmate");
+    static constexpr struct {
+        int end, outcome;
+        const char* reason;
+    } ends[] = {
+        {END_WHITE_MATES, OUTCOME_WHITE_WINS, "Checkmate"},
+        {END_BLACK_MATES, OUTCOME_BLACK_WINS, "Checkmate"},
+        {END_STALEMATE, OUTCOME_DRAW, "Stalemate"},
+        {END_REPETITION, OUTCOME_DRAW, "Draw by repetition"},
+        {END_FIFTY_MOVES, OUTCOME_DRAW, "Fifty-move rule"},
+        {END_MATERIAL, OUTCOME_DRAW, "No mating material"},
+    };
+    const int end = ChessRulesEnd();
+    for (const auto& e : ends) {
+        if (e.end == end) {
+            EndGame(e.outcome, e.reason);
             return 1;
-        case END_BLACK_MATES:
-            EndGame(OUTCOME_BLACK_WINS, "Checkmate");
-            return 1;
-        case END_STALEMATE:
-            EndGame(OUTCOME_DRAW, "Stalemate");
-            return 1;
-        case END_REPETITION:
-            EndGame(OUTCOME_DRAW, "Draw by repetition");
-            return 1;
-        case END_FIFTY_MOVES:
-            EndGame(OUTCOME_DRAW, "Fifty-move rule");
-            return 1;
-        case END_MATERIAL:
-            EndGame(OUTCOME_DRAW, "No mating material");
-            return 1;
-        default:
-            break;
+        }
     }
     // The engine calls positions drawn that chess plays on from (a rook
     // against a bishop, say); only a full game history really stops play.

@@ -103,10 +103,7 @@ void ButtonAction(uint32_t b) {
         redrawPending = 1;
         return;
     }
-    if (b & BTN_X) {
-        computerEnabled = 1;
-        SelectSquare();
-    } else if (b & BTN_B) {
+    if (b & (BTN_X | BTN_B)) {
         computerEnabled = 1;
         SelectSquare();
     } else if (b & BTN_4) {

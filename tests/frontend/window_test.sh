@@ -2,7 +2,9 @@
 # Plays a few moves in a real kestrel window under Xvfb (keys and mouse clicks
 # through xdotool), then goes through the menu: game mode and bottom colour,
 # a name typed on the on-screen keyboard, save, new game, load, a screenshot,
-# the help screen, and Exit with its confirmation. Screens of the window are
+# the help screen, and Exit with its confirmation. A second run loads a game
+# that leaves the computer to move and sees its reply, then lets a CPU vs CPU
+# game end in mate and opens the menu after it. Screens of the window are
 # captured with xwd along the way, and the files written are checked.
 #   window_test.sh path/to/kestrel
 # KESTREL_WINDOW_SHOT=file.png keeps the screenshot.
@@ -52,28 +54,37 @@ printf 'leak:libX11\nleak:libSDL\nleak:libxcb\n' > lsan.supp
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$RUN/lsan.supp"
 printf 'chess_game_mode=0\nchess_search_depth=2\nchess_book=0\n' > kestrel.cfg
 
+# Both runs start kestrel the same way: the window found, the pointer in it,
+# the splash passed.
+cat > window.sh <<'INNER'
+SCALE=2
+start_kestrel() {  # output file
+    "$KESTREL" --scale $SCALE > "$1" 2>&1 &
+    PID=$!
+    # xdotool warns about focus without a window manager; that is expected.
+    exec 2>/dev/null
+    WIN=""
+    for _ in $(seq 50); do
+        WIN=$(xdotool search --name '^Kestrel$' 2>/dev/null | head -1)
+        [ -n "$WIN" ] && break
+        sleep 0.2
+    done
+    if [ -z "$WIN" ]; then echo "no kestrel window"; cat "$1"; kill $PID; exit 1; fi
+    # The window only gets keys while the pointer is inside it.
+    xdotool mousemove --window "$WIN" 20 20
+    sleep 0.3
+    xdotool key Return    # past the splash
+    sleep 1.0
+}
+shot() { xwd -id "$WIN" -silent | "$CONVERT" xwd:- "$1"; }
+keys() { xdotool key --delay 200 "$@"; sleep 0.3; }
+INNER
+
 cat > play.sh <<'INNER'
 #!/bin/bash
 set -u
-SCALE=2
-"$KESTREL" --scale $SCALE > kestrel.out 2>&1 &
-# xdotool warns about focus without a window manager; that is expected.
-exec 2>/dev/null
-PID=$!
-WIN=""
-for _ in $(seq 50); do
-    WIN=$(xdotool search --name '^Kestrel$' 2>/dev/null | head -1)
-    [ -n "$WIN" ] && break
-    sleep 0.2
-done
-if [ -z "$WIN" ]; then echo "no kestrel window"; cat kestrel.out; kill $PID; exit 1; fi
-shot() { xwd -id "$WIN" -silent | "$CONVERT" xwd:- "$1"; }
-keys() { xdotool key --delay 200 "$@"; sleep 0.3; }
-# The window only gets keys while the pointer is inside it.
-xdotool mousemove --window "$WIN" 20 20
-sleep 0.3
-xdotool key Return    # past the splash
-sleep 1.0
+source ./window.sh
+start_kestrel kestrel.out
 shot menu_start.png   # the menu is shown once at start
 keys Escape           # and left at once
 # e2e4 with the keys: from a1, four right and one up, select, two up, select.
@@ -222,22 +233,8 @@ printf '1. f3 e5 2. g4 *\n' > save/a_mate.pgn
 cat > play2.sh <<'INNER'
 #!/bin/bash
 set -u
-"$KESTREL" --scale 2 > kestrel2.out 2>&1 &
-PID=$!
-exec 2>/dev/null
-WIN=""
-for _ in $(seq 50); do
-    WIN=$(xdotool search --name '^Kestrel$' 2>/dev/null | head -1)
-    [ -n "$WIN" ] && break
-    sleep 0.2
-done
-if [ -z "$WIN" ]; then echo "no kestrel window"; cat kestrel2.out; kill $PID; exit 1; fi
-shot() { xwd -id "$WIN" -silent | "$CONVERT" xwd:- "$1"; }
-keys() { xdotool key --delay 200 "$@"; sleep 0.3; }
-xdotool mousemove --window "$WIN" 20 20
-sleep 0.3
-xdotool key Return
-sleep 1.0
+source ./window.sh
+start_kestrel kestrel2.out
 # Load game (two up from Back to game): "..", a_mate.pgn, b_reply.pgn.
 keys Up Up Return
 sleep 0.5
