@@ -85,28 +85,26 @@ void KeepGameOver() {
     if (gameResult.outcome != OUTCOME_NONE) SetEngineFlag(GAME_OVER);
 }
 
-const char* OutcomeText() {
-    switch (gameResult.outcome) {
-        case OUTCOME_WHITE_WINS:
-            return "White wins";
-        case OUTCOME_BLACK_WINS:
-            return "Black wins";
-        case OUTCOME_DRAW:
-            return "Draw";
-        default:
-            return nullptr;
-    }
+namespace {
+
+// What each outcome is called on the panel and in a saved game.
+struct OutcomeNames {
+    const char* text;
+    const char* token;
+};
+constexpr OutcomeNames outcomeNames[] = {
+    {nullptr, "*"},
+    {"White wins", "1-0"},
+    {"Black wins", "0-1"},
+    {"Draw", "1/2-1/2"},
+};
+
+const OutcomeNames& Names() {
+    int o = gameResult.outcome;
+    return outcomeNames[o >= OUTCOME_NONE && o <= OUTCOME_DRAW ? o : OUTCOME_NONE];
 }
 
-const char* ResultToken() {
-    switch (gameResult.outcome) {
-        case OUTCOME_WHITE_WINS:
-            return "1-0";
-        case OUTCOME_BLACK_WINS:
-            return "0-1";
-        case OUTCOME_DRAW:
-            return "1/2-1/2";
-        default:
-            return "*";
-    }
-}
+}  // namespace
+
+const char* OutcomeText() { return Names().text; }
+const char* ResultToken() { return Names().token; }
