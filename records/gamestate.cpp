@@ -1,5 +1,6 @@
 #include "records/gamestate.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "records/pgn.h"
@@ -57,6 +58,13 @@ void RestoreGameState(GameState& s) {
     computerSide = s.computerSide;
     searchTime = s.searchTime;
     searchDepth = s.searchDepth;
+}
+
+void DropGameState(GameState& s) {
+    for (char*& tag : s.tags) {
+        std::free(tag);
+        tag = nullptr;
+    }
 }
 
 int AnyPgnTagKept() {

@@ -26,5 +26,7 @@ struct GameState {
 void SaveGameState(GameState& s);
 // Puts everything back; the tags taken by SaveGameState are handed back.
 void RestoreGameState(GameState& s);
+// Frees what SaveGameState took, once the load stands.
+void DropGameState(GameState& s);
 // 1 when the last load kept any tag text.
 int AnyPgnTagKept();

@@ -774,6 +774,7 @@ int LoadPgnGame(const char* path) {
         RestoreGameState(kept);
         return scanned < 0 ? -1 : -2;
     }
+    DropGameState(kept);
     ClearTransposition();
     return 0;
 }
