@@ -8,7 +8,7 @@
 #include "position/notation.h"
 #include "position/tables.h"
 #include "search/flags.h"
-#include "search/game_state.h"
+#include "search/game_reset.h"
 
 uint32_t savedFlags = 0;
 

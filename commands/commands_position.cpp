@@ -6,7 +6,7 @@
 #include "records/epd.h"
 #include "search/eval.h"
 #include "search/flags.h"
-#include "search/game_state.h"
+#include "search/game_reset.h"
 
 // The game as it was before a set-up, for a refused position.
 static PositionSnapshot snapshot;

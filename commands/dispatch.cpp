@@ -9,7 +9,7 @@
 #include "position/notation.h"
 #include "position/tables.h"
 #include "search/flags.h"
-#include "search/game_state.h"
+#include "search/game_reset.h"
 #include "search/hooks.h"
 
 char inputstr[INPUT_SIZE] = "";

@@ -10,7 +10,7 @@
 #include "records/new_game.h"
 #include "records/pgn.h"
 #include "search/flags.h"
-#include "search/game_state.h"
+#include "search/game_reset.h"
 #include "search/hashtable.h"
 #include "search/hooks.h"
 

@@ -14,7 +14,7 @@
 #include "search/driver.h"
 #include "search/eval.h"
 #include "search/flags.h"
-#include "search/game_state.h"
+#include "search/game_reset.h"
 #include "search/search.h"
 #include "search/timecontrol.h"
 

@@ -19,10 +19,10 @@ DirEntry* dirList[DIR_MAX_ENTRIES];
 int dirCount = 0;
 int browserSelected = 0;
 char saveDir[SAVE_DIR_SIZE] = "";
+char saveRoot[SAVE_DIR_SIZE] = "";
 
 namespace {
 
-constexpr uint32_t BROWSER_REPEAT = 150000;  // 150 ms in event time units
 constexpr int LIST_TOP = 15;
 constexpr int LINE_HEIGHT = 10;
 
@@ -67,6 +67,22 @@ int ConfirmDelete() {
     return confirmed;
 }
 
+// Lists the folder above cur (which ends in "/") and highlights the one we
+// came from; never above root.
+void GoUp(char* cur, const char* root) {
+    size_t n = std::strlen(cur);
+    if (!std::strcmp(cur, root) || n < 2) return;
+    size_t cut = n - 1;  // the trailing "/"
+    while (cut > 0 && cur[cut - 1] != '/') --cut;
+    char left[DIR_NAME_SIZE];
+    std::snprintf(left, sizeof left, "%s", cur + cut);
+    cur[cut] = 0;
+    ListDirectory(cur);
+    browserSelected = 0;
+    for (int i = 0; i < dirCount; ++i)
+        if (!std::strcmp(dirList[i]->name, left)) browserSelected = i;
+}
+
 }  // namespace
 
 void ListDirectory(const char* path) {
@@ -97,11 +113,16 @@ void ListDirectory(const char* path) {
 int BrowseFiles(char* outPath, char* dirPath) {
     char cur[SAVE_DIR_SIZE];
     std::snprintf(cur, sizeof cur, "%s", dirPath);
+    // Never above the save folder, or above where the browser opened.
+    char root[SAVE_DIR_SIZE];
+    const size_t rootLength = std::strlen(saveRoot);
+    std::snprintf(root, sizeof root, "%s",
+                  rootLength && !std::strncmp(cur, saveRoot, rootLength) ? saveRoot : cur);
     ListDirectory(cur);
     if (browserSelected > dirCount) browserSelected = 0;
     int top = 0;
     KeepInView(&top);
-    uint32_t lastButtons = 0, lastTime = 0;
+    ButtonRepeat repeat = {};
     for (;;) {
         DrawList(top);
         Flip();
@@ -110,7 +131,7 @@ int BrowseFiles(char* outPath, char* dirPath) {
             if (quitRequested) return 0;
             PollInputIdle(&ev);
             if (ev.stylus) break;
-            if (ev.buttons != lastButtons || ev.time - lastTime > BROWSER_REPEAT) break;
+            if (RepeatAct(&repeat, ev.buttons, ev.time, MENU_REPEAT)) break;
         }
         if (ev.stylus) {
             int shown = std::min(BROWSER_LINES, dirCount - top);
@@ -119,8 +140,6 @@ int BrowseFiles(char* outPath, char* dirPath) {
             KeepInView(&top);
             continue;
         }
-        lastTime = ev.time;
-        lastButtons = ev.buttons;
         const uint32_t b = ev.buttons;
         const DirEntry* entry =
             browserSelected >= 0 && browserSelected < dirCount ? dirList[browserSelected] : nullptr;
@@ -130,7 +149,9 @@ int BrowseFiles(char* outPath, char* dirPath) {
                     std::snprintf(dirPath, SAVE_DIR_SIZE, "%s", cur);
                     return 1;
                 }
-            } else if (entry && std::strcmp(entry->name, "..") != 0) {
+            } else if (entry && !std::strcmp(entry->name, "..")) {
+                GoUp(cur, root);
+            } else if (entry) {
                 // A folder whose path would not fit is not entered.
                 char next[SAVE_DIR_SIZE];
                 if (JoinPath(next, sizeof next, cur, entry->name)) {
@@ -170,6 +191,7 @@ int LoadGameDialog() {
         char cwd[SAVE_DIR_SIZE];
         if (!getcwd(cwd, sizeof cwd) || !JoinPath(saveDir, sizeof saveDir, cwd, "/save/"))
             std::snprintf(saveDir, sizeof saveDir, "./save/");
+        std::memcpy(saveRoot, saveDir, sizeof saveRoot);
     }
     WaitRelease();
     char path[BROWSER_PATH_SIZE];
@@ -190,6 +212,7 @@ int LoadGameDialog() {
 
 void ResetBrowser() {
     saveDir[0] = 0;
+    saveRoot[0] = 0;
     browserSelected = 0;
     dirCount = 0;
 }

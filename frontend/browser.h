@@ -21,6 +21,8 @@ extern DirEntry* dirList[DIR_MAX_ENTRIES];
 extern int dirCount;
 extern int browserSelected;
 extern char saveDir[SAVE_DIR_SIZE];
+// The save folder itself: ".." goes up from its subfolders, never above it.
+extern char saveRoot[SAVE_DIR_SIZE];
 
 void ListDirectory(const char* path);
 // 1 when a file was chosen: outPath (BROWSER_PATH_SIZE bytes) = directory +

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frontend/draw.h"
+#include "frontend/game_end.h"
 #include "frontend/main_loop.h"
 #include "frontend/move_entry.h"
 #include "frontend/settings.h"
@@ -23,6 +24,19 @@ void DrawSquareFrame(int col, int row, uint32_t color) {
     int x = BOARD_LEFT + SQUARE_SIZE * col, y = BOARD_TOP + SQUARE_SIZE * row;
     DrawFrame(x, y, SQUARE_SIZE, SQUARE_SIZE, color);
     DrawFrame(x + 1, y + 1, SQUARE_SIZE - 2, SQUARE_SIZE - 2, color);
+}
+
+// Whose turn it is, or how the game ended.
+const char* PanelStateText() {
+    static char outcome[24];
+    if (ComputerToMove()) return " CPU is thinking";
+    if (TestEngineFlag(GAME_OVER)) {
+        if (!OutcomeText()) return " Game over ...";
+        std::snprintf(outcome, sizeof outcome, " %s", OutcomeText());
+        return outcome;
+    }
+    if (ComputerPaused()) return " Paused, 3 resumes";
+    return " Select your move";
 }
 
 }  // namespace
@@ -94,10 +108,7 @@ void DrawStatusPanel() {
         DrawText(5, 30, "Black to play", black);
     else
         DrawText(5, 30, "White to play", white);
-    const char* state = ComputerToMove()            ? " CPU is thinking"
-                        : TestEngineFlag(GAME_OVER) ? " Game over ..."
-                                                    : " Select your move";
-    DrawText(5, 50, state, ui.selectColor);
+    DrawText(5, 50, PanelStateText(), ui.selectColor);
     DrawText(5, 70, "Last comment :", white);
     // A blank and the first 18 characters of the message.
     char line[32] = " ";

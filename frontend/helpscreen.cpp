@@ -14,9 +14,37 @@ int helpTop = 0;
 
 namespace {
 
-constexpr uint32_t HELP_REPEAT = 150000;  // 150 ms in event time units
 constexpr int STYLUS_SCROLL_TOP = 20;
 constexpr int STYLUS_SCROLL_BOTTOM = 220;
+
+// The stylus held at the top or bottom edge scrolls a readable ten lines a
+// second, and four times faster once it has been held for a second.
+constexpr uint32_t EDGE_SCROLL_INTERVAL = 100000;  // event time units
+constexpr uint32_t EDGE_SCROLL_FAST_INTERVAL = 25000;
+constexpr uint32_t EDGE_SCROLL_FAST_AFTER = 1000000;
+
+struct EdgeHold {
+    int held;
+    uint32_t start, last;
+};
+
+// 1 when the stylus, held at an edge, is due to scroll another line.
+int EdgeScrollDue(const InputEvent& ev, EdgeHold* h) {
+    bool edge = (ev.stylus & STYLUS_DOWN) && (ev.y > STYLUS_SCROLL_BOTTOM || ev.y < STYLUS_SCROLL_TOP);
+    if (!edge) {
+        h->held = 0;
+        return 0;
+    }
+    if (!h->held) {
+        *h = {1, ev.time, ev.time};
+        return 1;
+    }
+    uint32_t interval = ev.time - h->start >= EDGE_SCROLL_FAST_AFTER ? EDGE_SCROLL_FAST_INTERVAL
+                                                                     : EDGE_SCROLL_INTERVAL;
+    if (ev.time - h->last < interval) return 0;
+    h->last = ev.time;
+    return 1;
+}
 
 void AddLine(const char* text) {
     char* copy = strdup(text);
@@ -75,17 +103,18 @@ void HelpPageDown() {
 void ShowHelp() {
     WaitRelease();
     if (helpLineCount <= 0) LoadHelpText();
-    uint32_t lastButtons = 0, lastTime = 0;
+    ButtonRepeat repeat = {};
+    EdgeHold edge = {};
     for (;;) {
         DrawHelp();
         InputEvent ev;
         for (;;) {
             if (quitRequested) return;
             PollInputIdle(&ev);
-            if (ev.stylus || ev.buttons != lastButtons || ev.time - lastTime > HELP_REPEAT) break;
+            if (EdgeScrollDue(ev, &edge)) break;
+            if (ev.stylus & STYLUS_RELEASED) break;  // a tap or a swipe
+            if (RepeatAct(&repeat, ev.buttons, ev.time, MENU_REPEAT)) break;
         }
-        lastButtons = ev.buttons;
-        lastTime = ev.time;
         const bool held = (ev.stylus & STYLUS_DOWN) != 0;
         const bool middle = ev.y >= STYLUS_SCROLL_TOP && ev.y <= STYLUS_SCROLL_BOTTOM;
         if (held && ev.y > STYLUS_SCROLL_BOTTOM) {

@@ -1,5 +1,7 @@
 #include "frontend/input.h"
 
+#include <csignal>
+
 #include "platform/platform.h"
 
 uint32_t buttonLatch = 0;
@@ -44,6 +46,9 @@ constexpr StickDirection stickDirections[8] = {
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
+uint32_t pressedSinceMark = 0;
+volatile std::sig_atomic_t interrupted = 0;
+
 }  // namespace
 
 uint32_t ButtonBit(int button) { return button >= 0 && button < 19 ? buttonBits[button] : 0; }
@@ -80,7 +85,9 @@ int PollInput(InputEvent* event) {
 
     PlatformEvent e;
     pollTookEvent = PlatformPollEvent(&e);
+    if (interrupted) quitRequested = 1;
     if (pollTookEvent) {
+        const uint32_t before = reportedButtons;
         uint32_t bit = ButtonBit(e.button);
         if (e.type == EVENT_BUTTON_DOWN) buttonLatch |= bit;
         if (e.type == EVENT_BUTTON_UP) buttonLatch &= ~bit;
@@ -90,6 +97,9 @@ int PollInput(InputEvent* event) {
         if (buttonLatch & DIAG_UP_RIGHT) reportedButtons |= BTN_UP | BTN_RIGHT;
         if (buttonLatch & DIAG_DOWN_LEFT) reportedButtons |= BTN_DOWN | BTN_LEFT;
         if (buttonLatch & DIAG_DOWN_RIGHT) reportedButtons |= BTN_DOWN | BTN_RIGHT;
+        pressedSinceMark |= reportedButtons & ~before;
+        // The chord counts however its buttons were pressed.
+        if ((reportedButtons & QUIT_CHORD) == QUIT_CHORD) quitRequested = 1;
     }
     event->buttons = reportedButtons;
     event->time = now;
@@ -155,7 +165,36 @@ int GamePollHook() {
     return static_cast<int>(event.buttons & 0xFFFF) | (quitRequested ? 0x10000 : 0);
 }
 
+void MarkButtonPresses() { pressedSinceMark = 0; }
+
+uint32_t TakeButtonPresses() {
+    uint32_t pressed = pressedSinceMark;
+    pressedSinceMark = 0;
+    return pressed;
+}
+
+void QuitOnInterrupt() { interrupted = 1; }
+
+int RepeatAct(ButtonRepeat* r, uint32_t buttons, uint32_t now, const RepeatTiming& timing) {
+    const bool fresh = buttons != r->seen;
+    r->seen = buttons;
+    if (!buttons) return 0;
+    if (fresh) {
+        if (buttons == r->acted && now - r->time <= timing.debounce) return 0;
+        r->repeated = 0;
+    } else {
+        uint32_t wait = r->repeated ? timing.interval : timing.firstDelay;
+        if (now - r->time <= wait) return 0;
+        r->repeated = 1;
+    }
+    r->acted = buttons;
+    r->time = now;
+    return 1;
+}
+
 void ResetInput() {
+    pressedSinceMark = 0;
+    interrupted = 0;
     buttonLatch = reportedButtons = stickState = 0;
     stylusState = 0;
     strokeStartX = strokeStartY = stylusX = stylusY = 0;

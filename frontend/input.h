@@ -52,6 +52,31 @@ constexpr int STICK_THRESHOLD = 16384;
 constexpr int STICK_DIAGONAL_THRESHOLD = 11585;  // 16384 * cos 45 degrees
 // How long a waiting loop sleeps when a poll found nothing new.
 constexpr uint32_t IDLE_SLEEP_MS = 5;
+// Held together on any screen, these end the program.
+constexpr uint32_t QUIT_CHORD = BTN_KEYBOARD | BTN_4 | BTN_5;
+
+// Auto-repeat of held buttons, as handhelds and desktops do it: a new
+// combination acts at once; held, it acts again after a first delay and then
+// at a steady interval. A press of the same combination again within
+// `debounce` of its last action is taken for contact bounce.
+struct RepeatTiming {
+    uint32_t firstDelay;  // event time units (microseconds)
+    uint32_t interval;
+    uint32_t debounce;
+};
+// A second press within 50 ms of the last action is contact bounce, not a tap.
+constexpr RepeatTiming GAME_REPEAT = {400000, 200000, 50000};
+constexpr RepeatTiming MENU_REPEAT = {400000, 150000, 0};
+
+struct ButtonRepeat {
+    uint32_t seen;     // the buttons of the last poll fed in
+    uint32_t acted;    // the buttons of the last action
+    uint32_t time;     // when that action was
+    int32_t repeated;  // the held combination has repeated at least once
+};
+
+// Feeds one poll's buttons in; 1 when they act now (never for 0).
+int RepeatAct(ButtonRepeat* r, uint32_t buttons, uint32_t now, const RepeatTiming& timing);
 
 // State kept between polls (defined in input.cpp).
 extern uint32_t buttonLatch;
@@ -63,6 +88,13 @@ extern uint16_t stylusState;
 extern int quitRequested;
 // 1 when the last PollInput took an event from the platform's queue.
 extern int pollTookEvent;
+
+// Presses (buttons going down) since the last MarkButtonPresses, wherever
+// they were polled: inside a search or a wait for release as well.
+void MarkButtonPresses();
+uint32_t TakeButtonPresses();
+// For the interrupt signal: the next poll asks the program to end.
+void QuitOnInterrupt();
 
 // The bit a joystick button number sets in the latch (0 for none).
 uint32_t ButtonBit(int button);

@@ -16,8 +16,9 @@ int Usage(std::FILE* out) {
                  "  --scale N   show the 320x240 screen N times larger (1 to %d; default: what\n"
                  "              fits the desktop)\n"
                  "Keys: arrows move, Return/Space/x select (X), b select (B), a/Backspace take\n"
-                 "back (A), 3 pause the computer, 4/5 status panel, Escape/m menu, Tab/k\n"
-                 "keyboard, keypad 7 9 1 3 diagonals, Ctrl+Q quit. The mouse is the stylus.\n"
+                 "back (A), 3 pause/resume the computer, 4/5 status panel, Escape/m menu, Tab/k\n"
+                 "keyboard, keypad 7 9 1 3 diagonals, Ctrl+Q (or Ctrl-C) quit. The mouse is\n"
+                 "the stylus.\n"
                  "Run it in the folder that holds skins/; kestrel.cfg, save/ and scr/ go there.\n",
                  MAX_SCALE);
     return out == stdout ? 0 : 2;
@@ -42,9 +43,10 @@ int main(int argc, char** argv) {
         }
         return Usage(stderr);
     }
-    if (!OnHandheld() && !std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    const char* display = std::getenv("DISPLAY");
+    if (!OnHandheld() && (!display || !*display) && !std::getenv("SDL_VIDEODRIVER")) {
         std::fprintf(stderr,
-                     "kestrel: no display to open a window on (DISPLAY is not set); "
+                     "kestrel: no display to open a window on (DISPLAY is not set or empty); "
                      "for the engine alone, with text commands, run kestrel-engine\n");
         return 1;
     }

@@ -10,6 +10,7 @@
 
 #include "commands/dispatch.h"
 #include "frontend/draw.h"
+#include "frontend/game_end.h"
 #include "frontend/game_screen.h"
 #include "frontend/input.h"
 #include "frontend/menu.h"
@@ -26,13 +27,13 @@
 int32_t redrawPending = 1;
 int32_t computerEnabled = 1;
 int32_t showPanel = 0;
-LoopState loop = {0, 0, 0};
+LoopState loop = {};
 
 void ResetMainLoop() {
     redrawPending = 1;
     computerEnabled = 1;
     showPanel = 0;
-    loop = {0, 0, 0};
+    loop = {};
 }
 
 void MakeRunFolders() {
@@ -51,14 +52,22 @@ void RunFrontEnd() {
     if (!getcwd(ui.startDir, sizeof ui.startDir)) std::snprintf(ui.startDir, 2, ".");
     MakeRunFolders();
     if (!InitVideo()) {
-        std::fprintf(stderr, "kestrel: cannot set up the 320x240 screen: %s\n", PlatformError());
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "kestrel: cannot set up the 320x240 screen (DISPLAY=%s): %s\n",
+                     display ? display : "", PlatformError());
         Quit(1);
         return;
     }
     EngineStart();
-    pollHook = GamePollHook;
+    InstallGameHooks();
     LoadSettings();
     MainLoop();
+}
+
+void InstallGameHooks() {
+    pollHook = GamePollHook;
+    // Ctrl-C in the launching terminal ends the game like closing its window.
+    interruptHook = QuitOnInterrupt;
 }
 
 int InitVideo() {
@@ -83,6 +92,61 @@ void ShowSplash() {
     }
 }
 
+namespace {
+
+// One button action of the game screen.
+void ButtonAction(uint32_t b) {
+    if (b & BTN_MENU) {
+        const int mode = ui.gameMode, color = ui.playerColor;
+        RunMenu();
+        AfterMenu(mode, color);
+        loop.waitRelease = b & FACE_BUTTONS;
+        redrawPending = 1;
+        return;
+    }
+    if (b & (BTN_X | BTN_B)) {
+        computerEnabled = 1;
+        SelectSquare();
+    } else if (b & BTN_4) {
+        showPanel = !showPanel;
+        redrawPending = 1;
+    } else if (b & BTN_A) {
+        computerEnabled = 0;
+        TakeBack();
+    } else if (b & BTN_5) {
+        showPanel = !showPanel;
+        redrawPending = 1;
+    } else if (b & BTN_3) {
+        TogglePause();
+    }
+    if (b & BTN_UP) CursorUp();
+    if (b & BTN_DOWN) CursorDown();
+    if (b & BTN_LEFT) CursorLeft();
+    if (b & BTN_RIGHT) CursorRight();
+    loop.waitRelease = b & FACE_BUTTONS;
+}
+
+// The computer plays one move. Presses made while it thought (which the
+// search's polls and the wait for release took from the queue) are acted on
+// afterwards, so a short press of 3 or of the menu button is never lost.
+void ComputerTurn() {
+    messageText[0] = 0;
+    MarkButtonPresses();
+    WaitRelease();
+    PlayComputerMove();
+    DrawGameScreen();
+    Flip();
+    uint32_t pressed = TakeButtonPresses();
+    loop.repeat.seen = reportedButtons;
+    if (pressed && !quitRequested) {
+        // Still held, it repeats from now like any other press.
+        loop.repeat = {reportedButtons, pressed, PlatformTicks() * 1000u, 0};
+        ButtonAction(pressed);
+    }
+}
+
+}  // namespace
+
 void MainLoopTurn() {
     // Steps of one pass; "again" goes back to the screenshot check.
     for (;;) {
@@ -100,20 +164,15 @@ void MainLoopTurn() {
             DrawGameScreen();
             Flip();
         }
-        if (!TestEngineFlag(GAME_OVER) && ComputerToMove()) {
-            messageText[0] = 0;
-            WaitRelease();
-            ComputerMove();
-            DrawGameScreen();
-            Flip();
-            if (ui.gameMode == MODE_CPU_CPU) CmdGo();
-        }
+        if (ComputerToMove()) ComputerTurn();
         if (!redrawPending) break;
     }
-    if (loop.waitRelease) WaitRelease();
+    if (loop.waitRelease) {
+        WaitRelease();
+        loop.repeat.seen = 0;
+    }
 
     InputEvent ev;
-    bool idleTick = false;
     for (;;) {
         if (quitRequested) return;
         PollInputIdle(&ev);
@@ -124,58 +183,20 @@ void MainLoopTurn() {
                 return;
             }
             if ((ev.stylus & STYLUS_DOWN) && !(ev.stylus & STYLUS_TAP)) StylusToSquare(ev.x, ev.y);
-            idleTick = ev.buttons == 0;
             break;
         }
         if (ev.buttons) break;
-        if (ui.gameMode == MODE_CPU_CPU) {
-            idleTick = true;
-            break;
-        }
+        loop.repeat.seen = 0;  // released
+        // The computer's turn may have come meanwhile (CPU vs CPU).
+        if (ComputerToMove()) break;
     }
 
     uint32_t b = ev.buttons;
-    if (idleTick || b == 0) {
-        if (ev.time - loop.lastTime > IDLE_TICK_INTERVAL) loop.lastTime = ev.time;
-        loop.waitRelease = 0;
-        return;
-    }
-    if (b == loop.lastButtons && ev.time - loop.lastTime <= REPEAT_INTERVAL) {
+    if (!RepeatAct(&loop.repeat, b, ev.time, GAME_REPEAT)) {
         loop.waitRelease = b & FACE_BUTTONS;
         return;
     }
-    loop.lastTime = ev.time;
-    if (b & BTN_MENU) {
-        RunMenu();
-        loop.lastButtons = b;
-        loop.waitRelease = b & FACE_BUTTONS;
-        redrawPending = 1;
-        return;
-    }
-    loop.lastButtons = b;
-    if (b & BTN_X) {
-        computerEnabled = 1;
-        SelectSquare();
-    } else if (b & BTN_B) {
-        computerEnabled = 1;
-        SelectSquare();
-    } else if (b & BTN_4) {
-        showPanel = !showPanel;
-        redrawPending = 1;
-    } else if (b & BTN_A) {
-        computerEnabled = 0;
-        TakeBack();
-    } else if (b & BTN_5) {
-        showPanel = !showPanel;
-        redrawPending = 1;
-    } else if (b & BTN_3) {
-        computerEnabled = 0;
-    }
-    if (b & BTN_UP) CursorUp();
-    if (b & BTN_DOWN) CursorDown();
-    if (b & BTN_LEFT) CursorLeft();
-    if (b & BTN_RIGHT) CursorRight();
-    loop.waitRelease = b & FACE_BUTTONS;
+    ButtonAction(b);
 }
 
 void MainLoop() {

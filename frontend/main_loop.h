@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-constexpr uint32_t REPEAT_INTERVAL = 200000;  // 200 ms in event time units
-constexpr uint32_t IDLE_TICK_INTERVAL = 150000;
+#include "frontend/input.h"
+
 constexpr int SPLASH_POLLS = 50;
 constexpr uint32_t SPLASH_POLL_MS = 100;
 
@@ -25,13 +25,15 @@ extern int32_t showPanel;
 
 // The main loop's own state, kept here so tests can look at it.
 struct LoopState {
-    uint32_t lastButtons;
-    uint32_t lastTime;
+    ButtonRepeat repeat;
     uint32_t waitRelease;
 };
 extern LoopState loop;
 
 void RunFrontEnd();
+// The engine's calls out: the button poll during searches and the game's
+// end on the interrupt signal.
+void InstallGameHooks();
 // 1 on success; 0 when video cannot be set up.
 int InitVideo();
 void ShowSplash();

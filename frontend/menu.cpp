@@ -10,7 +10,6 @@
 #include "frontend/draw.h"
 #include "frontend/game_files.h"
 #include "frontend/helpscreen.h"
-#include "frontend/main_loop.h"
 #include "frontend/move_entry.h"
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"
@@ -48,15 +47,13 @@ const char* menuMessage = nullptr;
 
 namespace {
 
-constexpr uint32_t MENU_REPEAT = 150000;  // 150 ms in event time units
 constexpr uint32_t MESSAGE_MS = 1000;
-constexpr uint32_t QUIT_CHORD = BTN_KEYBOARD | BTN_4 | BTN_5;
 constexpr uint32_t DIRECTIONS = BTN_UP | BTN_DOWN | BTN_LEFT | BTN_RIGHT;
 constexpr int VALUE_WIDTHS[10] = {26, 15, 5, 5, 4, 4, 5, 15, 15, 4};
 constexpr int FILE_NAME_SHOWN = 24;
 
 // The repeat state of one menu visit; the help screen clears it.
-uint32_t menuLastButtons = 0, menuLastTime = 0;
+ButtonRepeat menuRepeat = {};
 
 uint32_t Yellow() { return MapColor(255, 255, 0); }
 uint32_t Red() { return MapColor(255, 0, 0); }
@@ -152,12 +149,13 @@ int ItemAction(int item, int d) {
             break;
         case ITEM_HELP:
             ShowHelp();
-            menuLastButtons = 0;
+            menuRepeat = {};
             return 0;
         case ITEM_NEW_GAME:
             // The game starts with the settings as they were, then the
             // changed values take effect.
             ApplySettings();
+            GameReplaced();
             break;
         case ITEM_RESIGN:
             ResignGame();
@@ -169,6 +167,7 @@ int ItemAction(int item, int d) {
                 FlashMessage("Can't load file !", Red());
                 return 0;
             }
+            GameReplaced();
             FlashMessage("File loaded !", Yellow());
             break;
         }
@@ -185,7 +184,11 @@ int ItemAction(int item, int d) {
                 FlashMessage("Can't save file !", Red());
             return 0;
         case ITEM_EXIT:
-            if (Ask("press X to confirm !") & BTN_X) Quit(0);
+            if (Ask("press X to confirm !") & BTN_X) {
+                // Like closing the window: the main loop ends the program.
+                quitRequested = 1;
+                return 1;
+            }
             WaitRelease();
             return 0;
         default:
@@ -333,7 +336,7 @@ int SaveGamePath(char* out, int size) {
     if (name[0] == '.' || std::strchr(name, '/')) return 0;
     if (!std::strchr(name, '.')) {
         size_t n = std::strlen(name);
-        if (n + 4 >= size_t(UI_TEXT_SIZE)) return 0;
+        if (n > size_t(SAVE_NAME_MAX)) return SAVE_NAME_TOO_LONG;
         std::memcpy(name + n, ".pgn", 5);
     }
     return std::snprintf(out, size, "%s/save/%s", ui.startDir, name) < size;
@@ -341,7 +344,14 @@ int SaveGamePath(char* out, int size) {
 
 int SaveGame() {
     char path[UI_TEXT_SIZE * 3];
-    if (!SaveGamePath(path, sizeof path)) {
+    int named = SaveGamePath(path, sizeof path);
+    if (named == SAVE_NAME_TOO_LONG) {
+        static char tooLong[40];
+        std::snprintf(tooLong, sizeof tooLong, "Name too long (max %d chars)", SAVE_NAME_MAX);
+        FlashMessage(tooLong, Red());
+        return 0;
+    }
+    if (named != 1) {
         FlashMessage("Can't save file !", Red());
         return 0;
     }
@@ -372,7 +382,7 @@ void RunMenu() {
     WaitRelease();
     TakeMenuValues();
     keyboardShown = 0;
-    menuLastButtons = menuLastTime = 0;
+    menuRepeat = {};
     for (;;) {
         if (quitRequested) return;
         DrawMenu();
@@ -387,18 +397,15 @@ void RunMenu() {
             if (quitRequested) return;
             PollInputIdle(&ev);
             if (ev.stylus) break;
-            if (ev.buttons == menuLastButtons && ev.time - menuLastTime <= MENU_REPEAT) continue;
-            menuLastTime = ev.time;
-            menuLastButtons = ev.buttons;
-            break;
+            const uint32_t before = menuRepeat.seen;
+            // A release redraws too: the keyboard learns that nothing is held.
+            if (RepeatAct(&menuRepeat, ev.buttons, ev.time, MENU_REPEAT) ||
+                (ev.buttons == 0 && before != 0))
+                break;
         }
 
-        // The chord ends the program whichever of its buttons came first,
-        // also while the keyboard takes the buttons.
-        if ((ev.buttons & QUIT_CHORD) == QUIT_CHORD) {
-            Quit(0);
-            return;
-        }
+        // The quit chord is seen by every poll (see PollInput).
+        if (quitRequested) return;
         int hit = -1;
         for (int i = 0; ev.stylus && i < MENU_ITEMS && hit < 0; ++i)
             if (MenuItemHit(i, &ev)) hit = i;
@@ -411,7 +418,7 @@ void RunMenu() {
             if (k == KEYBOARD_RESULT_MENU || k == KEYBOARD_RESULT_HIDE) {
                 WaitRelease();
                 keyboardShown = 0;
-                menuLastButtons = 0;
+                menuRepeat = {};
             } else if (k >= 3) {
                 TypeCode(k & 0x7F);
             }

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "frontend/input.h"
+#include "frontend/settings.h"
 
 struct MenuItem {
     const char* label;
@@ -69,7 +70,11 @@ void MenuValueText(int item, char* out, int size);
 // Saves the game under the menu's file name, asking before touching an
 // existing file; shows the outcome. 1 when a file was written.
 int SaveGame();
+// The longest name without a "." that ".pgn" can still be added to.
+constexpr int SAVE_NAME_MAX = UI_TEXT_SIZE - 1 - 4;
+constexpr int SAVE_NAME_TOO_LONG = -1;
 // "<startDir>/save/<name>" for a name typed in the menu, with "newgame"
 // for an empty one and ".pgn" added when it has no "."; the name is stored
-// back. 0 when the name would leave the save folder or does not fit.
+// back. 1 done; 0 when the name would leave the save folder or the path does
+// not fit; SAVE_NAME_TOO_LONG for a name without "." beyond SAVE_NAME_MAX.
 int SaveGamePath(char* out, int size);

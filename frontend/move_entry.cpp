@@ -4,11 +4,13 @@
 
 #include "commands/dispatch.h"
 #include "frontend/draw.h"
+#include "frontend/game_end.h"
 #include "frontend/game_screen.h"
 #include "frontend/main_loop.h"
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"
 #include "position/position.h"
+#include "records/pgn.h"
 #include "search/driver.h"
 #include "search/flags.h"
 #include "search/hooks.h"
@@ -87,7 +89,7 @@ void SelectSquare() {
     MoveText(ui.cursorCol[0], ui.cursorRow[0], ui.cursorCol[1], ui.cursorRow[1],
              fromIndex == IMAGE_PAWN, inputstr);
     messageText[0] = 0;
-    parse_input();
+    if (parse_input() == 0) CheckGameEnd();
     DrawGameScreen();
     Flip();
     ui.cursorCol[0] = ui.cursorCol[1];
@@ -115,7 +117,26 @@ void ComputerMove() {
     }
 }
 
+void PlayComputerMove() {
+    if (!TestEngineFlag(MOVE_REQUESTED) || TestEngineFlag(MANUAL)) CmdGo();
+    ComputerMove();
+    CheckGameEnd();
+    if (ui.gameMode == MODE_CPU_CPU && !TestEngineFlag(GAME_OVER)) CmdGo();
+}
+
+int ComputerPaused() {
+    if (computerEnabled || TestEngineFlag(GAME_OVER)) return 0;
+    if (ui.gameMode == MODE_CPU_CPU) return 1;
+    return ui.gameMode == MODE_HUMAN_CPU && board.sideToMove != ui.playerColor;
+}
+
+void TogglePause() {
+    computerEnabled = !computerEnabled;
+    redrawPending = 1;
+}
+
 void TakeBack() {
+    const int before = historyTop;
     if (ui.gameMode == MODE_HUMAN_CPU) {
         if (historyTop <= 0) {
             SetMessage("No moves to undo !");
@@ -126,10 +147,32 @@ void TakeBack() {
     } else if (ui.gameMode == MODE_HUMAN_HUMAN) {
         CmdUndo();
     }
+    if (historyTop != before) {
+        // The old comment spoke of a move that is gone, or of the end.
+        messageText[0] = 0;
+        ClearGameResult();
+        CheckGameEnd();
+    }
     redrawPending = 1;
 }
 
 void ResignGame() {
     SetEngineFlag(STOP_SEARCH);
+    ResignSide(ui.gameMode == MODE_HUMAN_CPU ? ui.playerColor : board.sideToMove);
     SetEngineFlag(GAME_OVER);
+}
+
+void GameReplaced() {
+    computerEnabled = 1;
+    messageText[0] = 0;
+    ClearGameResult();
+    SetSearchDepth(ui.searchDepth);
+    SetBookMode(ui.book);
+    if (!CheckGameEnd()) TakeRecordedResult(pgnTags.result);
+    redrawPending = 1;
+}
+
+void AfterMenu(int previousMode, int previousColor) {
+    if (ui.gameMode != previousMode || ui.playerColor != previousColor) computerEnabled = 1;
+    KeepGameOver();
 }

@@ -11,6 +11,7 @@
 #include "commands/dispatch.h"
 #include "frontend/directory.h"
 #include "frontend/draw.h"
+#include "frontend/game_end.h"
 #include "frontend/skin_images.h"
 #include "position/position.h"
 #include "search/flags.h"
@@ -212,6 +213,7 @@ void LoadSettings() {
 void ApplySettings() {
     ResetCursor();
     CmdNew();
+    ClearGameResult();
     SetPlayerColor(ui.playerColor);
     SetSearchDepth(ui.searchDepth);
     SetBookMode(ui.book);

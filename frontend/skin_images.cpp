@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "frontend/draw.h"
-#include "frontend/main_loop.h"
 #include "frontend/settings.h"
 
 Image* boardImage = nullptr;
@@ -72,8 +72,8 @@ void LoadSkinImages() {
                 char path[PATH_SIZE];
                 SkinFilePath(files[k], path);
                 std::fprintf(stderr, "kestrel: cannot load piece image %s\n", path);
-                Quit(1);
-                return;
+                // Nothing can be drawn without it; the exit handler still runs.
+                std::exit(1);
             }
         }
     }

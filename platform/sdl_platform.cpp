@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -50,6 +51,10 @@ int ChooseScale() {
 }
 
 int Open() {
+    // On a desktop only a window will do: without an X server SDL would fall
+    // back to drawing the game as text art in the terminal. The handheld's
+    // own build keeps its framebuffer driver; SDL_VIDEODRIVER still wins.
+    if (!OnHandheld() && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "x11", 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) return 0;
     SDL_JoystickEventState(SDL_ENABLE);
     joystick = SDL_NumJoysticks() > 0 ? SDL_JoystickOpen(0) : nullptr;

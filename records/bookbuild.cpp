@@ -14,7 +14,7 @@
 #include "records/book.h"
 #include "records/pgn.h"
 #include "search/flags.h"
-#include "search/game_state.h"
+#include "search/game_reset.h"
 
 int newPositionCount = 0;
 int knownPositionCount = 0;

@@ -8,7 +8,7 @@
 #include "records/filename.h"
 #include "search/eval.h"
 #include "search/flags.h"
-#include "search/game_state.h"
+#include "search/game_reset.h"
 
 FILE* epdFile = nullptr;
 

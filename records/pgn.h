@@ -82,3 +82,9 @@ int WritePgn(const char* path, const char* resultText, int append);
 void PgnLoadCommand(const char* operand);  // pgnload FILE
 void PgnSaveCommand(const char* operand);  // pgnsave FILE: appends the game
 void RemoveCommand();                      // remove: takes back two half-moves
+
+// Loads the first game of a file like LoadPgn, but only when the file holds
+// a game (a tag, a move or a result token): otherwise the game in memory,
+// its tags and comments stay exactly as they were. 0 loaded; -1 the file
+// can't be opened; -2 no game in it.
+int LoadPgnGame(const char* path);

@@ -21,6 +21,7 @@
 #include "records/book.h"
 #include "records/bookbuild.h"
 #include "records/epd.h"
+#include "records/gamestate.h"
 #include "records/new_game.h"
 #include "records/pgn.h"
 #include "search/hashtable.h"
@@ -738,7 +739,9 @@ int ScanPgnGame() {
     }
 }
 
-int LoadPgn(const char* path) {
+// Opens the file and reads its first game into a new game; the scanner's
+// verdict, or -1 when the file can't be opened.
+static int ReadFirstGame(const char* path) {
     int fd = open(path, O_RDONLY);
     if (fd < 0) {
         std::printf("Cannot open file %s\n", path);
@@ -748,10 +751,31 @@ int LoadPgn(const char* path) {
     StartNewGame();
     ResetPgnTags();
     pgnMode = PGN_LOAD;
-    ScanPgnGame();
+    int scanned = ScanPgnGame();
     SetPgnInput(-1);
     close(fd);
+    return scanned;
+}
+
+int LoadPgn(const char* path) {
+    if (ReadFirstGame(path) < 0) return -1;
     ClearTransposition();
     std::fflush(stdout);
+    return 0;
+}
+
+int LoadPgnGame(const char* path) {
+    static GameState kept;  // large: kept out of the stack
+    SaveGameState(kept);
+    int scanned = ReadFirstGame(path);
+    std::fflush(stdout);
+    // An error before any tag or move, or nothing at all: not a game.
+    bool found = scanned == 0 || historyTop >= 0 || AnyPgnTagKept();
+    if (scanned < 0 || !found) {
+        RestoreGameState(kept);
+        return scanned < 0 ? -1 : -2;
+    }
+    DropGameState(kept);
+    ClearTransposition();
     return 0;
 }

@@ -35,6 +35,7 @@ constexpr int PV_LINE_WIDTH = 31;
 
 void InterruptHandler(int) {
     EngineFlags = EngineFlags | STOP_SEARCH;
+    if (interruptHook) interruptHook();
     std::signal(SIGINT, InterruptHandler);
 }
 

@@ -6,6 +6,7 @@
 char messageText[MESSAGE_SIZE] = "";
 void (*messageHook)(const char* text) = nullptr;
 int (*pollHook)() = nullptr;
+void (*interruptHook)() = nullptr;
 FILE* engineOutput = stdout;
 int (*bookProbeHook)(int listAll) = nullptr;
 

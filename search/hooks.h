@@ -18,6 +18,9 @@ extern char messageText[MESSAGE_SIZE];
 extern void (*messageHook)(const char* text);
 // Between search iterations: non-zero when the host wants the search stopped.
 extern int (*pollHook)();
+// Called from the interrupt-signal handler after it has stopped the search;
+// may be null. It runs inside a signal handler: it may only set a flag.
+extern void (*interruptHook)();
 
 // The engine's text stream: standard output unless a log file is installed.
 extern FILE* engineOutput;

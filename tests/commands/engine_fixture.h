@@ -11,7 +11,7 @@
 #include "position/tables.h"
 #include "records/epd.h"
 #include "search/flags.h"
-#include "search/game_state.h"
+#include "search/game_reset.h"
 #include "search/hooks.h"
 #include "tests/support/test_helpers.h"
 

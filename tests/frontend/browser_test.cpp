@@ -101,15 +101,50 @@ TEST_F(BrowserTest, ChoosingFilesAndFolders) {
     EXPECT_EQ(Browse(), 0);
 }
 
+TEST_F(BrowserTest, ParentGoesUpFromSubfoldersButNeverAboveTheSaveFolder) {
+    Start();
+    mkdir("save/Openings", 0755);
+    mkdir("save/Openings/Sicilian", 0755);
+    WriteTextFile("save/Openings/Sicilian/najdorf.pgn", "1. e4 c5 *\n");
+    WriteTextFile("save/top.pgn", "1. d4 *\n");
+    int result = 9;
+    // Into Openings/Sicilian/ and load from there.
+    browserSelected = 0;
+    Press(JOY_DOWN);  // Openings/
+    Press(JOY_X);
+    Press(JOY_DOWN);  // Sicilian/
+    Press(JOY_X);
+    Press(JOY_DOWN);  // najdorf.pgn
+    Press(JOY_X);
+    ASSERT_TRUE(Run([&] { result = LoadGameDialog(); }));
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(std::string(saveDir).substr(std::string(saveDir).size() - 24),
+              "/save/Openings/Sicilian/");
+    // The next visit opens there. ".." goes up, highlighting the folder it
+    // came from; twice reaches save/, where a third stays; top.pgn is in
+    // reach again.
+    browserSelected = 0;
+    Press(JOY_X);
+    EXPECT_FALSE(Run([&] { result = LoadGameDialog(); }));  // still browsing
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "Sicilian/"}));
+    EXPECT_EQ(browserSelected, 1);
+    browserSelected = 0;
+    for (int button : {JOY_X, JOY_UP, JOY_X, JOY_UP, JOY_X, JOY_DOWN, JOY_DOWN, JOY_X})
+        Press(button);
+    ASSERT_TRUE(Run([&] { result = LoadGameDialog(); }));
+    EXPECT_EQ(result, 1);
+    EXPECT_STREQ(ui.fileName, "top.pgn");
+}
+
 TEST_F(BrowserTest, HighlightScrollsAndJumpsWithinTheList) {
     Start();
     Files(45);  // with "..": 46 entries
     browserSelected = 0;
-    Press(JOY_DOWN, 1000);  // once at once, then every 150 ms
+    Press(JOY_DOWN, 1000);  // once at once, again after 400 ms, then every 150 ms
     Press(JOY_A);
     EXPECT_EQ(Browse(), 0);
-    EXPECT_GE(browserSelected, 7);
-    EXPECT_LE(browserSelected, 8);
+    EXPECT_GE(browserSelected, 4);
+    EXPECT_LE(browserSelected, 5);
     struct Case {
         int from;
         int button;

@@ -108,7 +108,7 @@ void StartGame(uint32_t startMs) {
     SelectSmallFont();
     StartEngineOnce();
     ClearEngineFlag(STOP_SEARCH | GAME_OVER | MANUAL | MOVE_REQUESTED);
-    pollHook = GamePollHook;
+    InstallGameHooks();
     messageText[0] = 0;
     LoadSettings();
 }

@@ -234,15 +234,23 @@ TEST_F(GameTest, PanelListsTheNewestHalfMoveFirstInAlternatingColours) {
 
 // ---- The main loop ----
 
-TEST_F(GameTest, HeldDirectionRepeatsEveryTwoHundredMilliseconds) {
+TEST_F(GameTest, HeldDirectionRepeatsAfterAFirstDelayThenEveryTwoHundredMilliseconds) {
     Start("chess_game_mode=1\n");
     ASSERT_EQ(ui.cursorCol[0], 0);
-    ui.cursorCol[0] = 3;
+    ui.cursorCol[0] = 5;
     MemoryPress(1100, 14, 1000);  // right, held one second
     RunLoopUntil(2300);
-    // Acts at once, then each time more than 200 ms have passed: five
-    // moves in a second, wrapping from column 7 to 0.
-    EXPECT_EQ(ui.cursorCol[0], 0);
+    // Acts at once, again after 400 ms, then every 200 ms: four moves in a
+    // second, wrapping from column 7 to 0.
+    EXPECT_EQ(ui.cursorCol[0], 1);
+    // Presses shorter than the first delay move one square.
+    for (uint32_t hold : {140u, 180u, 390u}) {
+        ui.cursorCol[0] = 0;
+        uint32_t at = MemoryClock() + 300;
+        MemoryPress(at, 14, hold);
+        RunLoopUntil(at + 600);
+        EXPECT_EQ(ui.cursorCol[0], 1) << hold;
+    }
 }
 
 TEST_F(GameTest, FaceButtonsActOncePerPress) {
@@ -255,12 +263,20 @@ TEST_F(GameTest, FaceButtonsActOncePerPress) {
     MemoryPress(1750, 1, 30);  // a new press: puts the pawn down
     RunLoopUntil(1900);
     EXPECT_EQ(ui.selected, 0);
-    MemoryPress(1950, 1, 30);  // again within 200 ms of that action: swallowed
-    RunLoopUntil(2100);
+    MemoryPress(1790, 1, 20);  // again within 50 ms of that action: contact bounce
+    RunLoopUntil(1900);
     EXPECT_EQ(ui.selected, 0);
-    MemoryPress(2300, 1, 30);
-    RunLoopUntil(2500);
+    MemoryPress(1950, 1, 30);  // a quick second tap acts
+    RunLoopUntil(2100);
     EXPECT_EQ(ui.selected, 1);
+}
+
+TEST_F(GameTest, QuickTapsOfADirectionEachMoveOneSquare) {
+    Start("chess_game_mode=1\n");
+    ui.cursorCol[0] = 0;
+    for (int i = 0; i < 5; ++i) MemoryPress(1100 + 200 * i, 14, 40);  // five taps a second
+    RunLoopUntil(2300);
+    EXPECT_EQ(ui.cursorCol[0], 5);
 }
 
 TEST_F(GameTest, TheComputerAnswersWithoutAKeyPress) {
@@ -312,8 +328,8 @@ TEST_F(GameTest, PanelButtonsToggleAndRepeatWhileHeld) {
     MemoryPress(1100, 4, 50);
     RunLoopUntil(1300);
     EXPECT_EQ(showPanel, 1);
-    MemoryPress(1400, 5, 450);  // acts at 1400, 1605, 1810
-    RunLoopUntil(2000);
+    MemoryPress(1400, 5, 650);  // acts at 1400, 1805, 2010
+    RunLoopUntil(2200);
     EXPECT_EQ(showPanel, 0);
 }
 
@@ -324,7 +340,7 @@ TEST_F(GameTest, MenuButtonForcesARedraw) {
     MemoryPress(1200, 8, 50);
     RunLoopUntil(1400);
     EXPECT_GT(memoryPresentCount, frames);
-    EXPECT_EQ(loop.lastButtons, BTN_MENU);
+    EXPECT_EQ(loop.repeat.acted, BTN_MENU);
 }
 
 TEST_F(GameTest, RepeatTimingHoldsAcrossTheTimeWrap) {
@@ -333,7 +349,7 @@ TEST_F(GameTest, RepeatTimingHoldsAcrossTheTimeWrap) {
     uint32_t t = 4294967 - 200;
     MemoryPress(t, 14, 1000);
     RunLoopUntil(t + 1200);
-    EXPECT_EQ(ui.cursorCol[0], 5);
+    EXPECT_EQ(ui.cursorCol[0], 4);
 }
 
 TEST_F(GameTest, StylusTapsSelectTheSquareUnderThePoint) {

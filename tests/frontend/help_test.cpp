@@ -50,13 +50,13 @@ TEST_F(HelpTest, StylusScrollsAtTheEdgesAndPagesBySwipes) {
     Lines(100);
     Press(JOY_MENU);
     ASSERT_TRUE(Help());
-    // Held at the bottom edge: a line per redraw.
+    // Held at the bottom edge: a line at once, then one every 100 ms.
     MemoryMouse(t, 1, 100, 230);
-    MemoryMouse(t + 200, 0, 100, 230);
+    MemoryMouse(t + 250, 0, 100, 230);
     t += 400;
     Press(JOY_MENU);
     ASSERT_TRUE(Help());
-    EXPECT_GT(helpTop, 5);
+    EXPECT_EQ(helpTop, 3);
     int down = helpTop;
     MemoryMouse(t, 1, 100, 10);
     MemoryMouse(t + 100, 0, 100, 10);
@@ -71,6 +71,30 @@ TEST_F(HelpTest, StylusScrollsAtTheEdgesAndPagesBySwipes) {
     Press(JOY_MENU);
     ASSERT_TRUE(Help());
     EXPECT_EQ(helpTop, 54);
+}
+
+TEST_F(HelpTest, HoldingTheStylusAtAnEdgeScrollsAtAReadableRate) {
+    struct Case {
+        uint32_t holdMs;
+        int minLines, maxLines;
+    } cases[] = {
+        {1000, 9, 11},   // ten lines a second
+        {2000, 45, 52},  // then four times faster
+    };
+    for (const Case& c : cases) {
+        Start();
+        Lines(200);
+        Press(JOY_MENU);
+        ASSERT_TRUE(Help());
+        helpTop = 0;
+        MemoryMouse(t, 1, 100, 235);
+        MemoryMouse(t + c.holdMs, 0, 100, 235);
+        t += c.holdMs + 200;
+        Press(JOY_MENU);
+        ASSERT_TRUE(Help());
+        EXPECT_GE(helpTop, c.minLines) << c.holdMs;
+        EXPECT_LE(helpTop, c.maxLines) << c.holdMs;
+    }
 }
 
 TEST_F(HelpTest, FileLimitsHold) {

@@ -30,12 +30,20 @@ TEST_F(MenuTest, PadWalksTheListWrappingAtBothEndsAndRepeatsWhileHeld) {
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
     EXPECT_EQ(menuSelected, 1);  // 0 -> 17 -> 16 -> 17 -> 0 -> 1
-    // Held for a second: once at once, then every 150 ms.
+    // Held for a second: once at once, again after 400 ms, then every 150 ms.
     Press(JOY_DOWN, 1000);
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
-    EXPECT_GE(menuSelected, 1 + 6);
-    EXPECT_LE(menuSelected, 1 + 7);
+    EXPECT_GE(menuSelected, 1 + 4);
+    EXPECT_LE(menuSelected, 1 + 5);
+    // A press shorter than the first delay moves one step however long it is.
+    for (uint32_t hold : {140, 180, 390}) {
+        menuSelected = 0;
+        Press(JOY_DOWN, hold);
+        Press(JOY_MENU);
+        ASSERT_TRUE(Menu());
+        EXPECT_EQ(menuSelected, 1) << hold;
+    }
 }
 
 TEST_F(MenuTest, LeavingWithMenuAppliesAndWithADropsTheWorkingValues) {
@@ -301,7 +309,7 @@ TEST_F(MenuTest, ExitAsksForXAndAnyOtherButtonGoesBack) {
             menuSelected = ITEM_EXIT;
             Press(JOY_X);
             Press(JOY_X);
-            Menu();
+            MainLoop();  // the menu comes first; its Exit ends the program
             std::exit(3);
         },
         ::testing::ExitedWithCode(0), "");
@@ -311,16 +319,15 @@ TEST_F(MenuTest, ExitAsksForXAndAnyOtherButtonGoesBack) {
             MemoryButton(t + 20, JOY_4, 1);
             MemoryButton(t + 40, JOY_5, 1);
             t += 200;
-            Menu();
+            MainLoop();  // the menu comes first; the chord ends the program
             std::exit(3);
         },
         ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MenuTest, TypedNamesThatWouldLeaveTheSaveFolderAreRefused) {
-    const std::string longName(UI_TEXT_SIZE - 4, 'x');  // no room for ".pgn"
     for (const std::string& name : {std::string("../outside"), std::string("sub/game.pgn"),
-                                    std::string(".hidden"), std::string(".."), longName}) {
+                                    std::string(".hidden"), std::string("..")}) {
         Start();
         std::snprintf(ui.fileName, sizeof ui.fileName, "%s", name.c_str());
         menuSelected = ITEM_SAVE;
@@ -331,6 +338,31 @@ TEST_F(MenuTest, TypedNamesThatWouldLeaveTheSaveFolderAreRefused) {
         struct stat st;
         EXPECT_NE(stat("outside.pgn", &st), 0);
         EXPECT_NE(stat("outside", &st), 0);
+        menuMessage = nullptr;
+    }
+}
+
+TEST_F(MenuTest, ANameTooLongForItsExtensionSaysSoAndGivesTheLimit) {
+    struct Case {
+        size_t length;
+        bool saved;
+    } cases[] = {{123, true}, {124, false}, {126, false}};
+    for (const Case& c : cases) {
+        Start();
+        const std::string name(c.length, 'y');
+        std::snprintf(ui.fileName, sizeof ui.fileName, "%s", name.c_str());
+        menuSelected = ITEM_SAVE;
+        Press(JOY_X);
+        ASSERT_TRUE(Menu()) << c.length;
+        ASSERT_NE(menuMessage, nullptr);
+        struct stat st;
+        if (c.saved) {
+            EXPECT_STREQ(menuMessage, "File saved !");
+            EXPECT_EQ(stat(("save/" + name + ".pgn").c_str(), &st), 0);
+        } else {
+            EXPECT_STREQ(menuMessage, "Name too long (max 123 chars)") << c.length;
+            EXPECT_EQ(std::string(ui.fileName), name);  // kept for editing
+        }
         menuMessage = nullptr;
     }
 }

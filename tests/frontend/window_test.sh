@@ -2,7 +2,9 @@
 # Plays a few moves in a real kestrel window under Xvfb (keys and mouse clicks
 # through xdotool), then goes through the menu: game mode and bottom colour,
 # a name typed on the on-screen keyboard, save, new game, load, a screenshot,
-# the help screen, and Exit with its confirmation. Screens of the window are
+# the help screen, and Exit with its confirmation. A second run loads a game
+# that leaves the computer to move and sees its reply, then lets a CPU vs CPU
+# game end in mate and opens the menu after it. Screens of the window are
 # captured with xwd along the way, and the files written are checked.
 #   window_test.sh path/to/kestrel
 # KESTREL_WINDOW_SHOT=file.png keeps the screenshot.
@@ -15,11 +17,21 @@ for tool in xvfb-run xdotool xwd "$CONVERT"; do
     command -v "$tool" >/dev/null || { echo "window test skipped: $tool missing"; exit 77; }
 done
 
-# Without a display the program says so in one line and names the engine.
+# Without a display the program says so in one line and names the engine;
+# with DISPLAY naming no server it fails in one line too, instead of drawing
+# the game as text art in the terminal.
 OUT=$(env -u DISPLAY -u SDL_VIDEODRIVER "$KESTREL" 2>&1)
 if [ $? -ne 1 ] || [ "$(printf '%s\n' "$OUT" | wc -l)" -ne 1 ] || [[ "$OUT" != *kestrel-engine* ]]; then
     echo "FAIL: without a display: $OUT"; exit 1
 fi
+for display in "" ":97"; do
+    OUT=$(cd /tmp && env -u SDL_VIDEODRIVER DISPLAY="$display" timeout 10 "$KESTREL" 2>&1 < /dev/null)
+    STATUS=$?
+    if [ $STATUS -ne 1 ] || [ "$(printf '%s\n' "$OUT" | wc -l)" -ne 1 ] || [[ "$OUT" == *$'\e'* ]]; then
+        echo "FAIL: with DISPLAY='$display' (status $STATUS): $(printf '%s' "$OUT" | head -c 300 | cat -v)"
+        exit 1
+    fi
+done
 
 RUN=$(mktemp -d /tmp/kestrel_window_XXXXXX)
 trap 'rm -rf "$RUN"' EXIT
@@ -42,28 +54,37 @@ printf 'leak:libX11\nleak:libSDL\nleak:libxcb\n' > lsan.supp
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$RUN/lsan.supp"
 printf 'chess_game_mode=0\nchess_search_depth=2\nchess_book=0\n' > kestrel.cfg
 
+# Both runs start kestrel the same way: the window found, the pointer in it,
+# the splash passed.
+cat > window.sh <<'INNER'
+SCALE=2
+start_kestrel() {  # output file
+    "$KESTREL" --scale $SCALE > "$1" 2>&1 &
+    PID=$!
+    # xdotool warns about focus without a window manager; that is expected.
+    exec 2>/dev/null
+    WIN=""
+    for _ in $(seq 50); do
+        WIN=$(xdotool search --name '^Kestrel$' 2>/dev/null | head -1)
+        [ -n "$WIN" ] && break
+        sleep 0.2
+    done
+    if [ -z "$WIN" ]; then echo "no kestrel window"; cat "$1"; kill $PID; exit 1; fi
+    # The window only gets keys while the pointer is inside it.
+    xdotool mousemove --window "$WIN" 20 20
+    sleep 0.3
+    xdotool key Return    # past the splash
+    sleep 1.0
+}
+shot() { xwd -id "$WIN" -silent | "$CONVERT" xwd:- "$1"; }
+keys() { xdotool key --delay 200 "$@"; sleep 0.3; }
+INNER
+
 cat > play.sh <<'INNER'
 #!/bin/bash
 set -u
-SCALE=2
-"$KESTREL" --scale $SCALE > kestrel.out 2>&1 &
-# xdotool warns about focus without a window manager; that is expected.
-exec 2>/dev/null
-PID=$!
-WIN=""
-for _ in $(seq 50); do
-    WIN=$(xdotool search --name '^Kestrel$' 2>/dev/null | head -1)
-    [ -n "$WIN" ] && break
-    sleep 0.2
-done
-if [ -z "$WIN" ]; then echo "no kestrel window"; cat kestrel.out; kill $PID; exit 1; fi
-shot() { xwd -id "$WIN" -silent | "$CONVERT" xwd:- "$1"; }
-keys() { xdotool key --delay 200 "$@"; sleep 0.3; }
-# The window only gets keys while the pointer is inside it.
-xdotool mousemove --window "$WIN" 20 20
-sleep 0.3
-xdotool key Return    # past the splash
-sleep 1.0
+source ./window.sh
+start_kestrel kestrel.out
 shot menu_start.png   # the menu is shown once at start
 keys Escape           # and left at once
 # e2e4 with the keys: from a1, four right and one up, select, two up, select.
@@ -201,6 +222,63 @@ fi
 # Help: cyan text over the whole width; Exit: the red question at (140, 160).
 check '[ "$(count_colour help.png 0 0 640 40 "#00fcf8")" -gt 0 ]' "help text not shown"
 check '[ "$(count_colour exit_prompt.png 280 320 240 20 "#f80000")" -gt 0 ]' "exit question not shown"
+
+# Second run: games that leave the computer to move, and a game that ends.
+# The loaded game's dark men stand on a8..h8, a7..d7, f7..h7 and e5; the
+# computer's reply (Black) must change that on screen.
+printf 'chess_game_mode=0\nchess_player_color=0\nchess_side_color=0\nchess_search_depth=2\nchess_book=0\n' > kestrel.cfg
+rm -f save/*
+printf '1. e4 e5 2. Nf3 *\n' > save/b_reply.pgn
+printf '1. f3 e5 2. g4 *\n' > save/a_mate.pgn
+cat > play2.sh <<'INNER'
+#!/bin/bash
+set -u
+source ./window.sh
+start_kestrel kestrel2.out
+# Load game (two up from Back to game): "..", a_mate.pgn, b_reply.pgn.
+keys Up Up Return
+sleep 0.5
+keys Down Down Return
+sleep 3.0
+shot reply.png
+# Game mode (twelve up from Load game) to CPU vs CPU, then load a_mate.pgn:
+# Black mates at once, and the game is over.
+keys Escape
+keys Up Up Up Up Up Up Up Up Up Up Up Up Right Right
+keys Down Down Down Down Down Down Down Down Down Down Down Down Return
+sleep 0.5
+keys Up Return
+sleep 3.0
+shot mated.png
+# The menu opens on the first press, and again after going back.
+keys Escape
+sleep 0.5
+shot menu_after_end.png
+keys Escape
+sleep 0.5
+keys Escape
+sleep 0.5
+shot menu_again.png
+xdotool key ctrl+q
+for _ in $(seq 50); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
+if kill -0 $PID 2>/dev/null; then echo "kestrel did not end on Ctrl+Q"; kill $PID; exit 1; fi
+INNER
+chmod +x play2.sh
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./play2.sh || exit 1
+loaded="0,0 1,0 2,0 3,0 4,0 5,0 6,0 7,0 0,1 1,1 2,1 3,1 5,1 6,1 7,1 4,3"
+shown=""
+for row in 0 1 2 3 4 5 6 7; do for col in 0 1 2 3 4 5 6 7; do
+    [ "$(kind_in reply.png 2 $col $row)" = p ] && shown="$shown $col,$row"
+done; done
+check '[ "${shown# }" != "$loaded" ]' "loaded game: the computer did not reply on screen (dark men at$shown)"
+expect_in mated.png 2 7 4 p "CPU vs CPU: the black queen mates on h4"
+# The panel opens at the end: " Black wins" in the select colour at y 50,
+# and nothing where the longer " CPU is thinking" would reach.
+check '[ "$(count_colour mated.png 10 100 130 20 "#f8fc00")" -gt 0 ] && [ "$(count_colour mated.png 150 100 86 20 "#f8fc00")" -eq 0 ]' "CPU vs CPU: no result in the panel"
+# Load game (y 165) is highlighted in both menus.
+check '[ "$(count_colour menu_after_end.png 20 330 144 20 "#00fcf8")" -gt 0 ]' "no menu after the CPU vs CPU game ended"
+check '[ "$(count_colour menu_again.png 20 330 144 20 "#00fcf8")" -gt 0 ]' "no menu on the second press"
+
 if [ $fail -ne 0 ]; then
     mkdir -p /tmp/kestrel_window_failure
     cp ./*.png scr/*.png /tmp/kestrel_window_failure/ 2>/dev/null

@@ -245,6 +245,45 @@ TEST_F(PgnScanTest, LoadingReadsOnlyTheFirstGameOfEachFile) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open file no-such-file.pgn\n");
 }
 
+TEST_F(PgnScanTest, AFileWithoutAGameLeavesTheGameInMemoryAsItWas) {
+    Load("[Event \"kept\"]\n[Annotator \"me\"]\n{before} 1. e4 {king pawn} e5 2. Nf3 *\n");
+    const uint64_t key = hashKey;
+    const Position before = board;
+    struct Case {
+        const char* text;
+        int result;
+    } cases[] = {
+        {"", -2},
+        {"\n  \n% an escape line\n", -2},
+        {"Dear friend, the game was fun.\n", -2},
+        {"{only a comment} garbage!", -2},
+        {"\x89PNG\r\n", -2},
+        {"[Event \"new\"]\n1. d4 *\n", 0},
+    };
+    for (const Case& c : cases) {
+        WriteFile("other.pgn", c.text);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(LoadPgnGame("other.pgn"), c.result) << c.text;
+        testing::internal::GetCapturedStdout();
+        if (c.result == 0) {
+            EXPECT_EQ(Moves(), "d4");
+            EXPECT_EQ(Text(pgnTags.event), "new");
+            continue;
+        }
+        EXPECT_EQ(Moves(), "e4 e5 Nf3") << c.text;
+        EXPECT_EQ(Text(pgnTags.event), "kept");
+        EXPECT_EQ(Text(pgnTags.extraTags), "[Annotator \"me\"]\n");
+        EXPECT_EQ(Text(pgnTags.initialComment), "{before}");
+        EXPECT_EQ(Text(gameHistory[0].comment), "{king pawn}");
+        EXPECT_EQ(hashKey, key);
+        EXPECT_EQ(std::memcmp(&board, &before, sizeof board), 0);
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(LoadPgnGame("no-such-file.pgn"), -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Moves(), "d4");
+}
+
 TEST(StrongPlayers, SurnamesMatchAsSubstringsInExactCase) {
     EXPECT_EQ(IsStrongPlayer("Kasparov, Garry"), 1);
     EXPECT_EQ(IsStrongPlayer("De Firmian, Nick"), 1);

@@ -10,7 +10,7 @@
 #include "commands/lifecycle.h"
 #include "position/tables.h"
 #include "records/pgn.h"
-#include "search/game_state.h"
+#include "search/game_reset.h"
 #include "tests/support/test_helpers.h"
 
 class RecordsTest : public ::testing::Test {

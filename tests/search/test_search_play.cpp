@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "commands/lifecycle.h"
-#include "search/game_state.h"
+#include "search/game_reset.h"
 #include "search_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "position/notation.h"
 #include "records/epd.h"
 #include "records/epdfile.h"
-#include "search/game_state.h"
+#include "search/game_reset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzStartEngine();

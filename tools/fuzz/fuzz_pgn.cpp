@@ -9,7 +9,7 @@
 #include "fuzz_common.h"
 #include "records/book.h"
 #include "records/pgn.h"
-#include "search/game_state.h"
+#include "search/game_reset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzStartEngine();

@@ -1,4 +1,4 @@
-#include "search/game_state.h"
+#include "search/game_reset.h"
 
 #include "position/position.h"
 #include "search/driver.h"

@@ -1,0 +1,74 @@
+#include "records/gamestate.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "records/pgn.h"
+#include "search/flags.h"
+
+namespace {
+
+char** TagSlots(int i) {
+    char** slots[9] = {&pgnTags.event,    &pgnTags.site,     &pgnTags.date,
+                       &pgnTags.round,    &pgnTags.white,    &pgnTags.black,
+                       &pgnTags.whiteElo, &pgnTags.blackElo, &pgnTags.result};
+    return slots[i];
+}
+
+}  // namespace
+
+void SaveGameState(GameState& s) {
+    SavePosition(s.position);
+    s.historyTop = historyTop;
+    s.lastIrreversible = lastIrreversible;
+    std::memcpy(s.history, gameHistory, sizeof gameHistory);
+    s.computerSide = computerSide;
+    s.searchTime = searchTime;
+    s.searchDepth = searchDepth;
+    for (int i = 0; i < 9; ++i) {
+        s.tags[i] = *TagSlots(i);
+        *TagSlots(i) = nullptr;
+    }
+    s.hasExtraTags = pgnTags.extraTags != nullptr;
+    s.extraTags = s.hasExtraTags ? pgnTags.extraTags : "";
+    s.hasInitialComment = pgnTags.initialComment != nullptr;
+    s.initialComment = s.hasInitialComment ? pgnTags.initialComment : "";
+}
+
+void RestoreGameState(GameState& s) {
+    ResetPgnTags();
+    for (int i = 0; i < 9; ++i) {
+        *TagSlots(i) = s.tags[i];
+        s.tags[i] = nullptr;
+    }
+    // The appendable texts live in the reader's reusable buffers, which the
+    // load may have written over.
+    if (s.hasExtraTags) AppendExtraTags(s.extraTags.data(), s.extraTags.size());
+    if (s.hasInitialComment) {
+        int mode = pgnMode;
+        pgnMode = PGN_LOAD;
+        historyTop = -1;
+        AppendComment(s.initialComment.data(), s.initialComment.size());
+        pgnMode = mode;
+    }
+    RestorePosition(s.position);
+    std::memcpy(gameHistory, s.history, sizeof gameHistory);
+    historyTop = s.historyTop;
+    lastIrreversible = s.lastIrreversible;
+    computerSide = s.computerSide;
+    searchTime = s.searchTime;
+    searchDepth = s.searchDepth;
+}
+
+void DropGameState(GameState& s) {
+    for (char*& tag : s.tags) {
+        std::free(tag);
+        tag = nullptr;
+    }
+}
+
+int AnyPgnTagKept() {
+    for (int i = 0; i < 9; ++i)
+        if (*TagSlots(i)) return 1;
+    return pgnTags.extraTags != nullptr;
+}

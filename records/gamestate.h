@@ -1,0 +1,32 @@
+// The game in memory as a load replaces it: position, history, tags and
+// comments, so that a file that turns out to hold no game can leave the
+// game exactly as it was.
+#pragma once
+
+#include <string>
+
+#include "position/position.h"
+#include "records/epd.h"
+
+struct GameState {
+    PositionSnapshot position;
+    HistoryEntry history[HISTORY_SIZE];
+    int32_t historyTop;
+    int32_t lastIrreversible;
+    int computerSide;
+    float searchTime;
+    int searchDepth;
+    // The tag texts are moved out of the reader's record, not copied.
+    char* tags[9];
+    std::string extraTags;
+    std::string initialComment;
+    bool hasExtraTags, hasInitialComment;
+};
+
+void SaveGameState(GameState& s);
+// Puts everything back; the tags taken by SaveGameState are handed back.
+void RestoreGameState(GameState& s);
+// Frees what SaveGameState took, once the load stands.
+void DropGameState(GameState& s);
+// 1 when the last load kept any tag text.
+int AnyPgnTagKept();
