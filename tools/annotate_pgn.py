@@ -6,11 +6,13 @@
 Every game of IN.pgn is written again with what annotated databases and
 chess sites put into their games: variations (nested ones too) that replay
 the game's own moves, so they are legal; brace comments with parentheses and
-smileys inside and outside variations; ";" comments; numeric annotation
+smileys inside and outside variations; numeric annotation
 glyphs; move tokens carrying check marks and "!?"; and, every fiftieth game,
 an extra short game whose FEN tag claims castling rights or an en-passant
 square the position cannot have (as site exports do). The output is valid
-PGN except for those FEN claims.
+PGN except for those FEN claims. It holds no ";" comments: the Debian
+pgn-extract that the benchmark runs beside the engine refuses them (the
+engine's tests cover them).
 """
 import re
 import sys
@@ -58,15 +60,13 @@ def annotate(moves, seed):
             out.append(f"${(i % 20) + 1}")
         if (i + seed) % 6 == 0:
             out.append(COMMENTS[(i + seed) % len(COMMENTS)])
-        if (i + seed) % 9 == 0:
-            out.append("; (line comment with ( and ) inside\n")
         if (i + seed) % 8 == 0 and i + 2 < len(moves):
             # An alternative to move i: the game's own moves from there.
             var = [number(i, True), moves[i]]
             var.append(COMMENTS[(i + seed + 1) % len(COMMENTS)])
             # A nested alternative to the variation's first move.
             var += ["(", number(i, True), moves[i], moves[i + 1],
-                    "; nested :(\n", ")"]
+                    "{nested :(}", ")"]
             var += [number(i + 1, True), moves[i + 1] + "!?", "$14", moves[i + 2]]
             out.append("(" + " ".join(var) + ")")
             if i + 1 < len(moves) and (i + 1) % 2 == 1:
