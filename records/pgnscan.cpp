@@ -876,7 +876,8 @@ int LoadPgn(const char* path, int number) {
     }
     SetPgnInput(fd);
     int before = SkipGames(number - 1);
-    bool found = before == number - 1 && InputLeft();
+    // The plain form reads what there is, as it always did, even nothing.
+    bool found = before == number - 1 && (number == 1 || InputLeft());
     if (found) {
         NewGame();
         ResetPgnTags();
