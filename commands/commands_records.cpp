@@ -4,9 +4,16 @@
 #include "records/book.h"
 #include "records/epdfile.h"
 #include "records/pgn.h"
+#include "search/flags.h"
 
 void CmdBk() { BkCommand(); }
-void CmdBook() { BookCommand(inputToken[1], inputToken[2]); }
+int bookModeChosen = 0;
+
+void CmdBook() {
+    int16_t before = bookMode;
+    BookCommand(inputToken[1], inputToken[2]);
+    if (bookMode != before || !MatchWord(inputToken[1], "add")) bookModeChosen = 1;
+}
 void CmdEpd() { EpdCommand(inputToken[1]); }
 void CmdEpdLoad() { EpdLoadCommand(inputToken[1]); }
 void CmdEpdSave() { EpdSaveCommand(inputToken[1]); }
