@@ -97,19 +97,18 @@ int AnalysisPoll() {
 // that end or change the game (the move is dropped). Whichever came first
 // decides.
 int GamePoll() {
-    if (interrupt != INTERRUPT_NONE) return 1;
     char line[INPUT_SIZE];
     QueuedLine where;
     int cursor = 0;
     while (NextQueuedLine(&cursor, line, sizeof line, &where)) {
         const char* word = SkipBlanks(line);
         if (MatchWord(word, "?")) {
-            interrupt = INTERRUPT_MOVE_NOW;
+            if (interrupt == INTERRUPT_NONE) interrupt = INTERRUPT_MOVE_NOW;
             DropQueuedLine(where);
             return 1;
         }
         if (TestEngineFlag(XBOARD) && IsInterruptingCommand(word)) {
-            interrupt = INTERRUPT_ABANDON;
+            if (interrupt == INTERRUPT_NONE) interrupt = INTERRUPT_ABANDON;
             return 1;
         }
     }
