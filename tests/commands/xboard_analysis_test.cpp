@@ -114,6 +114,12 @@ TEST(XboardAnalysisTest, MemoryAndCoresAreAcceptedAndTheBookIsOn) {
     std::string off =
         Piped("xboard\nprotover 2\nbook off\npost\nnew\ndepth 3\ngo\nping 1\n");
     EXPECT_TRUE(Has(off, "\n3 ")) << off;
+    // "book on" plays from the book at once, without a "rating" first: no
+    // statistics block, which follows searched moves only.
+    std::string on = Piped("book on\ngo\nquit\n");
+    EXPECT_TRUE(Has(on, "book now on.\n")) << on;
+    EXPECT_TRUE(Has(on, "My move is: ")) << on;
+    EXPECT_FALSE(Has(on, "Rate=")) << on;
     std::string bad = Piped("xboard\nmemory 0\nmemory lots\nping 1\n");
     EXPECT_TRUE(Has(bad, "Error (memory must be 1 to 1024 megabytes): 0\n")) << bad;
     EXPECT_TRUE(Has(bad, "Error (memory must be 1 to 1024 megabytes): lots\n")) << bad;
