@@ -16,8 +16,9 @@ class EngineProcess {
     // Only a guard against a hung engine: every answer awaited comes far sooner.
     static constexpr int ANSWER_DEADLINE_MS = 60000;
 
-    // Starts the engine in the source folder, where book.dat lies.
-    void Start() {
+    // Starts the engine in the source folder, where book.dat lies, or in the
+    // current directory; its standard error joins standard output.
+    void Start(bool inSourceFolder = true) {
         int toEngine[2], fromEngine[2];
         ASSERT_EQ(pipe(toEngine), 0);
         ASSERT_EQ(pipe(fromEngine), 0);
@@ -26,9 +27,10 @@ class EngineProcess {
         if (pid == 0) {
             dup2(toEngine[0], 0);
             dup2(fromEngine[1], 1);
+            dup2(fromEngine[1], 2);
             close(toEngine[1]);
             close(fromEngine[0]);
-            if (chdir(KESTREL_SOURCE_DIR) != 0) _exit(126);
+            if (inSourceFolder && chdir(KESTREL_SOURCE_DIR) != 0) _exit(126);
             execl(KESTREL_ENGINE_BIN, KESTREL_ENGINE_BIN, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -39,13 +41,18 @@ class EngineProcess {
         signal(SIGPIPE, SIG_IGN);
     }
 
-    ~EngineProcess() {
+    ~EngineProcess() { Stop(); }
+
+    void Stop() {
         if (input >= 0) close(input);
+        input = -1;
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
+        pid = -1;
         if (output >= 0) close(output);
+        output = -1;
     }
 
     void Send(const std::string& text) {
