@@ -1,4 +1,6 @@
 // Rows of the command table served by the book, PGN and EPD code.
+#include <initializer_list>
+
 #include "commands/commands.h"
 #include "commands/dispatch.h"
 #include "records/book.h"
@@ -10,9 +12,9 @@ void CmdBk() { BkCommand(); }
 int bookModeChosen = 0;
 
 void CmdBook() {
-    int16_t before = bookMode;
     BookCommand(inputToken[1], inputToken[2]);
-    if (bookMode != before || !MatchWord(inputToken[1], "add")) bookModeChosen = 1;
+    for (const char* mode : {"on", "prefer", "off", "best", "worst", "random"})
+        if (MatchWord(inputToken[1], mode)) bookModeChosen = 1;
 }
 void CmdEpd() { EpdCommand(inputToken[1]); }
 void CmdEpdLoad() { EpdLoadCommand(inputToken[1]); }
