@@ -400,8 +400,10 @@ void Iterate() {
             rootBestScore = NO_ROOT_SCORE;
             v = SearchRootMoves(iterationDepth, -32767, alpha);
         }
-        // d.
-        ShowLine(rootBestMove, v, '.');
+        // d. An analysis stopped by the interface has moved on to another
+        // position: a line about the old one would be read as about the new.
+        if (!(TestEngineFlag(ANALYZE) && TestEngineFlag(STOP_SEARCH)))
+            ShowLine(rootBestMove, v, '.');
         previousScore = v;
         // e. No new iteration once two thirds of the time are gone.
         if (searchDepth == 0 && TestEngineFlag(TIME_CONTROL) &&
