@@ -24,4 +24,3 @@ void CmdSave() { EpdSaveCommand(inputToken[1]); }
 void CmdPgnLoad() { PgnLoadCommand(inputToken[1]); }
 void CmdPgnSave() { PgnSaveCommand(inputToken[1]); }
 void CmdRemove() { RemoveCommand(); }
-

@@ -132,4 +132,6 @@ int NextQueuedLine(int* cursor, char* out, int size, QueuedLine* line) {
     return 0;
 }
 
-void DropQueuedLine(const QueuedLine& line) { DropBytes(line.start, line.newline + 1 - line.start); }
+void DropQueuedLine(const QueuedLine& line) {
+    DropBytes(line.start, line.newline + 1 - line.start);
+}

@@ -46,8 +46,8 @@ int bookChoice = BOOK_PREFER;
 // The running search.
 bool stopRequested = false;
 bool quitRequested = false;
-bool endless = false;        // "go infinite" or "go ponder": bestmove only after "stop"
-double hardSeconds = 0;      // "movetime": never search longer; 0: no such limit
+bool endless = false;         // "go infinite" or "go ponder": bestmove only after "stop"
+double hardSeconds = 0;       // "movetime": never search longer; 0: no such limit
 unsigned long nodeLimit = 0;  // "nodes": 0 for none
 Move lastPv[MAX_PLY + 1];
 int lastPvLength = 0;
@@ -168,7 +168,8 @@ bool MakeRoomInHistory() {
 Move FindCoordinateMove(const char* word) {
     char wanted[8];
     int n = 0;
-    for (; word[n] && n < 7; ++n) wanted[n] = char(std::tolower(static_cast<unsigned char>(word[n])));
+    for (; word[n] && n < 7; ++n)
+        wanted[n] = char(std::tolower(static_cast<unsigned char>(word[n])));
     if (word[n]) return 0;
     wanted[n] = 0;
     int count = GenerateLegalMoves(1);
@@ -226,9 +227,10 @@ bool SetUpPosition(const char* args) {
             return false;
         }
         if (!MakeRoomInHistory()) {
-            Send("info string position refused: more than %d half-moves without a capture or "
-                 "pawn move",
-                 GAME_HALF_MOVE_LIMIT - 2);
+            Send(
+                "info string position refused: more than %d half-moves without a capture or "
+                "pawn move",
+                GAME_HALF_MOVE_LIMIT - 2);
             return false;
         }
         DoMove(board.sideToMove, &move);
@@ -316,8 +318,7 @@ void SendCounts() {
     long ms = long(elapsedTime * 1000);
     unsigned long nodes = SearchNodes();
     std::printf(" nodes %lu nps %lu time %ld", nodes,
-                ms > 0 ? static_cast<unsigned long>(double(nodes) * 1000.0 / double(ms)) : 0UL,
-                ms);
+                ms > 0 ? static_cast<unsigned long>(double(nodes) * 1000.0 / double(ms)) : 0UL, ms);
 }
 
 void UciThinking(char marker, int score, const Move* pv, int length) {
@@ -407,8 +408,9 @@ struct SavedSettings {
 };
 
 SavedSettings SaveSettings() {
-    return {searchDepth, tcIncrement, tcMoves, suddenDeath, searchTime,
-            TestEngineFlag(TIME_CONTROL), bookMode};
+    return {searchDepth, tcIncrement, tcMoves,
+            suddenDeath, searchTime,  TestEngineFlag(TIME_CONTROL),
+            bookMode};
 }
 
 void RestoreSettings(const SavedSettings& s) {
@@ -491,8 +493,8 @@ void UciGo(const char* args) {
     }
 
     Move move = 0;
-    bool timed = limits.moveTime || limits.time[board.sideToMove] >= 0 || limits.depth ||
-                 limits.mate;
+    bool timed =
+        limits.moveTime || limits.time[board.sideToMove] >= 0 || limits.depth || limits.mate;
     endless = limits.infinite || (!timed && !limits.nodes);
     SavedSettings settings = SaveSettings();
     if (endless || (!timed && limits.nodes)) {
@@ -632,8 +634,7 @@ int RunUci() {
         int status = ReadInputLine(line, sizeof line);
         if (status == 0) break;
         if (status < 0) {
-            Send("info string line too long (more than %d characters): ignored",
-                 UCI_LINE_SIZE - 1);
+            Send("info string line too long (more than %d characters): ignored", UCI_LINE_SIZE - 1);
             continue;
         }
         RunUciLine(line);

@@ -89,7 +89,9 @@ TEST_F(ConsoleInputTest, OnlyMoveNowAndTheProtocolsInterruptionsStopASearch) {
         {false, "qu", 0, {}},  // not a whole line yet
         // xboard: also the commands that end or change the game, which stay.
         {true, "force\n", 1, {"force"}},
-        {true, "time 100\notim 100\nresult 1-0 {White mates}\n", 1,
+        {true,
+         "time 100\notim 100\nresult 1-0 {White mates}\n",
+         1,
          {"time 100", "otim 100", "result 1-0 {White mates}"}},
         {true, "post\nping 1\nlevel 40 5 0\nhint\n", 0, {"post", "ping 1", "level 40 5 0", "hint"}},
         {true, "?\nping 2\n", 1, {"ping 2"}},
@@ -116,9 +118,8 @@ TEST_F(ConsoleInputTest, OnlyMoveNowAndTheProtocolsInterruptionsStopASearch) {
 
 TEST_F(ConsoleInputTest, EveryProtocolInterruptionStopsAnXboardSearch) {
     SetEngineFlag(XBOARD);
-    for (const char* command :
-         {"force\n", "new\n", "quit\n", "undo\n", "remove\n", "exit\n", "result *\n",
-          "setboard 8/8/8/8/8/8/8/K6k w - - 0 1\n"}) {
+    for (const char* command : {"force\n", "new\n", "quit\n", "undo\n", "remove\n", "exit\n",
+                                "result *\n", "setboard 8/8/8/8/8/8/8/K6k w - - 0 1\n"}) {
         Send(command);
         EXPECT_EQ(ConsolePoll(), 1) << command;
         char line[INPUT_SIZE];

@@ -144,7 +144,8 @@ TEST_F(UciSession, BadInputIsAnsweredAndChangesNothing) {
     Ask("setoption name OwnBook value false\nposition fen 7k/8/8/8/8/8/6q1/7K w - - 0 1\n");
     Case bad[] = {
         {"frobnicate", "info string unknown command: frobnicate"},
-        {"position startpos moves e2e5", "info string position refused: move 1, e2e5, is not legal"},
+        {"position startpos moves e2e5",
+         "info string position refused: move 1, e2e5, is not legal"},
         {"position startpos moves e2e4 e7e5 e1e3", "move 3, e1e3, is not legal"},
         {"position startpos moves e2e4 banana", "move 2, banana, is not legal"},
         {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "info string position refused: illegal FEN"},

@@ -111,8 +111,7 @@ TEST(XboardAnalysisTest, MemoryAndCoresAreAcceptedAndTheBookIsOn) {
     EXPECT_TRUE(Has(book, "\nmove ")) << book;
     EXPECT_FALSE(Has(book, "Error")) << book;
     EXPECT_FALSE(Has(book, "\n1 ")) << book;
-    std::string off =
-        Piped("xboard\nprotover 2\nbook off\npost\nnew\ndepth 3\ngo\nping 1\n");
+    std::string off = Piped("xboard\nprotover 2\nbook off\npost\nnew\ndepth 3\ngo\nping 1\n");
     EXPECT_TRUE(Has(off, "\n3 ")) << off;
     // "book on" plays from the book at once, without a "rating" first: no
     // statistics block, which follows searched moves only.
