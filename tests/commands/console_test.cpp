@@ -111,7 +111,9 @@ TEST_F(ConsoleInputTest, OnlyMoveNowAndTheProtocolsInterruptionsStopASearch) {
             ASSERT_EQ(ReadConsoleLine(line), 1) << c.queued;
             EXPECT_STREQ(line, expected);
         }
-        if (std::string(c.queued) != "qu") EXPECT_EQ(ReadConsoleLine(line), 0) << c.queued;
+        if (std::string(c.queued) != "qu") {
+            EXPECT_EQ(ReadConsoleLine(line), 0) << c.queued;
+        }
     }
     ClearEngineFlag(XBOARD);
 }

@@ -36,7 +36,9 @@ TEST(QueuedInputTest, LinesReadDuringASearchWaitTheirTurn) {
     for (const Case& c : cases) {
         std::string out = Piped(c.script);
         EXPECT_TRUE(Has(out, c.expected)) << c.script << "\n" << out;
-        if (c.absent) EXPECT_FALSE(Has(out, c.absent)) << c.script << "\n" << out;
+        if (c.absent) {
+            EXPECT_FALSE(Has(out, c.absent)) << c.script << "\n" << out;
+        }
     }
     // The pong of a line queued behind "go" comes after the move.
     std::string out = Piped("xboard\ndepth 3\ngo\nping 3\n");
