@@ -409,7 +409,7 @@ int RunConsole() {
             EngineShutdown();
             return code;
         }
-        first = false;
+        if (status == 1 && *SkipBlanks(line)) first = false;
         if (status == 0) break;
         if (status < 0) {
             ReportLongLine();
