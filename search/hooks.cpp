@@ -7,6 +7,7 @@ char messageText[MESSAGE_SIZE] = "";
 void (*messageHook)(const char* text) = nullptr;
 int (*pollHook)() = nullptr;
 void (*interruptHook)() = nullptr;
+void (*thinkingHook)(char marker, int score, const Move* pv, int length) = nullptr;
 
 void SetMessage(const char* format, ...) {
     va_list args;
