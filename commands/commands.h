@@ -26,6 +26,15 @@ extern uint32_t savedFlags;
 extern float reportedClock;
 extern int reportedClockPending;
 
+// Defined in commands_records.cpp: 1 once a "book" command chose a mode;
+// until then an interface ("xboard", "uci") gets the book on.
+extern int bookModeChosen;
+// The most memory, in megabytes, xboard's "memory" or the UCI Hash option
+// may give the transposition tables.
+constexpr int MAX_HASH_MEGABYTES = 1024;
+// Sizes both transposition tables together to at most mb megabytes.
+void SetHashMegabytes(int mb);
+
 // Reads the first word of text as a whole decimal number in [low, high].
 // 1 when it is one; 0 (and *out untouched) otherwise.
 int ReadNumber(const char* text, long long low, long long high, long long* out);
@@ -56,6 +65,7 @@ void CmdSt();
 void CmdTime();
 void CmdRating();
 void CmdXboard();
+void CmdMemory();
 void CmdEdit();
 void CmdPing();
 void CmdProtover();

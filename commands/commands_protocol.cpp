@@ -22,7 +22,7 @@ void CmdPing() {
 void CmdProtover() {
     if (!TestEngineFlag(XBOARD)) return;
     std::printf(
-        "feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 colors=0 usermove=0 san=0 "
+        "feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 colors=0 usermove=0 san=0 memory=1 "
         "variants=\"normal\" myname=\"%s %s\" done=1\n",
         PROGRAM_NAME, PROGRAM_VERSION);
     std::fflush(stdout);

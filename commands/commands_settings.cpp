@@ -149,8 +149,30 @@ void CmdRating() {
 }
 
 void CmdXboard() {
-    if (MatchWord(inputToken[1], "off"))
+    if (MatchWord(inputToken[1], "off")) {
         ClearEngineFlag(XBOARD);
-    else
-        SetEngineFlag(XBOARD);
+        return;
+    }
+    SetEngineFlag(XBOARD);
+    // An interface gets the whole engine: the book too, unless told otherwise.
+    if (!bookModeChosen) bookMode = 4;
+}
+
+void SetHashMegabytes(int mb) {
+    CalcHashSize(static_cast<long long>(mb) * 1048576 /
+                 static_cast<long long>(2 * sizeof(TranspositionEntry)));
+    AllocateTables();
+}
+
+// xboard's "memory N": the tables' share of N megabytes (the pawn tables are
+// fixed and small).
+void CmdMemory() {
+    long long mb = 0;
+    if (!ReadNumber(inputToken[1], 1, MAX_HASH_MEGABYTES, &mb)) {
+        std::printf(TestEngineFlag(XBOARD) ? "Error (memory must be 1 to %d megabytes): %s\n"
+                                           : "Memory must be 1 to %d megabytes, not %s\n",
+                    MAX_HASH_MEGABYTES, inputToken[1]);
+        return;
+    }
+    SetHashMegabytes(int(mb));
 }

@@ -1,10 +1,8 @@
 #include "commands/console.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +11,8 @@
 #include "commands/dispatch.h"
 #include "commands/display.h"
 #include "commands/lifecycle.h"
+#include "commands/thinking.h"
+#include "commands/uci.h"
 #include "position/attacks.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
@@ -21,127 +21,99 @@
 #include "search/driver.h"
 #include "search/flags.h"
 #include "search/hooks.h"
-
-ConsoleInput consoleInput = {0, {}, 0, false, false};
+#include "search/search.h"
 
 namespace {
 
-// Set by ConsolePoll while a search runs, read when it returns.
-bool moveNow = false;
-bool abandonMove = false;
+// What the input asked of the running search; kept until the next search.
+enum Interrupt { INTERRUPT_NONE, INTERRUPT_MOVE_NOW, INTERRUPT_ABANDON };
+Interrupt interrupt = INTERRUPT_NONE;
 bool searching = false;
 std::chrono::steady_clock::time_point searchStart;
+// Analysis is to (re)start from the current position.
+bool analysisDue = false;
 // Half-move at which the engine last offered a draw.
 int lastDrawOffer = -1000;
 // A draw offer is repeated at most this often (half-moves).
 constexpr int DRAW_OFFER_INTERVAL = 20;
 
-// Commands that end or change the game: arriving during a search, they
-// stop it and its move is taken back.
-constexpr const char* ABANDONING_COMMANDS[] = {
-    "quit",   "exit",     "force", "manual", "new",   "result",  "undo",
-    "remove", "setboard", "edit",  "white",  "black", "analyze",
+// The commands xboard sends to a thinking engine to end or change the game:
+// they stop the search and its move is dropped. Every other line waits until
+// the move is made.
+constexpr const char* INTERRUPTING_COMMANDS[] = {
+    "force", "new", "quit", "result", "undo", "remove", "setboard", "exit",
 };
 
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-// Takes in input: blocking, or only what has already arrived. False when
-// nothing more could be read.
-bool FillInput(bool block) {
-    ConsoleInput& in = consoleInput;
-    if (in.endOfInput || in.length == CONSOLE_BUFFER_SIZE) return false;
-    if (!block) {
-        pollfd p = {in.fd, POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0) return false;
-    }
-    ssize_t n = read(in.fd, in.buffer + in.length, size_t(CONSOLE_BUFFER_SIZE - in.length));
-    if (n < 0 && errno == EINTR) return true;
-    if (n <= 0) {
-        in.endOfInput = true;
-        return false;
-    }
-    in.length += int(n);
-    return true;
+const char* SkipBlanks(const char* text) {
+    while (IsBlank(*text)) ++text;
+    return text;
 }
 
-void DropInput(int count) {
-    ConsoleInput& in = consoleInput;
-    std::memmove(in.buffer, in.buffer + count, size_t(in.length - count));
-    in.length -= count;
-}
-
-// 1: a line into out; -1: an over-long line was dropped; 0: no whole line yet.
-int ExtractLine(char* out) {
-    ConsoleInput& in = consoleInput;
-    const char* newline = static_cast<const char*>(std::memchr(in.buffer, '\n', size_t(in.length)));
-    if (in.discarding) {
-        if (!newline) {
-            in.length = 0;
-            return 0;
-        }
-        DropInput(int(newline - in.buffer) + 1);
-        in.discarding = false;
-        newline = static_cast<const char*>(std::memchr(in.buffer, '\n', size_t(in.length)));
-    }
-    int end = 0, consumed = 0;
-    if (newline) {
-        end = int(newline - in.buffer);
-        consumed = end + 1;
-    } else if (in.length > INPUT_SIZE) {
-        // Too long already, even allowing for a carriage return.
-        in.length = 0;
-        in.discarding = true;
-        return -1;
-    } else if (in.endOfInput && in.length > 0) {
-        end = consumed = in.length;  // the last line may lack its newline
-    } else {
-        return 0;
-    }
-    int length = end;
-    if (length > 0 && in.buffer[length - 1] == '\r') --length;
-    int status = -1;
-    if (length <= INPUT_SIZE - 1) {
-        std::memcpy(out, in.buffer, size_t(length));
-        out[length] = 0;
-        status = 1;
-    }
-    DropInput(consumed);
-    return status;
-}
-
-bool IsAbandoningCommand(const char* line) {
-    for (const char* name : ABANDONING_COMMANDS)
-        if (MatchWord(line, name)) return true;
+bool IsInterruptingCommand(const char* word) {
+    for (const char* name : INTERRUPTING_COMMANDS)
+        if (MatchWord(word, name)) return true;
     return false;
 }
 
-// Looks at the whole lines waiting in the input for "?" and for commands
-// that abandon the search.
-void ScanQueuedLines() {
-    const ConsoleInput& in = consoleInput;
-    moveNow = abandonMove = false;
-    int start = 0;
-    if (in.discarding) {
-        const char* nl = static_cast<const char*>(std::memchr(in.buffer, '\n', size_t(in.length)));
-        if (!nl) return;
-        start = int(nl - in.buffer) + 1;
+long CentisecondsSinceSearchStart() {
+    return long(std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - searchStart)
+                    .count() /
+                10);
+}
+
+// The status line of xboard's "." in analysis: time, nodes, depth, root
+// moves left and in all, and the root move being searched.
+void PrintAnalysisStatus() {
+    int total = int(moveListStart[2] - moveListStart[1]);
+    int left = total - rootMoveIndex - 1;
+    if (left < 0) left = 0;
+    std::printf("stat01: %ld %lu %d %d %d", searching ? CentisecondsSinceSearchStart() : 0L,
+                static_cast<unsigned long>(nodeCount) + quiesceNodeCount, int(iterationDepth), left,
+                total);
+    if (searching && rootMoveIndex < total)
+        std::printf(" %s", MoveToCoordinates(moveListStart[1][rootMoveIndex].move));
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// Analysis goes on until a line other than "." arrives or the input ends.
+int AnalysisPoll() {
+    char line[INPUT_SIZE];
+    QueuedLine where;
+    int cursor = 0;
+    while (NextQueuedLine(&cursor, line, sizeof line, &where)) {
+        if (!MatchWord(SkipBlanks(line), ".")) return 1;
+        PrintAnalysisStatus();
+        DropQueuedLine(where);
+        cursor = 0;
     }
-    while (start < in.length) {
-        const char* nl = static_cast<const char*>(
-            std::memchr(in.buffer + start, '\n', size_t(in.length - start)));
-        if (!nl) break;
-        int end = int(nl - in.buffer);
-        if (end - start <= INPUT_SIZE) {
-            char line[INPUT_SIZE + 1];
-            std::memcpy(line, in.buffer + start, size_t(end - start));
-            line[end - start] = 0;
-            const char* word = line;
-            while (IsBlank(*word)) ++word;
-            if (MatchWord(word, "?")) moveNow = true;
-            if (IsAbandoningCommand(word)) abandonMove = true;
+    return consoleInput.endOfInput && consoleInput.length == 0;
+}
+
+// A game search stops for "?" (the move is played; the "?" is used up so
+// that it cannot stop a later search) and, under xboard, for the commands
+// that end or change the game (the move is dropped). Whichever came first
+// decides.
+int GamePoll() {
+    char line[INPUT_SIZE];
+    QueuedLine where;
+    int cursor = 0;
+    while (NextQueuedLine(&cursor, line, sizeof line, &where)) {
+        const char* word = SkipBlanks(line);
+        if (MatchWord(word, "?")) {
+            if (interrupt == INTERRUPT_NONE) interrupt = INTERRUPT_MOVE_NOW;
+            DropQueuedLine(where);
+            return 1;
         }
-        start = end + 1;
+        if (TestEngineFlag(XBOARD) && IsInterruptingCommand(word)) {
+            if (interrupt == INTERRUPT_NONE) interrupt = INTERRUPT_ABANDON;
+            return 1;
+        }
     }
+    return 0;
 }
 
 constexpr Bitboard LightSquares() {
@@ -253,19 +225,18 @@ void Think() {
         timeLeft[board.sideToMove] = reportedClock;
         reportedClockPending = 0;
     }
-    moveNow = abandonMove = false;
-    int before = historyTop;
+    interrupt = INTERRUPT_NONE;
+    SearchRecord record;
+    SaveBeforeSearch(record);
     searchStart = std::chrono::steady_clock::now();
     searching = true;
     Iterate();
     searching = false;
     ClearEngineFlag(MOVE_REQUESTED);
-    bool moved = historyTop == before + 1;
-    if (abandonMove) {
-        if (moved) {
-            CmdUndo();
-            ClearEngineFlag(GAME_OVER);
-        }
+    bool moved = historyTop == record.historyTop + 1;
+    // The interface ended or changed the game: the move was never made.
+    if (interrupt == INTERRUPT_ABANDON) {
+        TakeBackSearch(record);
         return;
     }
     if (moved) {
@@ -292,35 +263,39 @@ void ReportLongLine() {
     std::fflush(stdout);
 }
 
+void Analyse() {
+    analysisDue = false;
+    interrupt = INTERRUPT_NONE;
+    searchStart = std::chrono::steady_clock::now();
+    searching = true;
+    AnalysePosition();
+    searching = false;
+}
+
 void RunLine(const char* line) {
-    const char* word = line;
-    while (IsBlank(*word)) ++word;
-    // xboard's request for an analysis update: there is no background
-    // analysis to report on.
-    if (MatchWord(word, ".") || !*word) return;
+    const char* word = SkipBlanks(line);
+    // xboard's request for an analysis update.
+    if (MatchWord(word, ".")) {
+        if (TestEngineFlag(ANALYZE)) PrintAnalysisStatus();
+        return;
+    }
+    if (!*word) return;
     std::snprintf(inputstr, sizeof inputstr, "%s", line);
     int before = historyTop;
     if (parse_input() == 0 && historyTop == before + 1) AfterPlayerMove();
     Think();
+    // Whatever the line changed, analysis goes on from the position now.
+    analysisDue = TestEngineFlag(ANALYZE);
     std::fflush(stdout);
 }
 
 }  // namespace
 
-int ReadConsoleLine(char* out) {
-    for (;;) {
-        int status = ExtractLine(out);
-        if (status != 0) return status;
-        if (consoleInput.endOfInput) return 0;
-        FillInput(true);
-    }
-}
+int ReadConsoleLine(char* out) { return ReadInputLine(out, INPUT_SIZE); }
 
 int ConsolePoll() {
-    while (FillInput(false)) {
-    }
-    ScanQueuedLines();
-    return moveNow || abandonMove;
+    ReadAvailableInput();
+    return TestEngineFlag(ANALYZE) ? AnalysisPoll() : GamePoll();
 }
 
 int LooksLikeMove(const char* text) {
@@ -348,12 +323,7 @@ void ConsoleMessage(const char* text) {
     bool xboard = TestEngineFlag(XBOARD);
     if (ReadThinkingLine(text, &depth, &score, &seconds, &nodes)) {
         // The driver writes the principal variation and the newline after it.
-        long centiseconds = seconds * 100L;
-        if (searching)
-            centiseconds = long(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now() - searchStart)
-                                    .count() /
-                                10);
+        long centiseconds = searching ? CentisecondsSinceSearchStart() : seconds * 100L;
         if (xboard)
             std::printf("%d %d %ld %lu", depth, score, centiseconds, nodes);
         else
@@ -426,9 +396,21 @@ int RunConsole() {
         std::printf("%s %s: type moves (e2e4 or e4), \"go\", \"show board\" or \"quit\"\n",
                     PROGRAM_NAME, PROGRAM_VERSION);
     char line[INPUT_SIZE];
+    bool first = true;
     while (!TestEngineFlag(QUIT)) {
+        if (analysisDue && TestEngineFlag(ANALYZE)) {
+            Analyse();
+            continue;
+        }
         if (interactive && !TestEngineFlag(XBOARD)) Prompt();
         int status = ReadConsoleLine(line);
+        // A UCI interface announces itself with its first line.
+        if (first && status == 1 && MatchWord(SkipBlanks(line), "uci")) {
+            int code = RunUci();
+            EngineShutdown();
+            return code;
+        }
+        if (status == 1 && *SkipBlanks(line)) first = false;
         if (status == 0) break;
         if (status < 0) {
             ReportLongLine();

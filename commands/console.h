@@ -9,26 +9,24 @@
 // line texts are translated (the engine's move, refused moves, thinking
 // lines, results) and everything else is marked as a comment.
 //
-// Commands that arrive while the engine thinks are read without blocking
-// between search iterations: "?" makes the engine play the best move found
-// so far; commands that end or change the game (quit, force, new, undo...)
-// stop the search and take its move back unannounced; all other lines wait
-// until the move is made. The game is over only where the rules of chess say
-// so; a draw that only the engine's own rules see is offered and play goes on.
+// Commands that arrive while the engine thinks are looked at without
+// blocking every few thousand nodes, but wait their turn: only "?" (and
+// Ctrl-C) makes the engine play the best move found so far, and, in xboard
+// mode, the commands the protocol sends to end or change the game (force,
+// new, quit, result, undo, remove, setboard, exit) stop the search and drop
+// its move whole. A script piped in therefore plays as if typed slowly. In
+// xboard's analysis mode the engine searches the current position until any
+// line other than "." arrives, runs it and analyses on. When the first line
+// is "uci" the UCI mode (uci.h) takes over.
+//
+// The game is over only where the rules of chess say so; a draw that only
+// the engine's own rules see is offered and play goes on.
 #pragma once
 
+#include "commands/input_lines.h"
 #include "position/position.h"
 
-constexpr int CONSOLE_BUFFER_SIZE = 4096;
-
-// Bytes read from the input but not yet handed out as lines.
-struct ConsoleInput {
-    int fd;
-    char buffer[CONSOLE_BUFFER_SIZE];
-    int length;
-    bool endOfInput;
-    bool discarding;  // inside an over-long line: drop bytes up to its newline
-};
+constexpr int CONSOLE_BUFFER_SIZE = INPUT_BUFFER_SIZE;
 
 // What the rules of chess say about the current position.
 enum GameEnd {
@@ -41,17 +39,14 @@ enum GameEnd {
     END_MATERIAL,
 };
 
-// Defined in console.cpp.
-extern ConsoleInput consoleInput;
-
 int RunConsole();
 
 // Blocks for the next line (without its newline) into out, which holds
 // INPUT_SIZE bytes. 1: a line; 0: end of input; -1: the line was longer than
 // 127 characters and has been dropped.
 int ReadConsoleLine(char* out);
-// Takes in whatever input has arrived, without blocking. 1 when a queued line
-// asks the running search to stop.
+// The poll hook: takes in whatever input has arrived, without blocking, and
+// answers "." in analysis. 1 when the running search must stop.
 int ConsolePoll();
 // The message-line hook: prints the text as the current mode wants it.
 void ConsoleMessage(const char* text);

@@ -16,7 +16,9 @@
 #include "search/hooks.h"
 #include "search/search.h"
 
-int16_t bookPreferCount = 0;
+// "prefer" picks among the two best book moves from the start, so that
+// "book on" plays; the rating command sets the same count.
+int16_t bookPreferCount = 2;
 
 namespace {
 

@@ -46,7 +46,7 @@ extern int bookTableAllocated;
 extern int bookLoadTried;
 
 // Defined in book.cpp.
-extern int16_t bookPreferCount;  // the rating command sets it to 2
+extern int16_t bookPreferCount;  // moves "prefer" picks among: 2 (the rating command sets 2 too)
 
 inline bool BookSlotEmpty(const BookEntry& e) {
     return e.key == 0 && e.wins == 0 && e.losses == 0 && e.draws == 0;

@@ -189,14 +189,23 @@ void BuildBookFromPgn(const char* name) {
     }
     pgnMode = PGN_BOOK;
     newPositionCount = knownPositionCount = 0;
-    int games = 0;
+    int games = 0, skipped = 0;
     for (;;) {
         ResetGame();
-        if (ScanPgnGame() != 0) break;
+        // A bad game is reported and skipped; the moves it made before the
+        // error stay in the book. Only a full table ends the build early.
+        pgnGameNumber = games + skipped + 1;
+        int status = ScanNextGame();
+        if (status == PGN_GAME_SKIPPED) {
+            ++skipped;
+            continue;
+        }
+        if (status != PGN_GAME) break;
         ++games;
         if (games % 10 == 0) std::printf("Games processed: %d\r", games);
         std::fflush(stdout);
     }
+    pgnGameNumber = 0;
     SetPgnInput(-1);
     close(fd);
     pgnMode = PGN_LOAD;
@@ -210,6 +219,7 @@ void BuildBookFromPgn(const char* name) {
     std::printf("\n");
     std::printf("Time = %.0f seconds\n", elapsed);
     std::printf("Games compiled: %d\n", games);
+    std::printf("Games skipped: %d\n", skipped);
     std::printf("Games per second: %f\n", games / elapsed);
     std::printf("Positions scanned: %d\n", scanned);
     std::printf("Positions per second: %f\n", scanned / elapsed);

@@ -66,6 +66,50 @@ int Fail() {
     return 1;
 }
 
+// Files exported by sites often claim castling rights or an en-passant
+// square the position cannot have (a king that has castled, a square no
+// pawn has passed). Such a claim is dropped, and said in one line, rather
+// than the whole position refused.
+void DropImpossibleRights() {
+    struct Right {
+        int bit, colour, king, rook;
+        char letter;
+    } constexpr rights[4] = {{CASTLE_WK, WHITE, 4, 7, 'K'},
+                             {CASTLE_WQ, WHITE, 4, 0, 'Q'},
+                             {CASTLE_BK, BLACK, 60, 63, 'k'},
+                             {CASTLE_BQ, BLACK, 60, 56, 'q'}};
+    auto has = [](int colour, int piece, int square) {
+        return ((board.pieces[colour][piece] >> (63 - square)) & 1) != 0;
+    };
+    char dropped[8] = "";
+    int n = 0;
+    for (const Right& r : rights)
+        if ((board.castleRights & r.bit) &&
+            (!has(r.colour, KING, r.king) || !has(r.colour, ROOK, r.rook))) {
+            board.castleRights &= ~r.bit;
+            dropped[n++] = r.letter;
+        }
+    dropped[n] = 0;
+    const char* ep = "";
+    if (board.epSquare >= 0) {
+        int e = board.epSquare, mover = board.sideToMove ^ 1;
+        int step = mover == WHITE ? 8 : -8;  // from the square passed to the pawn
+        bool passed = RankOf(e) == (mover == WHITE ? 2 : 5) && pieceOn[e] == EMPTY &&
+                      has(mover, PAWN, e + step) && pieceOn[e - step] == EMPTY;
+        if (!passed) {
+            ep = squareName[e];
+            board.epSquare = -1;
+        }
+    }
+    if (n && *ep)
+        std::printf("Dropped castling rights %s and en-passant square %s: not possible here\n",
+                    dropped, ep);
+    else if (n)
+        std::printf("Dropped castling rights %s: not possible here\n", dropped);
+    else if (*ep)
+        std::printf("Dropped en-passant square %s: not possible here\n", ep);
+}
+
 }  // namespace
 
 int SetupFromEpd(const char* text) {
@@ -144,6 +188,7 @@ int SetupFromEpd(const char* text) {
     } else {
         return Fail();
     }
+    DropImpossibleRights();
     // 7. Operations: best move and identifier; the rest (and FEN counters) is ignored.
     if (const char* bm = std::strstr(p, "bm")) std::sscanf(bm, "bm %63[^;];", epdBestMove);
     if (const char* id = std::strstr(p, "id")) std::sscanf(id, "id %31[^;];", epdId);

@@ -95,9 +95,9 @@ int NextEpdPosition(const char* name, int mode) {
 }
 
 int FetchEpdPosition(const char* operand) {
-    char name[32] = "";
+    char name[FILE_NAME_SIZE];
     int count = 1;
-    std::sscanf(operand, "%31s %d ", name, &count);
+    if (FileNameAndNumber(operand, name, sizeof name, &count) < 0) return 0;
     if (std::strcmp(name, "next") != 0) {
         NextEpdPosition(name, EPD_RESET);
         for (int i = 1; i < count; ++i)

@@ -17,6 +17,9 @@
 
 constexpr int PGN_LOAD = 1;
 constexpr int PGN_BOOK = 2;
+// Reads games without making their moves or keeping anything: finding the
+// N-th game of a file and counting games.
+constexpr int PGN_SKIP = 3;
 
 // Longest kept text (a comment, the extra tag lines, a tag value).
 constexpr size_t PGN_TEXT_LIMIT = 256 * 1024;
@@ -48,8 +51,17 @@ extern PgnTags pgnTags;
 extern char playerName[PLAYER_NAME_SIZE];
 extern int myRating;
 extern int opponentRating;
-// Defined in pgnscan.cpp: PGN_LOAD or PGN_BOOK, set before scanning.
+// Defined in pgnscan.cpp: PGN_LOAD, PGN_BOOK or PGN_SKIP, set before scanning.
 extern int pgnMode;
+// The number of the game being read in a book build (0: none), named by the
+// scanner's error messages there.
+extern int pgnGameNumber;
+// Why the last ScanPgnGame returned 1: nothing (the input ended after a
+// game), an error in the game, or a full book table.
+constexpr int PGN_FAULT_NONE = 0;
+constexpr int PGN_FAULT_GAME = 1;
+constexpr int PGN_FAULT_BOOK_FULL = 2;
+extern int pgnScanFault;
 
 // Sets every tag value, the extra tags and the initial comment to absent.
 void ResetPgnTags();
@@ -60,6 +72,9 @@ int AppendExtraTags(const char* text, size_t n);
 // Load mode only: appends to the comment of the last half-move, or to the
 // initial comment before the first move. 0, or -1 when the cap cut it.
 int AppendComment(const char* text, size_t n);
+// Load mode only: drops the whitespace at the end of the comment that
+// AppendComment would extend.
+void TrimCommentEnd();
 // Forgets every comment of the history (the buffers are kept for reuse).
 void ClearComments();
 
@@ -69,8 +84,23 @@ void SetPgnInput(int fd);
 // Reads one game. 0: a game ended; 1: an error, or end of input after a tag
 // or movetext; 2: end of input with nothing read.
 int ScanPgnGame();
-// Loads the first game of a file: 0, or -1 when it can't be opened.
-int LoadPgn(const char* path);
+// What ScanNextGame found.
+constexpr int PGN_GAME = 0;          // a game was read (it may end at the end of input)
+constexpr int PGN_GAME_SKIPPED = 1;  // an error: the rest of the game was skipped
+constexpr int PGN_NO_GAME = 2;       // the input ended
+constexpr int PGN_BOOK_FULL = 3;     // the book table is full
+// Reads one game; after an error in it (message printed) skips to the line
+// where the next game starts, so that one bad game costs only itself.
+int ScanNextGame();
+// After ScanPgnGame returned 1 for an error: skips the rest of that game up
+// to the next tag line that starts a game.
+void SkipToNextGame();
+// Loads the number-th game (from 1) of a file: 0; -1 when the file can't be
+// opened; -2 when it holds fewer games (the game in memory is kept).
+int LoadPgn(const char* path, int number = 1);
+// Counts the games of a file, stopping at limit: the count, or -1 when the
+// file can't be opened.
+int CountPgnGames(const char* path, int limit);
 // 1 when a surname of the strong-player list occurs in name.
 int IsStrongPlayer(const char* name);
 

@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -27,6 +28,8 @@
 #include "search/hashtable.h"
 
 int pgnMode = PGN_LOAD;
+int pgnGameNumber = 0;
+int pgnScanFault = PGN_FAULT_NONE;
 
 namespace {
 
@@ -70,7 +73,8 @@ constexpr KnownTag knownTags[] = {
 
 constexpr size_t TAG_NAME_LIMIT = 78;
 constexpr size_t FEN_LIMIT = 82;
-constexpr size_t MOVE_LIMIT = 7;
+// A move token with its check mark and annotations (bxc8=N+!?) is kept whole.
+constexpr size_t MOVE_LIMIT = sizeof(HistoryEntry{}.san) - 1;
 // Longest token text quoted back in a message.
 constexpr int QUOTE_LIMIT = 100;
 
@@ -110,6 +114,25 @@ bool inputEnded = true;
 bool skipByteOrderMark = false;
 bool atLineStart = true;  // the last byte consumed was a newline
 ScanState scanState = MOVETEXT;
+bool lastGameHadMovetext = false;  // of the last call, for SkipToNextGame
+
+// An error message of the scanner. A book build or a count goes on past a bad
+// game, so there the message names the game and is always one whole line;
+// a count (PGN_SKIP) says nothing.
+void Report(const char* format, ...) {
+    if (pgnMode == PGN_SKIP) return;
+    char text[QUOTE_LIMIT + 160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (pgnMode == PGN_BOOK && pgnGameNumber > 0) {
+        size_t n = std::strlen(text);
+        std::printf("Game %d: %s%s", pgnGameNumber, text, n && text[n - 1] == '\n' ? "" : "\n");
+    } else {
+        std::fputs(text, stdout);
+    }
+}
 
 struct GameScanState {
     int tagSeen;
@@ -303,7 +326,7 @@ int SetUpFen(GameScanState& g) {
                std::popcount(board.occupiedBy[BLACK]) <= 16;
     }
     if (!good) {
-        std::printf("Error: bad FEN: %.*s\n", QUOTE_LIMIT, valueText);
+        Report("Error: bad FEN: %.*s\n", QUOTE_LIMIT, valueText);
         SetupFromEpd(initialFen);
         return 1;
     }
@@ -313,6 +336,7 @@ int SetUpFen(GameScanState& g) {
 
 // Acts on a tag value. Returns 1 on an error.
 int StoreTagValue(GameScanState& g) {
+    if (pgnMode == PGN_SKIP) return 0;
     bool load = pgnMode == PGN_LOAD;
     const char* v = valueText;
     switch (g.tagKind) {
@@ -369,7 +393,7 @@ int StoreTagValue(GameScanState& g) {
             break;
         case TAG_FEN:
             if (valueLength > FEN_LIMIT) {
-                std::printf("Error: FEN too long: %.*s\n", QUOTE_LIMIT, v);
+                Report("Error: FEN too long: %.*s\n", QUOTE_LIMIT, v);
                 return 1;
             }
             if (SetUpFen(g)) return 1;
@@ -469,10 +493,10 @@ Move MatchPlainSan(const char* text) {
 // Makes one move token. Returns 1 on an error.
 int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     if (length > MOVE_LIMIT) {
-        std::printf("Error: move too long: %.*s\n", QUOTE_LIMIT, token);
+        Report("Error: move too long: %.*s\n", QUOTE_LIMIT, token);
         return 1;
     }
-    if (g.truncated) return 0;
+    if (g.truncated || pgnMode == PGN_SKIP) return 0;
     if (historyTop + 1 >= PGN_MAX_HALF_MOVES) {
         g.truncated = 1;
         if (pgnMode == PGN_LOAD)
@@ -489,7 +513,7 @@ int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     if (!move) {
         MoveListEntry* entry = n ? ParseMove(text) : nullptr;
         if (!entry) {
-            std::printf("Illegal move: %s\n", token);
+            Report("Illegal move: %s\n", token);
             return 1;
         }
         move = entry->move;
@@ -499,8 +523,9 @@ int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     DoMove(side, &move);
     if (pgnMode == PGN_BOOK && (side == WHITE ? g.whiteTrusted : g.blackTrusted) &&
         BookBuilderAdd(g.gameResult, side) == 4) {
-        std::printf("Book full - Failed to add move %s\n", token);
+        Report("Book full - Failed to add move %s\n", token);
         ShowBoard();
+        pgnScanFault = PGN_FAULT_BOOK_FULL;
         return 1;
     }
     char* san = gameHistory[historyTop].san;
@@ -510,7 +535,7 @@ int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     return 0;
 }
 
-void IllegalCharacter(int c) { std::printf("Illegal character %c in input stream.\n", c); }
+void IllegalCharacter(int c) { Report("Illegal character %c in input stream.\n", c); }
 
 }  // namespace
 
@@ -530,14 +555,50 @@ void SetPgnInput(int fd) {
     scanState = MOVETEXT;
 }
 
-int ScanPgnGame() {
-    GameScanState g = {};
-    g.side = WHITE;
-    g.gameResult = 4;
+namespace {
+
+constexpr int END_AFTER_GAME = 3;  // ScanGame: the input ended after a tag or movetext
+
+// Appends a comment met inside a variation: nothing in it opens or closes
+// the variation. 0, or 1 when the input ends before a brace comment closes.
+int AppendVariationComment(GameScanState& g, int opening) {
+    if (opening == ';') {
+        AppendRun(g, [](int b) { return !IsLineEnd(b); });
+        return 0;
+    }
+    AppendRun(g, [](int b) { return b != '}'; });
+    if (Peek(0) != '}') return 1;
+    Consume(1);
+    Append(g, "}", 1);
+    return 0;
+}
+
+// An unclosed variation ends where the next game's tags begin; the line
+// breaks before them belong to no comment (else every save and load of the
+// game would add one).
+int EndOpenVariation(GameScanState& g) {
+    scanState = MOVETEXT;
+    if (!g.truncated) TrimCommentEnd();
+    return 0;
+}
+
+int ScanGame(GameScanState& g) {
     char token[QUOTE_LIMIT + 1];
     for (;;) {
         int c = Peek(0);
-        if (c < 0) return g.tagSeen || g.movetextSeen ? 1 : 2;
+        if (c < 0) {
+            if (scanState == BRACE_COMMENT) {
+                scanState = MOVETEXT;
+                Report("Error: comment not closed at the end of the input\n");
+                return 1;
+            }
+            if (scanState == VARIATION) {
+                EndOpenVariation(g);
+                Report("Error: variation not closed at the end of the input\n");
+                return 1;
+            }
+            return g.tagSeen || g.movetextSeen ? END_AFTER_GAME : 2;
+        }
         switch (scanState) {
             case MOVETEXT: {
                 if (IsWhitespace(c)) {
@@ -615,7 +676,7 @@ int ScanPgnGame() {
                             g.tagKind = tag.kind;
                     if (g.tagKind == TAG_OTHER) {
                         if (length > TAG_NAME_LIMIT) {
-                            std::printf("Error, tagname too long: %s", name);
+                            Report("Error, tagname too long: %s", name);
                             return 1;
                         }
                         std::memcpy(g.tagName, name, length + 1);
@@ -629,7 +690,7 @@ int ScanPgnGame() {
                         scanState = MOVETEXT;
                     } else {
                         Consume(1);
-                        std::printf("Bad character as tag name: %c\n", c);
+                        Report("Bad character as tag name: %c\n", c);
                         return 1;
                     }
                 } else if (IsLineEnd(c)) {
@@ -637,7 +698,7 @@ int ScanPgnGame() {
                     scanState = MOVETEXT;
                 } else {
                     Consume(1);
-                    std::printf("Bad character as tag name: %c\n", c);
+                    Report("Bad character as tag name: %c\n", c);
                     return 1;
                 }
                 break;
@@ -652,7 +713,7 @@ int ScanPgnGame() {
                     std::putchar('\n');
                 } else {
                     Consume(1);
-                    std::printf("Bad character as tag separator: %c\n", c);
+                    Report("Bad character as tag separator: %c\n", c);
                     return 1;
                 }
                 break;
@@ -723,42 +784,126 @@ int ScanPgnGame() {
                     --g.variationDepth;
                     Append(g, ")", 1);
                     if (g.variationDepth <= 0) scanState = MOVETEXT;
-                } else if (c == '[') {
-                    if (atLineStart && MatchAhead("[White")) {
-                        // An unclosed variation ends at the next game's White tag.
-                        scanState = MOVETEXT;
-                        return 0;
+                } else if (c == '{' || c == ';') {
+                    Consume(1);
+                    Append(g, c == '{' ? "{" : ";", 1);
+                    if (AppendVariationComment(g, c)) {
+                        EndOpenVariation(g);
+                        Report("Error: comment not closed at the end of the input\n");
+                        return 1;
                     }
+                } else if (c == '[') {
+                    // Only a tag line starts with "[" and a name: the next game's tags
+                    // end a variation left open.
+                    if (atLineStart && IsLetter(Peek(1))) return EndOpenVariation(g);
                     Consume(1);
                     Append(g, "[", 1);
                 } else {
-                    AppendRun(g, [](int b) { return b != '(' && b != ')' && b != '['; });
+                    AppendRun(g, [](int b) {
+                        return b != '(' && b != ')' && b != '[' && b != '{' && b != ';';
+                    });
                 }
                 break;
         }
     }
 }
 
-// Opens the file and reads its first game into a new game; the scanner's
-// verdict, or -1 when the file can't be opened.
-static int ReadFirstGame(const char* path) {
+}  // namespace
+
+int ScanPgnGame() {
+    GameScanState g = {};
+    g.side = WHITE;
+    g.gameResult = 4;
+    pgnScanFault = PGN_FAULT_NONE;
+    int status = ScanGame(g);
+    lastGameHadMovetext = g.movetextSeen;
+    if (status == END_AFTER_GAME) return 1;
+    if (status == 1 && pgnScanFault == PGN_FAULT_NONE) pgnScanFault = PGN_FAULT_GAME;
+    return status;
+}
+
+void SkipToNextGame() {
+    // Line by line: the scan that failed may have lost track of comments and
+    // variations, and a bad game must not take the good ones after it along.
+    // A game starts at an Event tag line, or at any tag line after movetext.
+    bool movetext = lastGameHadMovetext;
+    if (!atLineStart) SkipRestOfLine();
+    for (;;) {
+        SkipRun([](int b) { return IsLineEnd(b); });
+        int c = Peek(0);
+        if (c < 0) break;
+        if (c == '[' && (movetext || MatchAhead("[Event"))) break;
+        size_t blanks = 0;
+        while (Peek(blanks) == ' ' || Peek(blanks) == '\t') ++blanks;
+        int first = Peek(blanks);
+        if (first >= 0 && first != '[' && !IsLineEnd(first)) movetext = true;
+        SkipRestOfLine();
+    }
+    scanState = MOVETEXT;
+}
+
+int ScanNextGame() {
+    int status = ScanPgnGame();
+    if (status == 2) return PGN_NO_GAME;
+    if (status == 0 || pgnScanFault == PGN_FAULT_NONE) return PGN_GAME;
+    if (pgnScanFault == PGN_FAULT_BOOK_FULL) return PGN_BOOK_FULL;
+    SkipToNextGame();
+    return PGN_GAME_SKIPPED;
+}
+
+namespace {
+
+// Whether anything but whitespace is left of the scanner's input.
+bool InputLeft() {
+    if (scanState == MOVETEXT) SkipRun(IsWhitespace);
+    return Peek(0) >= 0;
+}
+
+}  // namespace
+
+// Reads past count games of the scanner's input; returns how many were there.
+static int SkipGames(int count) {
+    pgnMode = PGN_SKIP;
+    int found = 0;
+    while (found < count && ScanNextGame() != PGN_NO_GAME) ++found;
+    pgnMode = PGN_LOAD;
+    return found;
+}
+
+// Opens the file and reads its number-th game into a new game: the scanner's
+// verdict; -1 when the file can't be opened; -2 when it holds fewer games
+// (their count is left in *before).
+static int ReadGame(const char* path, int number, int* before) {
     int fd = open(path, O_RDONLY);
     if (fd < 0) {
         std::printf("Cannot open file %s\n", path);
         return -1;
     }
     SetPgnInput(fd);
-    StartNewGame();
-    ResetPgnTags();
-    pgnMode = PGN_LOAD;
-    int scanned = ScanPgnGame();
+    *before = SkipGames(number - 1);
+    // The plain form reads what there is, as it always did, even nothing.
+    bool found = *before == number - 1 && (number == 1 || InputLeft());
+    int scanned = -2;
+    if (found) {
+        StartNewGame();
+        ResetPgnTags();
+        pgnMode = PGN_LOAD;
+        scanned = ScanPgnGame();
+    }
     SetPgnInput(-1);
     close(fd);
     return scanned;
 }
 
-int LoadPgn(const char* path) {
-    if (ReadFirstGame(path) < 0) return -1;
+int LoadPgn(const char* path, int number) {
+    int before = 0;
+    int scanned = ReadGame(path, number, &before);
+    if (scanned == -1) return -1;
+    if (scanned == -2) {
+        std::printf("File %s holds only %d game%s\n", path, before, before == 1 ? "" : "s");
+        std::fflush(stdout);
+        return -2;
+    }
     ClearTransposition();
     std::fflush(stdout);
     return 0;
@@ -767,15 +912,26 @@ int LoadPgn(const char* path) {
 int LoadPgnGame(const char* path) {
     static GameState kept;  // large: kept out of the stack
     SaveGameState(kept);
-    int scanned = ReadFirstGame(path);
+    int before = 0;
+    int scanned = ReadGame(path, 1, &before);
     std::fflush(stdout);
     // An error before any tag or move, or nothing at all: not a game.
     bool found = scanned == 0 || historyTop >= 0 || AnyPgnTagKept();
     if (scanned < 0 || !found) {
         RestoreGameState(kept);
-        return scanned < 0 ? -1 : -2;
+        return scanned == -1 ? -1 : -2;
     }
     DropGameState(kept);
     ClearTransposition();
     return 0;
+}
+
+int CountPgnGames(const char* path, int limit) {
+    int fd = open(path, O_RDONLY);
+    if (fd < 0) return -1;
+    SetPgnInput(fd);
+    int count = SkipGames(limit);
+    SetPgnInput(-1);
+    close(fd);
+    return count;
 }

@@ -87,6 +87,15 @@ int AppendComment(const char* text, size_t n) {
     return AppendToBuffer(commentStore[historyTop], &gameHistory[historyTop].comment, text, n);
 }
 
+void TrimCommentEnd() {
+    if (pgnMode != PGN_LOAD) return;
+    CommentBuffer& store = historyTop < 0 ? initialBuffer : commentStore[historyTop];
+    char* text = historyTop < 0 ? pgnTags.initialComment : gameHistory[historyTop].comment;
+    if (!text || text != store.text) return;
+    while (store.length > 0 && std::strchr(" \t\n\r\f", text[store.length - 1])) --store.length;
+    text[store.length] = 0;
+}
+
 void ClearComments() {
     for (int i = 0; i < HISTORY_SIZE; ++i) {
         gameHistory[i].comment = nullptr;

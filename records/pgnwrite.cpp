@@ -83,7 +83,7 @@ int WritePgn(const char* path, const char* resultText, int append) {
         const HistoryEntry& e = gameHistory[i];
         if (i % 2 == 0)
             length += size_t(std::snprintf(line + length, sizeof line - length, "%d. ", i / 2 + 1));
-        length += size_t(std::snprintf(line + length, sizeof line - length, "%.7s ", e.san));
+        length += size_t(std::snprintf(line + length, sizeof line - length, "%.*s ", int(sizeof e.san), e.san));
         if (length > LINE_WIDTH) {
             size_t cut = LINE_WIDTH - 1;
             while (cut > 0 && line[cut] != ' ') --cut;

@@ -123,15 +123,14 @@ bool LegalAtPly(int ply, Move move) {
     return false;
 }
 
-void PrintPrincipalVariation(int score) {
-    char san[8];
-    std::snprintf(san, sizeof san, "%s", MoveToSan(rootBestMove, 1));
-    PrintBoth(" %s", san);
-    int printed = int(std::strlen(san)) + 1;
-    if (!RoomForPvMove(1)) {
-        PrintBoth("\n");
-        return;
-    }
+// Walks the principal variation: rootBestMove, then the table's moves while
+// they are legal, short of a repetition and of the mate the score promises.
+// visit(move, ply) sees each move with ply's moves generated, before it is
+// made; every move made here is taken back before returning.
+template <class Visit>
+void WalkPrincipalVariation(int score, Visit visit) {
+    visit(rootBestMove, 1);
+    if (!RoomForPvMove(1)) return;
 
     Move made[MAX_PLY + 1];
     int madeCount = 0;
@@ -148,24 +147,43 @@ void PrintPrincipalVariation(int score) {
             if (IsMateScore(score) && std::abs(score) == 32769 - p) break;
             if (RepetitionCount() != 0) break;
             if (!LegalAtPly(p, move)) break;
-            if (printed > PV_LINE_WIDTH) {
-                PrintBoth("\n\t\t\t\t");
-                printed = 0;
-            }
-            std::snprintf(san, sizeof san, "%s", MoveToSan(move, p));
-            PrintBoth(" %s", san);
-            printed += int(std::strlen(san)) + 1;
+            visit(move, p);
             made[madeCount] = move;
             DoMove(side, &made[madeCount]);
             madeCount++;
             GenerateRootList(p + 1);
         }
     }
-    PrintBoth("\n");
     while (madeCount > 0) {
         madeCount--;
         UndoMove(board.sideToMove, &made[madeCount]);
     }
+}
+
+void PrintPrincipalVariation(int score) {
+    // An interface reads one line per thinking line: wrap only for people.
+    bool wrap = !TestEngineFlag(XBOARD);
+    int printed = 0;
+    WalkPrincipalVariation(score, [&](Move move, int ply) {
+        if (wrap && ply > 1 && printed > PV_LINE_WIDTH) {
+            PrintBoth("\n\t\t\t\t");
+            printed = 0;
+        }
+        char san[8];
+        std::snprintf(san, sizeof san, "%s", MoveToSan(move, ply));
+        PrintBoth(" %s", san);
+        printed += int(std::strlen(san)) + 1;
+    });
+    PrintBoth("\n");
+}
+
+// Hands the line to the host's thinking hook.
+void ReportThinking(int score, char marker) {
+    Move pv[MAX_PLY + 1];
+    int length = 0;
+    if (marker == '.' || marker == '&')
+        WalkPrincipalVariation(score, [&](Move move, int) { pv[length++] = move; });
+    thinkingHook(marker, score, pv, length);
 }
 
 }  // namespace
@@ -176,11 +194,18 @@ void ShowLine(Move, int score, char marker) {
     // 1.
     if (!TestEngineFlag(POST)) return;
     if (TestEngineFlag(SOLVE) && nodeCount <= 499999) return;
-    if (marker == '&' && (iterationDepth == 1 || TestEngineFlag(XBOARD))) return;
+    // Analysis shows every new best move, as the interfaces expect of it.
+    if (marker == '&' &&
+        (iterationDepth == 1 || (TestEngineFlag(XBOARD) && !TestEngineFlag(ANALYZE))))
+        return;
     if (rootBestScore == NO_ROOT_SCORE) return;
 
     // 2.
     elapsedTime = ElapsedSeconds(searchStartTime);
+    if (thinkingHook) {
+        ReportThinking(score, marker);
+        return;
+    }
     long nodes = long(nodeCount) + long(quiesceNodeCount);
     int mateIn = 0;
     if (score > MATE_BOUND)
@@ -374,8 +399,10 @@ void Iterate() {
             rootBestScore = NO_ROOT_SCORE;
             v = SearchRootMoves(iterationDepth, -32767, alpha);
         }
-        // d.
-        ShowLine(rootBestMove, v, '.');
+        // d. An analysis stopped by the interface has moved on to another
+        // position: a line about the old one would be read as about the new.
+        if (!(TestEngineFlag(ANALYZE) && TestEngineFlag(STOP_SEARCH)))
+            ShowLine(rootBestMove, v, '.');
         previousScore = v;
         // e. No new iteration once two thirds of the time are gone.
         if (searchDepth == 0 && TestEngineFlag(TIME_CONTROL) &&

@@ -9,6 +9,7 @@ int (*pollHook)() = nullptr;
 void (*interruptHook)() = nullptr;
 FILE* engineOutput = stdout;
 int (*bookProbeHook)(int listAll) = nullptr;
+void (*thinkingHook)(char marker, int score, const Move* pv, int length) = nullptr;
 
 void SetMessage(const char* format, ...) {
     va_list args;

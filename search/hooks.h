@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdio>
+#include "position/position.h"
 
 constexpr int MESSAGE_SIZE = 128;
 
@@ -16,11 +17,17 @@ constexpr int MESSAGE_SIZE = 128;
 extern char messageText[MESSAGE_SIZE];
 // Called after every SetMessage with the new text; may be null.
 extern void (*messageHook)(const char* text);
-// Between search iterations: non-zero when the host wants the search stopped.
+// Between search iterations and every few thousand nodes inside them:
+// non-zero when the host wants the search stopped.
 extern int (*pollHook)();
 // Called from the interrupt-signal handler after it has stopped the search;
 // may be null. It runs inside a signal handler: it may only set a flag.
 extern void (*interruptHook)();
+// When installed, the thinking lines go to the host instead of standard
+// output: marker as ShowLine's, the score from the side to move's view and
+// the principal variation (empty for fail-high and fail-low lines). Depth,
+// nodes and time are in the search's globals.
+extern void (*thinkingHook)(char marker, int score, const Move* pv, int length);
 
 // The engine's text stream: standard output unless a log file is installed.
 extern FILE* engineOutput;

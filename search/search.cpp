@@ -10,6 +10,7 @@
 #include "search/driver.h"
 #include "search/eval.h"
 #include "search/flags.h"
+#include "search/hooks.h"
 #include "search/hashtable.h"
 #include "search/movepick.h"
 #include "search/timecontrol.h"
@@ -41,6 +42,13 @@ uint32_t oneReplyExtensions = 0;
 uint32_t horizonExtensions = 0;
 uint32_t mateThreatExtensions = 0;
 uint32_t kingThreatExtensions = 0;
+int32_t selectiveDepth = 0;
+int32_t rootMoveIndex = 0;
+
+namespace {
+// Node count at the last look at the host's input.
+uint32_t lastInputCheck = 0;
+}  // namespace
 
 namespace {
 
@@ -99,9 +107,20 @@ void ClearSearchStatistics() {
     horizonExtensions = 0;
     mateThreatExtensions = 0;
     kingThreatExtensions = 0;
+    selectiveDepth = 0;
+    rootMoveIndex = 0;
+    lastInputCheck = 0;
 }
 
 void TimeCheck() {
+    // The host's input is looked at under a fixed depth too, so that a move-now
+    // request or a stop is answered within milliseconds, not at the end of an
+    // iteration.
+    uint32_t nodes = nodeCount + quiesceNodeCount;
+    if (nodes - lastInputCheck >= INPUT_CHECK_NODES) {
+        lastInputCheck = nodes;
+        if (EnginePollHook()) SetEngineFlag(STOP_SEARCH);
+    }
     if (searchDepth != 0 || nodeCount % 1024 != 0) return;
     elapsedTime = ElapsedSeconds(searchStartTime);
     if (elapsedTime >= searchTime) {
@@ -119,6 +138,7 @@ int AlphaBeta(int ply, int depth, int alpha, int beta, int nodeKind) {
     const int s = board.sideToMove;
     const int x = s ^ 1;
     bool extended = false;
+    if (ply > selectiveDepth) selectiveDepth = ply;
 
     // 1. Draws: by rule, or one earlier occurrence of this position.
     if (IsDrawnByRule()) return 0;
@@ -365,6 +385,7 @@ int AlphaBeta(int ply, int depth, int alpha, int beta, int nodeKind) {
 int QuiescenceSearch(int ply, int alpha, int beta) {
     const int s = board.sideToMove;
     const int x = s ^ 1;
+    if (ply > selectiveDepth) selectiveDepth = ply;
 
     // 1.
     if (IsDrawnByRule()) return 0;
@@ -450,6 +471,7 @@ int SearchRootMoves(int depth, int alpha, int beta) {
     int index = 0;
     for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; e++, index++) {
         PickBest(e, 1);
+        rootMoveIndex = index;
         // a.
         if (!TestEngineFlag(XBOARD) && TestEngineFlag(POST) &&
             (nodeCount > 499999 || !TestEngineFlag(SOLVE))) {

@@ -61,12 +61,19 @@ extern uint32_t oneReplyExtensions;
 extern uint32_t horizonExtensions;
 extern uint32_t mateThreatExtensions;
 extern uint32_t kingThreatExtensions;
+extern int32_t selectiveDepth;  // deepest ply reached by this search
+extern int32_t rootMoveIndex;   // place in the root list of the root move being searched
+
+// Nodes between two looks at the host's input (EnginePollHook) inside the search.
+constexpr uint32_t INPUT_CHECK_NODES = 4096;
 
 inline bool IsMateScore(int score) { return score > MATE_BOUND || score < -MATE_BOUND; }
 
 // Zeroes every counter above.
 void ClearSearchStatistics();
-// The clock test made every 1024 nodes; sets STOP_SEARCH when time is up.
+// Called after every searched move: asks the host's input hook every
+// INPUT_CHECK_NODES nodes and tests the clock every 1024; sets STOP_SEARCH
+// when either says stop.
 void TimeCheck();
 
 int SearchRootMoves(int depth, int alpha, int beta);

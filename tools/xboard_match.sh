@@ -3,7 +3,7 @@
 # prints the games' results and the score.
 #
 #   tools/xboard_match.sh [-g GAMES] [-c "MOVES MINUTES" | -s SECONDS | -i "MINUTES INCREMENT"]
-#                         [-H HASH_SLOTS] [-e ENGINE] [-o DIR]
+#                         [-H HASH_SLOTS] [-e ENGINE] [-o DIR] [-u]
 #
 #   -g  games to play, colours alternating (default 2)
 #   -c  classical control, MOVES in MINUTES (default "40 1")
@@ -12,18 +12,23 @@
 #   -H  hashsize sent to kestrel-engine before each game (default: its own)
 #   -e  engine binary (default build/kestrel-engine)
 #   -o  directory for games.pgn and xboard.debug (default: a new temporary one)
+#   -u  run kestrel-engine in UCI mode, through polyglot (xboard's -fUCI)
 #
 # Needs: apt-get install --no-install-recommends xboard fairymax xvfb xauth
+#        (and polyglot for -u)
 # Exit status 0 when every game finished and none was lost on time.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
+# xboard starts polyglot by name.
+export PATH="$PATH:/usr/games"
 games=2
 clock=(-mps 40 -tc 1)
 hash=""
 engine="$PWD/build/kestrel-engine"
 out=""
-while getopts "g:c:s:i:H:e:o:" opt; do
+uci=()
+while getopts "g:c:s:i:H:e:o:u" opt; do
     case "$opt" in
         g) games="$OPTARG" ;;
         c) read -r moves minutes <<<"$OPTARG"; clock=(-mps "$moves" -tc "$minutes") ;;
@@ -33,7 +38,8 @@ while getopts "g:c:s:i:H:e:o:" opt; do
         H) hash="$OPTARG" ;;
         e) engine="$(realpath "$OPTARG")" ;;
         o) out="$OPTARG" ;;
-        *) sed -n '2,18p' "$0"; exit 2 ;;
+        u) uci=(-fUCI) ;;
+        *) sed -n '2,20p' "$0"; exit 2 ;;
     esac
 done
 for tool in /usr/games/xboard /usr/games/fairymax xvfb-run; do
@@ -46,10 +52,14 @@ rm -f "$out/games.pgn"
 
 init='new\nrandom\n'
 [ -z "$hash" ] || init="new\\nrandom\\nhashsize $hash\\n"
+((${#uci[@]} == 0)) || command -v /usr/games/polyglot >/dev/null ||
+    { echo "missing /usr/games/polyglot (see the header of $0)" >&2; exit 2; }
+# The engine reads its opening book from its working directory.
+ln -sf "$PWD/book.dat" "$out/book.dat"
 
 # The engine runs in its own directory so that any file it writes stays there.
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" /usr/games/xboard \
-    -fcp "$engine" -fd "$out" -firstInitString "$init" \
+    -fcp "$engine" -fd "$out" -firstInitString "$init" "${uci[@]}" \
     -scp /usr/games/fairymax -sd "$out" \
     -matchGames "$games" "${clock[@]}" \
     -saveGameFile "$out/games.pgn" -debug -nameOfDebugFile "$out/xboard.debug" \

@@ -213,6 +213,13 @@ TEST_F(CommandsTest, SetboardAcceptsLegalPositionsAndRefusesOthersIntact) {
     EXPECT_EQ(historyTop, -1);
     EXPECT_EQ(board.castleRights, CASTLE_WK);
     EXPECT_EQ(board.kingSquare[WHITE], 4);
+    // A castling right without its rook and an en-passant square without a
+    // pawn behind it are dropped, not refused.
+    EXPECT_NE(Output("setboard 4k3/8/8/8/8/8/8/4K3 w K e6 0 1")
+                  .find("Dropped castling rights K and en-passant square e6: not possible here\n"),
+              std::string::npos);
+    EXPECT_EQ(board.castleRights, 0);
+    EXPECT_EQ(board.epSquare, -1);
 
     SetUpFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     Run("e2e4");
@@ -225,8 +232,6 @@ TEST_F(CommandsTest, SetboardAcceptsLegalPositionsAndRefusesOthersIntact) {
              "setboard 4k3/8/8/8/8/8/8/8 w - - 0 1",     // no white king
              "setboard 4k3/8/8/8/8/8/8/3KK3 w - - 0 1",  // two white kings
              "setboard 4k3/8/8/8/8/8/8/4RK2 w - - 0 1",  // black in check, white to move
-             "setboard 4k3/8/8/8/8/8/8/4K3 w K - 0 1",   // castling without a rook
-             "setboard 4k3/8/8/8/8/8/8/4K3 w - e6 0 1",  // no pawn behind e6
              "setboard 4k3/8/8/8/8/8/8/4K3 w - e4 0 1",  // en passant on rank 4
              "setboard 4k3/9/8/8/8/8/8/4K3 w - - 0 1",   // nine squares in a rank
          }) {

@@ -56,7 +56,8 @@ TEST_F(ConsoleInputTest, SplitsLinesAndDropsOverlongOnes) {
         {std::string(128, 'a') + "\nping 1\n", {{-1, ""}, {1, "ping 1"}}},
         {std::string(300, 'b') + "\nping 2\n", {{-1, ""}, {1, "ping 2"}}},
         // Longer than the whole input buffer.
-        {std::string(3 * CONSOLE_BUFFER_SIZE, 'c') + "\nping 3", {{-1, ""}, {1, "ping 3"}}},
+        // (the whole input is written before it is read: it must fit in a pipe).
+        {std::string(CONSOLE_BUFFER_SIZE + 4000, 'c') + "\nping 3", {{-1, ""}, {1, "ping 3"}}},
         {std::string(200, 'd'), {{-1, ""}}},
     };
     for (const Case& c : cases) {
@@ -75,30 +76,61 @@ TEST_F(ConsoleInputTest, SplitsLinesAndDropsOverlongOnes) {
     }
 }
 
-TEST_F(ConsoleInputTest, PollStopsForMoveNowAndGameChangesButKeepsTheLines) {
-    EXPECT_EQ(ConsolePoll(), 0);
-    Send("post\nping 3\n");
-    EXPECT_EQ(ConsolePoll(), 0);
-    Send("qu");  // not a whole line yet
-    EXPECT_EQ(ConsolePoll(), 0);
-    Send("it\n");
-    EXPECT_EQ(ConsolePoll(), 1);
-    Send("?\n");
-    EXPECT_EQ(ConsolePoll(), 1);
-    char line[INPUT_SIZE];
-    for (const char* expected : {"post", "ping 3", "quit", "?"}) {
-        ASSERT_EQ(ReadConsoleLine(line), 1);
-        EXPECT_STREQ(line, expected);
+TEST_F(ConsoleInputTest, OnlyMoveNowAndTheProtocolsInterruptionsStopASearch) {
+    struct Case {
+        bool xboard;
+        const char* queued;
+        int stops;
+        std::vector<const char*> left;  // the lines still to run, in order
+    } cases[] = {
+        // Plain text: everything but "?" waits its turn; "?" is used up.
+        {false, "post\nping 3\nquit\nforce\nnew\n", 0, {"post", "ping 3", "quit", "force", "new"}},
+        {false, "show game\n  ?\nquit\n", 1, {"show game", "quit"}},
+        {false, "qu", 0, {}},  // not a whole line yet
+        // xboard: also the commands that end or change the game, which stay.
+        {true, "force\n", 1, {"force"}},
+        {true,
+         "time 100\notim 100\nresult 1-0 {White mates}\n",
+         1,
+         {"time 100", "otim 100", "result 1-0 {White mates}"}},
+        {true, "post\nping 1\nlevel 40 5 0\nhint\n", 0, {"post", "ping 1", "level 40 5 0", "hint"}},
+        {true, "?\nping 2\n", 1, {"ping 2"}},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        if (c.xboard)
+            SetEngineFlag(XBOARD);
+        else
+            ClearEngineFlag(XBOARD);
+        Send(c.queued);
+        EXPECT_EQ(ConsolePoll(), c.stops) << c.queued;
+        Close();
+        char line[INPUT_SIZE];
+        for (const char* expected : c.left) {
+            ASSERT_EQ(ReadConsoleLine(line), 1) << c.queued;
+            EXPECT_STREQ(line, expected);
+        }
+        if (std::string(c.queued) != "qu") {
+            EXPECT_EQ(ReadConsoleLine(line), 0) << c.queued;
+        }
     }
-    EXPECT_EQ(ConsolePoll(), 0);
-    for (const char* command : {"force\n", "new\n", "undo\n", "result 1-0\n", "  ?\n"}) {
+    ClearEngineFlag(XBOARD);
+}
+
+TEST_F(ConsoleInputTest, EveryProtocolInterruptionStopsAnXboardSearch) {
+    SetEngineFlag(XBOARD);
+    for (const char* command : {"force\n", "new\n", "quit\n", "undo\n", "remove\n", "exit\n",
+                                "result *\n", "setboard 8/8/8/8/8/8/8/K6k w - - 0 1\n"}) {
         Send(command);
         EXPECT_EQ(ConsolePoll(), 1) << command;
+        char line[INPUT_SIZE];
         ASSERT_EQ(ReadConsoleLine(line), 1);
     }
     // End of input alone does not stop a search.
     Close();
     EXPECT_EQ(ConsolePoll(), 0);
+    ClearEngineFlag(XBOARD);
 }
 
 using ConsoleTest = EngineTest;

@@ -33,9 +33,9 @@ TEST(MatchWordTest, ComparesFirstWordsExactly) {
 TEST(CommandTableTest, HoldsEveryRowOnceAndEachNameReachesItsOwnRow) {
     constexpr const char* names[COMMAND_COUNT] = {
         "?",        "accepted", "activate", "analyze", "bk",       "black",   "book",    "computer",
-        "depth",    "draw",     "easy",     "edit",    "epd",      "epdload", "epdsave", "exit",
+        "cores",    "depth",    "draw",     "easy",     "edit",    "epd",      "epdload", "epdsave", "exit",
         "force",    "go",       "hard",     "hash",    "hashsize", "help",    "hint",    "level",
-        "list",     "load",     "manual",   "name",    "new",      "nopost",  "null",    "otim",
+        "list",     "load",     "manual",   "memory",   "name",    "new",      "nopost",  "null",    "otim",
         "pgnload",  "pgnsave",  "ping",     "post",    "protover", "quit",    "random",  "rating",
         "rejected", "remove",   "result",   "save",    "setboard", "show",    "solve",   "solveepd",
         "st",       "switch",   "test",     "time",    "undo",     "usage",   "variant", "version",

@@ -56,7 +56,9 @@ TEST(EngineSessionTest, XboardGameTurnsMessagesIntoProtocolLines) {
 
 TEST(EngineSessionTest, CommandsThatEndTheGameAbandonTheSearch) {
     // quit and force arrive while the engine thinks: no move is announced.
-    for (const char* input : {"xboard\nst 60\ngo\nquit\n", "xboard\nst 60\ngo\nforce\nping 1\n"}) {
+    // The book stays out of it wherever the test runs.
+    for (const char* input :
+         {"xboard\nbook off\nst 60\ngo\nquit\n", "xboard\nbook off\nst 60\ngo\nforce\nping 1\n"}) {
         std::string out = Session(input);
         EXPECT_FALSE(Has(out, "move ")) << input << "\n" << out;
     }

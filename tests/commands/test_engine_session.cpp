@@ -1,109 +1,41 @@
 // kestrel-engine driven through its standard input the way a person or a
 // chess interface does: one line at a time, reading the answer before the
-// next line goes out (the console looks ahead at queued lines while it
-// thinks, so a whole script sent at once would play differently).
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
+// next line goes out.
 #include <string>
 
+#include "engine_process.h"
 #include "scratch_fixture.h"
 
 namespace {
 
-// Only a guard against a hung engine: every answer comes far sooner.
-constexpr int ANSWER_DEADLINE_MS = 60000;
-
 class EngineSession : public ScratchTest {
 protected:
+    // The engine works in the scratch directory, where the test's files are.
     void SetUp() override {
         ScratchTest::SetUp();
-        int toEngine[2], fromEngine[2];
-        ASSERT_EQ(pipe(toEngine), 0);
-        ASSERT_EQ(pipe(fromEngine), 0);
-        pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            dup2(toEngine[0], 0);
-            dup2(fromEngine[1], 1);
-            dup2(fromEngine[1], 2);
-            close(toEngine[1]);
-            close(fromEngine[0]);
-            execl(KESTREL_ENGINE_BIN, KESTREL_ENGINE_BIN, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(toEngine[0]);
-        close(fromEngine[1]);
-        input = toEngine[1];
-        output = fromEngine[0];
-        signal(SIGPIPE, SIG_IGN);
+        engine.Start(false);
     }
 
+    // The engine goes before its directory does.
     void TearDown() override {
-        if (input >= 0) close(input);
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        close(output);
+        engine.Stop();
         ScratchTest::TearDown();
     }
 
-    void Send(const std::string& line) {
-        std::string text = line + "\n";
-        ASSERT_EQ(write(input, text.data(), text.size()), ssize_t(text.size()));
-    }
-
-    // Everything the engine prints up to and including marker.
-    std::string ReadUntil(const std::string& marker) {
-        auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(ANSWER_DEADLINE_MS);
-        for (;;) {
-            size_t at = pending.find(marker);
-            if (at != std::string::npos) {
-                std::string answer = pending.substr(0, at + marker.size());
-                pending.erase(0, at + marker.size());
-                return answer;
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            deadline - std::chrono::steady_clock::now())
-                            .count();
-            pollfd p = {output, POLLIN, 0};
-            if (left <= 0 || poll(&p, 1, int(left)) <= 0) break;
-            char buffer[4096];
-            ssize_t n = read(output, buffer, sizeof buffer);
-            if (n <= 0) break;
-            pending.append(buffer, size_t(n));
-        }
-        ADD_FAILURE() << "no \"" << marker << "\" in:\n" << pending;
-        std::string all = pending;
-        pending.clear();
-        return all;
-    }
+    void Send(const std::string& line) { engine.SendLine(line); }
 
     // Sends line and returns what it printed: a ping behind it marks the end.
     std::string Ask(const std::string& line) {
         Send(line);
         std::string mark = "pong " + std::to_string(++pings);
         Send("ping " + std::to_string(pings));
-        std::string answer = ReadUntil(mark + "\n");
+        std::string answer = engine.ReadUntil(mark + "\n");
         return answer.substr(0, answer.size() - mark.size() - 1);
     }
 
-    pid_t pid = -1;
-    int input = -1;
-    int output = -1;
+    EngineProcess engine;
     int pings = 0;
-    std::string pending;
 };
-
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 const char* const START_BOARD =
     "r n b q k b n r \n"
@@ -175,10 +107,7 @@ TEST_F(EngineSession, AGameWithTakeBacksFilesBookModesAndDisplays) {
     EXPECT_TRUE(Has(reply, "My move is: ")) << reply;
     EXPECT_TRUE(Has(Ask("show game"), "  1.          "));
     Send("quit");
-    int status = -1;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    pid = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(engine.ExitStatus(), 0);
 }
 
 TEST_F(EngineSession, HelpNamedGameResultsPlayersAndSolving) {

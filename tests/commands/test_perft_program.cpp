@@ -32,6 +32,12 @@ TEST(PerftProgram, CountsAndDivides) {
     EXPECT_NE(("\n" + r.out).find("\n2039\n"), std::string::npos) << r.out;
     r = RunEngine("perft 1 '8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -'");
     EXPECT_NE(("\n" + r.out).find("\n14\n"), std::string::npos) << r.out;
+    // Rights the position cannot have are dropped, with one line saying so.
+    r = RunEngine("perft 1 '4k3/8/8/8/8/8/8/4K3 w KQkq e6'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Dropped castling rights KQkq and en-passant square e6"), std::string::npos)
+        << r.out;
+    EXPECT_NE(("\n" + r.out).find("\n5\n"), std::string::npos) << r.out;
     r = RunEngine("perft 2 --divide");
     EXPECT_NE(r.out.find("e2e4: 20\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n400\n"), std::string::npos) << r.out;

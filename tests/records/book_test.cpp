@@ -280,7 +280,8 @@ TEST_F(BookBuildTest, ReportProgressAndTiming) {
     ten = nine + "[White \"a\"]\n1. e4 *\n";
     std::string out = Build(nine);
     EXPECT_EQ(out.find("Games processed"), std::string::npos);
-    EXPECT_NE(out.find("Time = 1 seconds\nGames compiled: 9\nGames per second: 9.000000\n"
+    EXPECT_NE(out.find("Time = 1 seconds\nGames compiled: 9\nGames skipped: 0\n"
+                       "Games per second: 9.000000\n"
                        "Positions scanned: 0\n"),
               std::string::npos)
         << out;

@@ -37,7 +37,7 @@ const char* const kThree =
     "8/8/8/8/8/8/8/K6k w - - bm Kb2; id \"three\";";  // no final newline
 
 TEST_F(EpdFileTest, WritesTheBoardSideRightsAndEnPassantSquare) {
-    EXPECT_EQ(WriteEpdPosition("out.epd extra words"), 0);
+    EXPECT_EQ(WriteEpdPosition(" out.epd \t"), 0);
     Move m = ParseMove("e4")->move;
     DoMove(WHITE, &m);
     EXPECT_EQ(WriteEpdPosition("out.epd"), 0);
@@ -93,7 +93,7 @@ TEST_F(EpdFileTest, LoadsTheNthPositionSkippingBadLines) {
 TEST_F(EpdFileTest, IllegalPositionsLoadButEndTheGame) {
     const char* positions[] = {
         "4k3/8/8/8/8/8/8/3KK3 w - -",   // two white kings
-        "4k3/8/8/8/8/8/8/4K2R w KQ -",  // a right without its rook
+        "8/8/8/8/8/8/8/4K3 w - -",      // no black king
         "4k3/8/8/8/8/8/8/R3K3 w - - ",  // fine, for contrast
         "4k3/4R3/8/8/8/8/8/4K3 w - -",  // Black in check with White to move
     };

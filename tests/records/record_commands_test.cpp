@@ -52,7 +52,7 @@ TEST_F(RecordCommandsTest, SaveLoadAndRemove) {
 
     Load("1. e4 e5 2. Nf3 *");
     Run([] { PgnSaveCommand("saved.pgn more"); });
-    Run([] { PgnLoadCommand("saved.pgn"); });
+    Run([] { PgnLoadCommand("saved.pgn more"); });
     EXPECT_EQ(Moves(), "e4 e5 Nf3");
 
     // remove takes back two half-moves and appends the game to game.log.

@@ -73,11 +73,11 @@ TEST(EpdSetup, CheckPosition) {
         {"8/8/8/8/8/8/8/4K3 w - -", 0},     // no black king
         {"4k3/8/8/8/8/8/8/4K2R w - -", 1},
         {"4k3/8/8/8/8/8/8/4R2K w - -", 0},       // black in check, white to move
-        {"r3k2r/8/8/8/8/8/8/R3K3 w KQkq -", 0},  // no rook on h1
+        {"r3k2r/8/8/8/8/8/8/R3K3 w KQkq -", 1},  // the set-up drops K: no rook on h1
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", 1},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", 1},
-        {"4k3/8/8/4P3/8/8/8/4K3 w - d6", 0},           // no pawn behind d6
-        {"4k3/8/8/8/3pP3/8/8/4K3 w - e3", 0},          // wrong rank for the side
+        {"4k3/8/8/4P3/8/8/8/4K3 w - d6", 1},           // d6 dropped: no pawn behind it
+        {"4k3/8/8/8/3pP3/8/8/4K3 w - e3", 1},          // e3 dropped: wrong rank for the side
         {"QQQQkQQQ/QQQQQQQQ/8/8/8/8/8/4K3 w - -", 0},  // unreachable material
         {"4k3/8/8/8/8/8/8/P3K3 w - -", 0},             // pawn on the first rank
         {"Q3k3/Q7/Q7/Q7/Q7/Q7/Q7/Q3K3 b - -", 1},      // the side to move may be in check

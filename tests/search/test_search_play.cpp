@@ -214,6 +214,41 @@ TEST_F(PlayTest, AHeldButtonStopsAfterTheIteration) {
     EXPECT_TRUE(IsLegalMoveOfStart(gameHistory[0].move));
 }
 
+TEST_F(PlayTest, TheInputIsLookedAtInsideIterationsWithoutChangingTheSearch) {
+    const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1";
+    static int polls;
+    struct Run {
+        uint64_t nodes;
+        Move move;
+    };
+    auto search = [&](int (*hook)()) {
+        Position(fen);
+        polls = 0;
+        pollHook = hook;
+        searchDepth = 5;
+        Iterate();
+        return Run{uint64_t(nodeCount) + quiesceNodeCount, gameHistory[0].move};
+    };
+    Run quiet = search(nullptr);
+    Run watched = search([] { return ++polls, 0; });
+    EXPECT_EQ(watched.nodes, quiet.nodes);
+    EXPECT_EQ(watched.move, quiet.move);
+    // Every INPUT_CHECK_NODES nodes, not only the four times between iterations.
+    EXPECT_GE(uint64_t(polls), quiet.nodes / INPUT_CHECK_NODES);
+    EXPECT_GT(polls, 4);
+
+    // A stop asked at the first look ends the search there, with a legal move.
+    Position(fen);
+    pollHook = [] { return 1; };
+    searchDepth = 30;
+    Iterate();
+    EXPECT_LT(uint64_t(nodeCount) + quiesceNodeCount, uint64_t(4 * INPUT_CHECK_NODES));
+    ASSERT_EQ(historyTop, 0);
+    Move played = gameHistory[0].move;
+    UndoMove(board.sideToMove, &played);
+    EXPECT_TRUE(IsLegalHere(played));
+}
+
 TEST_F(PlayTest, ASearchStoppedByTheClockPlaysALegalMove) {
     Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
     const uint64_t before = hashKey;

@@ -1,4 +1,5 @@
-// The PGN scanner on arbitrary bytes, in both modes, for several games.
+// The PGN scanner on arbitrary bytes, in every mode, for several games,
+// going on past bad games as a book build does.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,7 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzStartEngine();
     if (size == 0) return 0;
-    int mode = data[0] & 1 ? PGN_BOOK : PGN_LOAD;
+    static constexpr int modes[4] = {PGN_LOAD, PGN_BOOK, PGN_SKIP, PGN_LOAD};
+    int mode = modes[data[0] & 3];
     int fd = memfd_create("pgn", 0);
     if (fd < 0) return 0;
     if (write(fd, data + 1, size - 1) != ssize_t(size - 1)) {
@@ -34,10 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int game = 0; game < 64; ++game) {
         NewGame();
         ClearGameState();
-        if (ScanPgnGame() != 0) break;
+        pgnGameNumber = game + 1;
+        int status = ScanNextGame();
+        if (status == PGN_NO_GAME || status == PGN_BOOK_FULL) break;
     }
     if (mode == PGN_LOAD) WritePgn("out.pgn", "1-0 {fuzz}", 0);
     if (bookPositions > 3000) FreeBookTable();
+    pgnGameNumber = 0;
+    pgnMode = PGN_LOAD;
     SetPgnInput(-1);
     close(fd);
     return 0;

@@ -1,0 +1,640 @@
+#include "commands/uci.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "commands/commands.h"
+#include "commands/dispatch.h"
+#include "commands/input_lines.h"
+#include "commands/thinking.h"
+#include "position/makemove.h"
+#include "position/movegen.h"
+#include "position/notation.h"
+#include "records/epd.h"
+#include "search/driver.h"
+#include "search/flags.h"
+#include "search/game_reset.h"
+#include "search/hashtable.h"
+#include "search/hooks.h"
+#include "search/search.h"
+#include "search/timecontrol.h"
+
+namespace {
+
+constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+constexpr int WORD_SIZE = 64;
+constexpr int BOOK_PREFER = 4;
+
+struct BookModeName {
+    const char* name;
+    int mode;
+};
+constexpr BookModeName BOOK_MODES[] = {{"prefer", 4}, {"best", 2}, {"worst", 3}, {"random", 1}};
+
+// Settings the interface chose.
+bool positionSet = false;
+int hashMegabytes = UCI_DEFAULT_HASH_MB;
+bool hashPending = true;
+bool ownBook = true;
+int bookChoice = BOOK_PREFER;
+
+// The running search.
+bool stopRequested = false;
+bool quitRequested = false;
+bool endless = false;         // "go infinite" or "go ponder": bestmove only after "stop"
+double hardSeconds = 0;       // "movetime": never search longer; 0: no such limit
+unsigned long nodeLimit = 0;  // "nodes": 0 for none
+Move lastPv[MAX_PLY + 1];
+int lastPvLength = 0;
+
+// The game as it was before a refused "position".
+PositionSnapshot savedPosition;
+HistoryEntry savedHistory[HISTORY_SIZE];
+int savedHistoryTop = -1;
+int savedLastIrreversible = 0;
+
+void Send(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Send(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+const char* SkipBlanks(const char* p) {
+    while (IsBlank(*p)) ++p;
+    return p;
+}
+
+// The next word of *p into out (cut to size - 1 characters); *p moves past
+// it. False when no word is left.
+bool NextWord(const char** p, char* out, int size) {
+    const char* s = SkipBlanks(*p);
+    if (!*s) return false;
+    int n = 0;
+    while (*s && !IsBlank(*s)) {
+        if (n < size - 1) out[n++] = *s;
+        ++s;
+    }
+    out[n] = 0;
+    *p = s;
+    return true;
+}
+
+bool Is(const char* word, const char* name) { return strcasecmp(word, name) == 0; }
+
+// A whole decimal number in [low, high].
+bool ReadValue(const char* word, long long low, long long high, long long* out) {
+    char* end = nullptr;
+    long long v = std::strtoll(word, &end, 10);
+    if (end == word || *end || v < low || v > high) return false;
+    *out = v;
+    return true;
+}
+
+void ApplyHash() {
+    if (!hashPending) return;
+    hashPending = false;
+    SetHashMegabytes(hashMegabytes);
+}
+
+void SendIdentity() {
+    Send("id name %s %s", PROGRAM_NAME, PROGRAM_VERSION);
+    Send("id author the %s developers", PROGRAM_NAME);
+    Send("option name Hash type spin default %d min 1 max %d", UCI_DEFAULT_HASH_MB,
+         MAX_HASH_MEGABYTES);
+    Send("option name OwnBook type check default true");
+    Send("option name BookMode type combo default prefer var prefer var best var worst var random");
+    Send("uciok");
+}
+
+// ---- position
+
+void SaveGame() {
+    SavePosition(savedPosition);
+    savedHistoryTop = historyTop;
+    savedLastIrreversible = lastIrreversible;
+    if (historyTop >= 0)
+        std::memcpy(savedHistory, gameHistory, sizeof(HistoryEntry) * size_t(historyTop + 2));
+    else
+        savedHistory[0] = gameHistory[0];
+}
+
+void RestoreGame() {
+    RestorePosition(savedPosition);
+    historyTop = savedHistoryTop;
+    lastIrreversible = savedLastIrreversible;
+    std::memcpy(gameHistory, savedHistory,
+                sizeof(HistoryEntry) * size_t(historyTop >= 0 ? historyTop + 2 : 1));
+}
+
+// A new game history that starts at the position on the board. The tables
+// are kept: the interface sends the same game again and again, a move longer.
+void StartHistoryHere() { ClearGameHistory(); }
+
+// Before a move is added: when the history is full, forget the moves before
+// the last capture, pawn move or castling, which no later position can
+// repeat. False when even that leaves no room.
+bool MakeRoomInHistory() {
+    if (historyTop + 1 < GAME_HALF_MOVE_LIMIT - 1) return true;
+    int k = lastIrreversible;
+    if (k <= 0) return false;
+    int kept = historyTop - k + 1;
+    std::memmove(gameHistory, gameHistory + k, sizeof(HistoryEntry) * size_t(kept));
+    for (int i = 0; i < kept; ++i) {
+        int earlier = gameHistory[i].lastIrreversible - k;
+        gameHistory[i].lastIrreversible = int16_t(earlier > 0 ? earlier : 0);
+    }
+    historyTop -= k;
+    lastIrreversible = 0;
+    return true;
+}
+
+// The legal move written in coordinates as word (e2e4, e7e8q), or 0.
+Move FindCoordinateMove(const char* word) {
+    char wanted[8];
+    int n = 0;
+    for (; word[n] && n < 7; ++n)
+        wanted[n] = char(std::tolower(static_cast<unsigned char>(word[n])));
+    if (word[n]) return 0;
+    wanted[n] = 0;
+    int count = GenerateLegalMoves(1);
+    for (int i = 0; i < count; ++i) {
+        Move m = moveListStart[1][i].move;
+        if (std::strcmp(MoveToCoordinates(m), wanted) == 0) return m;
+    }
+    return 0;
+}
+
+// Sets up the position and plays the moves; false (with the reason sent)
+// when any of it is refused.
+bool SetUpPosition(const char* args) {
+    char word[WORD_SIZE];
+    const char* p = args;
+    if (!NextWord(&p, word, sizeof word)) {
+        Send("info string position refused: startpos or fen expected");
+        return false;
+    }
+    if (Is(word, "startpos")) {
+        SetupFromEpd(START_FEN);
+    } else if (Is(word, "fen")) {
+        // The FEN runs up to "moves" or the end of the line.
+        char fen[256] = "";
+        const char* q = p;
+        int length = 0;
+        while (NextWord(&q, word, sizeof word) && !Is(word, "moves")) {
+            int n = std::snprintf(fen + length, sizeof fen - size_t(length), "%s%s",
+                                  length ? " " : "", word);
+            if (n < 0 || length + n >= int(sizeof fen)) {
+                Send("info string position refused: FEN too long");
+                return false;
+            }
+            length += n;
+            p = q;
+        }
+        if (SetupFromEpd(fen) != 0 || !CheckPosition()) {
+            Send("info string position refused: illegal FEN %s", fen);
+            return false;
+        }
+    } else {
+        Send("info string position refused: startpos or fen expected, not %s", word);
+        return false;
+    }
+    StartHistoryHere();
+    if (!NextWord(&p, word, sizeof word)) return true;
+    if (!Is(word, "moves")) {
+        Send("info string position refused: moves expected, not %s", word);
+        return false;
+    }
+    for (int number = 1; NextWord(&p, word, sizeof word); ++number) {
+        Move move = FindCoordinateMove(word);
+        if (!move) {
+            Send("info string position refused: move %d, %s, is not legal", number, word);
+            return false;
+        }
+        if (!MakeRoomInHistory()) {
+            Send(
+                "info string position refused: more than %d half-moves without a capture or "
+                "pawn move",
+                GAME_HALF_MOVE_LIMIT - 2);
+            return false;
+        }
+        DoMove(board.sideToMove, &move);
+    }
+    return MakeRoomInHistory();
+}
+
+void UciPosition(const char* args) {
+    SaveGame();
+    if (!SetUpPosition(args)) {
+        RestoreGame();
+        return;
+    }
+    ClearEngineFlag(GAME_OVER);
+    positionSet = true;
+}
+
+// ---- search
+
+// The lines queued while a search runs: "isready" and "debug" at the head
+// of the queue are answered at once, "stop" and "quit" anywhere end the
+// search; everything else waits its turn.
+void TakeQueuedCommands() {
+    char line[UCI_LINE_SIZE];
+    QueuedLine where;
+    int cursor = 0;
+    bool atHead = true;
+    while (NextQueuedLine(&cursor, line, sizeof line, &where)) {
+        char word[WORD_SIZE] = "";
+        const char* p = line;
+        NextWord(&p, word, sizeof word);
+        bool handled = true;
+        if (Is(word, "stop") || Is(word, "ponderhit")) {
+            stopRequested = true;
+        } else if (Is(word, "quit")) {
+            quitRequested = true;
+        } else if (atHead && Is(word, "isready")) {
+            Send("readyok");
+        } else if (atHead && !*word) {
+        } else {
+            handled = false;
+            atHead = false;
+        }
+        if (handled) {
+            DropQueuedLine(where);
+            cursor = 0;
+            atHead = true;
+        }
+    }
+}
+
+int UciPoll() {
+    ReadAvailableInput();
+    TakeQueuedCommands();
+    unsigned long nodes = static_cast<unsigned long>(nodeCount) + quiesceNodeCount;
+    if (nodeLimit && nodes >= nodeLimit) stopRequested = true;
+    if (hardSeconds > 0 && ElapsedSeconds(searchStartTime) >= hardSeconds) stopRequested = true;
+    // Nobody is left to send "stop".
+    if (endless && consoleInput.endOfInput && consoleInput.length == 0) stopRequested = true;
+    return stopRequested || quitRequested;
+}
+
+// An endless search that ended by itself (a mate found) still answers only
+// when told to stop.
+void WaitForStop() {
+    while (!stopRequested && !quitRequested) {
+        TakeQueuedCommands();
+        if (stopRequested || quitRequested) break;
+        if (!WaitForInput()) break;
+    }
+}
+
+void SendScore(char* out, size_t size, int score) {
+    if (score > MATE_BOUND)
+        std::snprintf(out, size, "mate %d", (32769 - score) / 2);
+    else if (score < -MATE_BOUND)
+        std::snprintf(out, size, "mate %d", -((score + 32769) / 2));
+    else
+        std::snprintf(out, size, "cp %d", score);
+}
+
+unsigned long SearchNodes() { return static_cast<unsigned long>(nodeCount) + quiesceNodeCount; }
+
+void SendCounts() {
+    long ms = long(elapsedTime * 1000);
+    unsigned long nodes = SearchNodes();
+    std::printf(" nodes %lu nps %lu time %ld", nodes,
+                ms > 0 ? static_cast<unsigned long>(double(nodes) * 1000.0 / double(ms)) : 0UL, ms);
+}
+
+void UciThinking(char marker, int score, const Move* pv, int length) {
+    char text[32];
+    SendScore(text, sizeof text, score);
+    int sel = selectiveDepth > iterationDepth ? selectiveDepth : iterationDepth;
+    std::printf("info depth %d seldepth %d score %s", int(iterationDepth), sel, text);
+    if (marker == '+') std::printf(" lowerbound");
+    if (marker == '-') std::printf(" upperbound");
+    SendCounts();
+    if (length > 0) {
+        std::printf(" pv");
+        for (int i = 0; i < length; ++i) std::printf(" %s", MoveToCoordinates(pv[i]));
+        std::memcpy(lastPv, pv, sizeof(Move) * size_t(length));
+        lastPvLength = length;
+    }
+    Send("%s", "");
+}
+
+void UciMessage(const char* text) {
+    // The move and the game's end are the interface's to announce.
+    for (const char* own : {"My move is", "Computer wins", "Computer loses", "Stalemate", "Draw"})
+        if (std::strncmp(text, own, std::strlen(own)) == 0) return;
+    Send("info string %s", text);
+}
+
+struct GoLimits {
+    long long time[2] = {-1, -1};
+    long long increment[2] = {0, 0};
+    long long movesToGo = 0, moveTime = 0, depth = 0, nodes = 0, mate = 0;
+    bool infinite = false;
+};
+
+bool ReadGo(const char* args, GoLimits& limits) {
+    struct Field {
+        const char* name;
+        long long* value;
+        long long low, high;
+    };
+    Field fields[] = {
+        {"wtime", &limits.time[WHITE], -1000000000LL, 1000000000000LL},
+        {"btime", &limits.time[BLACK], -1000000000LL, 1000000000000LL},
+        {"winc", &limits.increment[WHITE], 0, 1000000000LL},
+        {"binc", &limits.increment[BLACK], 0, 1000000000LL},
+        {"movestogo", &limits.movesToGo, 1, 10000},
+        {"movetime", &limits.moveTime, 1, 1000000000000LL},
+        {"depth", &limits.depth, 1, MAX_SEARCH_DEPTH},
+        {"nodes", &limits.nodes, 1, 4000000000LL},
+        {"mate", &limits.mate, 1, MAX_SEARCH_DEPTH / 2},
+    };
+    char word[WORD_SIZE];
+    const char* p = args;
+    while (NextWord(&p, word, sizeof word)) {
+        if (Is(word, "infinite") || Is(word, "ponder")) {
+            limits.infinite = true;
+            continue;
+        }
+        if (Is(word, "searchmoves")) {
+            Send("info string go: searchmoves is not supported, every move is searched");
+            continue;
+        }
+        Field* field = nullptr;
+        for (Field& f : fields)
+            if (Is(word, f.name)) field = &f;
+        if (!field) {
+            // Moves after searchmoves, or a word this engine does not know.
+            if (!FindCoordinateMove(word)) Send("info string go: %s ignored", word);
+            continue;
+        }
+        char value[WORD_SIZE] = "";
+        NextWord(&p, value, sizeof value);
+        if (!ReadValue(value, field->low, field->high, field->value)) {
+            Send("info string go refused: %s needs a number from %lld to %lld, not \"%s\"",
+                 field->name, field->low, field->high, value);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Settings a "go" changes, put back when it is over.
+struct SavedSettings {
+    int depth, increment, moves, sudden;
+    float time;
+    bool clock;
+    int16_t book;
+};
+
+SavedSettings SaveSettings() {
+    return {searchDepth, tcIncrement, tcMoves,
+            suddenDeath, searchTime,  TestEngineFlag(TIME_CONTROL),
+            bookMode};
+}
+
+void RestoreSettings(const SavedSettings& s) {
+    searchDepth = s.depth;
+    tcIncrement = s.increment;
+    tcMoves = s.moves;
+    suddenDeath = s.sudden;
+    searchTime = s.time;
+    if (s.clock)
+        SetEngineFlag(TIME_CONTROL);
+    else
+        ClearEngineFlag(TIME_CONTROL);
+    bookMode = s.book;
+}
+
+// The limits of a timed search, in the engine's own settings: a clock goes
+// through the time allocation as the engine's own games do.
+void ApplyLimits(const GoLimits& limits) {
+    const int side = board.sideToMove;
+    searchDepth = int(limits.depth ? limits.depth : limits.mate ? 2 * limits.mate : 0);
+    ClearEngineFlag(TIME_CONTROL);
+    tcIncrement = 0;
+    if (limits.moveTime) {
+        searchTime = float(double(limits.moveTime) / 1000.0);
+        hardSeconds = double(limits.moveTime) / 1000.0;
+    } else if (limits.time[side] >= 0) {
+        SetEngineFlag(TIME_CONTROL);
+        timeLeft[side] = float(double(limits.time[side]) / 1000.0);
+        tcIncrement = int(limits.increment[side] / 1000);
+        if (limits.movesToGo) {
+            suddenDeath = 0;
+            tcMoves = movesLeft[side] = int(limits.movesToGo);
+        } else {
+            // As the engine counts a game without moves to a control.
+            suddenDeath = 1;
+            tcMoves = 35;
+            movesLeft[side] = timeLeft[side] <= 60.0f ? 60 : 35;
+        }
+    } else if (!searchDepth) {
+        searchTime = 1.0e9f;  // only a node limit, or nothing: until "stop"
+    }
+}
+
+void SendBestMove(Move move) {
+    std::printf("info");
+    if (iterationDepth > 0) std::printf(" depth %d", int(iterationDepth));
+    SendCounts();
+    Send("%s", "");
+    if (!move) {
+        Send("bestmove 0000");
+        return;
+    }
+    char best[8];
+    std::snprintf(best, sizeof best, "%s", MoveToCoordinates(move));
+    if (lastPvLength >= 2 && lastPv[0] == move)
+        Send("bestmove %s ponder %s", best, MoveToCoordinates(lastPv[1]));
+    else
+        Send("bestmove %s", best);
+}
+
+void UciGo(const char* args) {
+    if (!positionSet) {
+        Send("info string go refused: no position yet (send position startpos or position fen)");
+        return;
+    }
+    GoLimits limits;
+    if (!ReadGo(args, limits)) return;
+    ApplyHash();
+    stopRequested = quitRequested = false;
+    hardSeconds = 0;
+    nodeLimit = static_cast<unsigned long>(limits.nodes);
+    lastPvLength = 0;
+    iterationDepth = 0;
+    elapsedTime = 0;
+    ClearSearchStatistics();
+    if (GenerateLegalMoves(1) == 0) {
+        Send("info string no legal move: the game is over");
+        SendBestMove(0);
+        return;
+    }
+
+    Move move = 0;
+    bool timed =
+        limits.moveTime || limits.time[board.sideToMove] >= 0 || limits.depth || limits.mate;
+    endless = limits.infinite || (!timed && !limits.nodes);
+    SavedSettings settings = SaveSettings();
+    if (endless || (!timed && limits.nodes)) {
+        move = AnalysePosition();
+        if (endless) WaitForStop();
+    } else {
+        ApplyLimits(limits);
+        bookMode = int16_t(ownBook ? bookChoice : 0);
+        SearchRecord record;
+        SaveBeforeSearch(record);
+        Iterate();
+        // The book's count of searches goes on as in a game.
+        int booked = searchesSinceBook;
+        move = TakeBackSearch(record);
+        searchesSinceBook = booked;
+    }
+    RestoreSettings(settings);
+    endless = false;
+    SendBestMove(move);
+}
+
+// ---- options
+
+void UciSetOption(const char* args) {
+    // setoption name <id> [value <x>]; the id may hold blanks.
+    char name[WORD_SIZE * 2] = "", value[WORD_SIZE] = "", word[WORD_SIZE];
+    const char* p = args;
+    if (!NextWord(&p, word, sizeof word) || !Is(word, "name")) {
+        Send("info string setoption refused: name expected");
+        return;
+    }
+    bool inValue = false;
+    while (NextWord(&p, word, sizeof word)) {
+        if (!inValue && Is(word, "value")) {
+            inValue = true;
+            continue;
+        }
+        char* target = inValue ? value : name;
+        size_t size = inValue ? sizeof value : sizeof name;
+        size_t used = std::strlen(target);
+        std::snprintf(target + used, size - used, "%s%s", used ? " " : "", word);
+    }
+    if (Is(name, "Hash")) {
+        long long mb = 0;
+        if (!ReadValue(value, 1, MAX_HASH_MEGABYTES, &mb)) {
+            Send("info string Hash must be 1 to %d (megabytes), not \"%s\"", MAX_HASH_MEGABYTES,
+                 value);
+            return;
+        }
+        hashMegabytes = int(mb);
+        hashPending = true;
+    } else if (Is(name, "OwnBook")) {
+        if (!Is(value, "true") && !Is(value, "false")) {
+            Send("info string OwnBook must be true or false, not \"%s\"", value);
+            return;
+        }
+        ownBook = Is(value, "true");
+    } else if (Is(name, "BookMode")) {
+        for (const BookModeName& m : BOOK_MODES)
+            if (Is(value, m.name)) {
+                bookChoice = m.mode;
+                return;
+            }
+        Send("info string BookMode must be prefer, best, worst or random, not \"%s\"", value);
+    } else {
+        Send("info string no option named \"%s\"", name);
+    }
+}
+
+bool RunCommand(const char* word, const char* rest) {
+    if (Is(word, "uci")) {
+        SendIdentity();
+    } else if (Is(word, "isready")) {
+        ApplyHash();
+        Send("readyok");
+    } else if (Is(word, "debug") || Is(word, "register")) {
+        // Nothing to show or to register.
+    } else if (Is(word, "setoption")) {
+        UciSetOption(rest);
+    } else if (Is(word, "ucinewgame")) {
+        ApplyHash();
+        ClearGameState();
+    } else if (Is(word, "position")) {
+        UciPosition(rest);
+    } else if (Is(word, "go")) {
+        UciGo(rest);
+    } else if (Is(word, "stop") || Is(word, "ponderhit")) {
+        Send("info string %s: no search is running", word);
+    } else if (Is(word, "quit")) {
+        quitRequested = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void StartUci() {
+    SetEngineFlag(XBOARD);  // a program reads standard output
+    SetEngineFlag(POST);
+    ClearEngineFlag(ANALYZE);
+    ClearEngineFlag(MANUAL);
+    positionSet = false;
+    hashMegabytes = UCI_DEFAULT_HASH_MB;
+    hashPending = true;
+    // The book is on unless a "book" command before "uci" chose otherwise.
+    ownBook = !bookModeChosen || bookMode != 0;
+    bookChoice = bookModeChosen && bookMode != 0 ? bookMode : BOOK_PREFER;
+    stopRequested = quitRequested = false;
+    messageHook = UciMessage;
+    pollHook = UciPoll;
+    thinkingHook = UciThinking;
+}
+
+void RunUciLine(const char* line) {
+    // Unknown words before a command are skipped, as the protocol asks.
+    char word[WORD_SIZE];
+    const char* p = line;
+    const char* first = SkipBlanks(line);
+    while (NextWord(&p, word, sizeof word)) {
+        if (RunCommand(word, p)) {
+            if (first != SkipBlanks(p - std::strlen(word)) && *first)
+                Send("info string ignored before %s: %.*s", word,
+                     int(SkipBlanks(p - std::strlen(word)) - first), first);
+            return;
+        }
+    }
+    if (*first) Send("info string unknown command: %.100s", first);
+}
+
+int RunUci() {
+    StartUci();
+    SendIdentity();
+    static char line[UCI_LINE_SIZE];
+    while (!quitRequested) {
+        int status = ReadInputLine(line, sizeof line);
+        if (status == 0) break;
+        if (status < 0) {
+            Send("info string line too long (more than %d characters): ignored", UCI_LINE_SIZE - 1);
+            continue;
+        }
+        RunUciLine(line);
+    }
+    thinkingHook = nullptr;
+    return 0;
+}

@@ -1,0 +1,214 @@
+// The UCI mode driven through the engine's standard input with the traffic a
+// chess interface sends: a game at a clock, an endless analysis stopped by
+// the interface, a position with hundreds of moves, and bad input.
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine_process.h"
+
+namespace {
+
+class UciSession : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        engine.Start();
+        engine.SendLine("uci");
+        std::string hello = engine.ReadUntil("uciok\n");
+        ASSERT_TRUE(Has(hello, "id name Kestrel 5.07\n")) << hello;
+        ASSERT_TRUE(Has(hello, "option name Hash type spin")) << hello;
+        ASSERT_TRUE(Has(hello, "option name OwnBook type check default true\n")) << hello;
+    }
+
+    // Sends the lines and then "isready": what came before "readyok".
+    std::string Ask(const std::string& lines) {
+        engine.Send(lines);
+        engine.SendLine("isready");
+        return engine.ReadUntil("readyok\n");
+    }
+
+    // Sends the lines, the last a "go": what came up to the bestmove line.
+    std::string Search(const std::string& lines) {
+        engine.Send(lines);
+        std::string answer = engine.ReadUntil("bestmove ");
+        return answer + engine.ReadUntil("\n");
+    }
+
+    // The move of the "bestmove" line in text, or "".
+    static std::string BestMove(const std::string& text) {
+        size_t at = text.rfind("bestmove ");
+        if (at == std::string::npos) return "";
+        std::istringstream line(text.substr(at + 9));
+        std::string move;
+        line >> move;
+        return move;
+    }
+
+    EngineProcess engine;
+};
+
+TEST_F(UciSession, PlaysAGameAtAClockAgainstItself) {
+    // The interface keeps the game and sends it whole before every search,
+    // with both clocks; each answer must be legal in the position sent, or
+    // the next "position" would be refused.
+    Ask("setoption name Hash value 8\nucinewgame\n");
+    std::string moves;
+    long clock[2] = {4000, 4000};
+    for (int ply = 0; ply < 24; ++ply) {
+        std::string position = "position startpos" + (moves.empty() ? "" : " moves" + moves);
+        engine.SendLine(position);
+        engine.SendLine("go wtime " + std::to_string(clock[0]) + " btime " +
+                        std::to_string(clock[1]) + " winc 100 binc 100");
+        std::string answer = engine.ReadUntil("\n" + std::string("bestmove"));
+        answer += engine.ReadUntil("\n");
+        ASSERT_FALSE(Has(answer, "refused")) << position << "\n" << answer;
+        std::string move = BestMove(answer);
+        ASSERT_GE(move.size(), 4u) << answer;
+        if (move == "0000") break;  // the game is over
+        moves += " " + move;
+        clock[ply % 2] -= 50;
+    }
+    std::string last = Ask("position startpos moves" + moves + "\n");
+    EXPECT_FALSE(Has(last, "refused")) << moves << "\n" << last;
+}
+
+TEST_F(UciSession, InfiniteSearchAnswersIsreadyAndStopsOnlyWhenTold) {
+    Ask("setoption name OwnBook value false\nposition startpos moves e2e4\n");
+    engine.SendLine("go infinite");
+    engine.SendLine("isready");
+    // readyok comes during the search, without a bestmove.
+    std::string during = engine.ReadUntil("readyok\n");
+    EXPECT_FALSE(Has(during, "bestmove")) << during;
+    engine.ReadUntil("info depth 3 ");
+    engine.SendLine("stop");
+    std::string after = engine.ReadUntil("\n" + std::string("bestmove"));
+    after += engine.ReadUntil("\n");
+    std::string move = BestMove(after);
+    std::set<std::string> replies = {"e7e5", "e7e6", "c7c5", "c7c6", "d7d5", "d7d6", "g8f6",
+                                     "b8c6", "g7g6", "b7b6", "a7a6", "h7h6", "f7f5", "f7f6",
+                                     "a7a5", "b7b5", "g7g5", "h7h5", "b8a6", "g8h6"};
+    EXPECT_TRUE(replies.count(move)) << after;
+    EXPECT_TRUE(Has(after, " pv ")) << after;
+    // A mate found ends the thinking but not the waiting for "stop".
+    Ask("position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\n");
+    engine.SendLine("go infinite");
+    engine.ReadUntil("score mate 1");
+    engine.SendLine("isready");
+    std::string waiting = engine.ReadUntil("readyok\n");
+    EXPECT_FALSE(Has(waiting, "bestmove")) << waiting;
+    engine.SendLine("stop");
+    EXPECT_EQ(BestMove(engine.ReadUntil("bestmove a1a8\n")), "a1a8");
+}
+
+TEST_F(UciSession, PositionsWithHundredsOfMoves) {
+    // Pawn steps on seven files with knight journeys between them: 588
+    // half-moves, more than the game history holds, of which only the moves
+    // since the last pawn step can matter for repetitions.
+    std::string moves;
+    int count = 0;
+    for (int step = 0; step < 2; ++step)
+        for (char file = 'a'; file <= 'g'; ++file) {
+            moves += std::string(" ") + file + char('2' + step) + file + char('3' + step);
+            moves += std::string(" ") + file + char('7' - step) + file + char('6' - step);
+            for (int trip = 0; trip < 10; ++trip) moves += " g1h3 g8h6 h3g1 h6g8";
+            count += 42;
+        }
+    ASSERT_EQ(count, 588);
+    Ask("setoption name OwnBook value false\n");
+    std::string answer = Search("position startpos moves" + moves + "\ngo depth 3\n");
+    EXPECT_FALSE(Has(answer, "refused")) << answer.substr(0, 300);
+    std::string move = BestMove(answer);
+    EXPECT_GE(move.size(), 4u) << answer;
+    // 200 knight trips without a pawn move or capture cannot fit: refused,
+    // and the position before stays.
+    std::string shuffles;
+    for (int trip = 0; trip < 200; ++trip) shuffles += " g1h3 g8h6 h3g1 h6g8";
+    std::string refused = Search("position startpos moves" + shuffles + "\ngo depth 3\n");
+    EXPECT_TRUE(Has(refused, "info string position refused")) << refused.substr(0, 300);
+    EXPECT_EQ(BestMove(refused), move);
+}
+
+TEST_F(UciSession, BadInputIsAnsweredAndChangesNothing) {
+    struct Case {
+        std::string input;
+        const char* answer;
+    };
+    // Before any position, go is refused without a bestmove.
+    std::string first = Ask("go depth 2\n");
+    EXPECT_TRUE(Has(first, "info string go refused: no position yet")) << first;
+    EXPECT_FALSE(Has(first, "bestmove")) << first;
+
+    // A position with one legal move (the king must take the queen on g2):
+    // whatever is refused after it, "go" still finds that move.
+    Ask("setoption name OwnBook value false\nposition fen 7k/8/8/8/8/8/6q1/7K w - - 0 1\n");
+    Case bad[] = {
+        {"frobnicate", "info string unknown command: frobnicate"},
+        {"position startpos moves e2e5",
+         "info string position refused: move 1, e2e5, is not legal"},
+        {"position startpos moves e2e4 e7e5 e1e3", "move 3, e1e3, is not legal"},
+        {"position startpos moves e2e4 banana", "move 2, banana, is not legal"},
+        {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "info string position refused: illegal FEN"},
+        {"position fen 7k/8/8/8/8/8/8/K6Q w - - 0 1 moves h1h8", "position refused"},
+        {"position", "info string position refused: startpos or fen expected"},
+        {"position middle", "startpos or fen expected, not middle"},
+        {"position startpos e2e4", "moves expected, not e2e4"},
+        {"setoption name Hash value 0", "info string Hash must be 1 to 1024"},
+        {"setoption name Hash value 5000", "info string Hash must be 1 to 1024"},
+        {"setoption name Hash value lots", "info string Hash must be 1 to 1024"},
+        {"setoption name OwnBook value maybe", "info string OwnBook must be true or false"},
+        {"setoption name BookMode value sometimes", "info string BookMode must be"},
+        {"setoption name Contempt value 10", "info string no option named \"Contempt\""},
+        {"setoption Hash 8", "info string setoption refused: name expected"},
+        {"stop", "info string stop: no search is running"},
+        {"ponderhit", "info string ponderhit: no search is running"},
+        {"go depth many", "info string go refused: depth needs a number"},
+        {"go movetime -5", "info string go refused: movetime needs a number"},
+        {std::string(20000, 'x'), "info string line too long"},
+        {"position startpos moves" + std::string(20000, ' ') + "e2e4", "line too long"},
+    };
+    for (const Case& c : bad) {
+        std::string out = Ask(c.input + "\n");
+        EXPECT_TRUE(Has(out, c.answer)) << c.input.substr(0, 80) << "\n" << out;
+        EXPECT_FALSE(Has(out, "bestmove")) << c.input.substr(0, 80) << "\n" << out;
+    }
+    // Unknown words before a command are skipped, as the protocol asks.
+    EXPECT_TRUE(Has(Ask("joho debug on\n"), "info string ignored before debug: joho"));
+    std::string go = Search("go depth 2\n");
+    EXPECT_EQ(BestMove(go), "h1g2") << go;
+}
+
+TEST_F(UciSession, StopAndQuitDuringASearchGiveALegalMoveFirst) {
+    Ask("setoption name OwnBook value false\nposition startpos\n");
+    engine.SendLine("go infinite");
+    engine.ReadUntil("info depth 2 ");
+    engine.SendLine("quit");
+    std::string out = engine.ReadToEnd();
+    EXPECT_TRUE(Has(out, "bestmove ")) << out;
+    EXPECT_EQ(BestMove(out).size(), 4u) << out;
+    EXPECT_EQ(engine.ExitStatus(), 0);
+}
+
+TEST_F(UciSession, NodeAndDepthLimitsEndTheSearch) {
+    Ask("setoption name OwnBook value false\nposition startpos moves d2d4 d7d5\n");
+    std::string depth = Search("go depth 4\n");
+    EXPECT_TRUE(Has(depth, "info depth 4 ")) << depth;
+    EXPECT_FALSE(Has(depth, "info depth 5 ")) << depth;
+    EXPECT_EQ(BestMove(depth).size(), 4u) << depth;
+    std::string nodes = Search("go nodes 20000\n");
+    EXPECT_EQ(BestMove(nodes).size(), 4u) << nodes;
+    std::string timed = Search("go movetime 200\n");
+    EXPECT_EQ(BestMove(timed).size(), 4u) << timed;
+}
+
+TEST_F(UciSession, BookIsOnUnlessTheInterfaceTurnsItOff) {
+    // A book move comes without a search: no thinking line before it.
+    std::string book = Search("position startpos\ngo depth 6\n");
+    EXPECT_FALSE(Has(book, "info depth 1 ")) << book;
+    EXPECT_EQ(BestMove(book).size(), 4u) << book;
+    std::string searched =
+        Search("setoption name OwnBook value false\nposition startpos\ngo depth 3\n");
+    EXPECT_TRUE(Has(searched, "info depth 3 ")) << searched;
+}
+
+}  // namespace
