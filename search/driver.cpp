@@ -348,7 +348,9 @@ void Iterate() {
 
     // 10. Iterative deepening with aspiration windows.
     int v = score;
-    while (!TestEngineFlag(STOP_SEARCH)) {
+    // Few men on the board make iterations so cheap that only the depth the
+    // per-ply arrays allow ends the deepening.
+    while (!TestEngineFlag(STOP_SEARCH) && iterationDepth < MAX_ITERATION_DEPTH) {
         // a.
         int alpha, beta;
         if (v > MATE_BOUND) {
