@@ -14,6 +14,26 @@ namespace {
 
 std::string Coordinates(const MoveListEntry* e) { return e ? MoveToCoordinates(e->move) : "null"; }
 
+// The SAN of each of the position's legal moves reads back as that move.
+// Returns how many of them named their whole origin square (Qh4e1).
+int ReadEverySanBack(const std::vector<Move>& legal, const std::string& where) {
+    int fullSquares = 0;
+    for (Move m : legal) {
+        GenerateLegalMoves(1);
+        std::string san = MoveToSan(m, 1);
+        if (san.size() >= 5 && san[0] != 'O' && std::isalpha(static_cast<unsigned char>(san[1])) &&
+            std::isdigit(static_cast<unsigned char>(san[2])))
+            ++fullSquares;
+        MoveListEntry* e = ParseMove(san.c_str());
+        if (!e) {
+            ADD_FAILURE() << san << " reads as no move in " << where;
+            break;
+        }
+        EXPECT_EQ(e->move & ~MOVE_CAPTURED_MASK, m & ~MOVE_CAPTURED_MASK) << san << " in " << where;
+    }
+    return fullSquares;
+}
+
 // Every legal move's SAN reads back as that move, along random games.
 TEST(Notation, SanRoundTrip) {
     const char* starts[] = {
@@ -29,13 +49,8 @@ TEST(Notation, SanRoundTrip) {
             for (int ply = 0; ply < 100; ++ply) {
                 std::vector<Move> legal = LegalMoves();
                 if (legal.empty()) break;
-                for (Move m : legal) {
-                    GenerateLegalMoves(1);
-                    std::string san = MoveToSan(m, 1);
-                    MoveListEntry* e = ParseMove(san.c_str());
-                    ASSERT_NE(e, nullptr) << san << " in " << fen;
-                    ASSERT_EQ(e->move & ~MOVE_CAPTURED_MASK, m & ~MOVE_CAPTURED_MASK) << san;
-                }
+                ReadEverySanBack(legal, fen);
+                if (HasFailure()) return;
                 Move m = legal[random() % legal.size()];
                 DoMove(board.sideToMove, &m);
             }
@@ -99,17 +114,8 @@ TEST(Notation, SanRoundTripWithManyRivals) {
         for (int ply = 0; ply < 4; ++ply) {
             std::vector<Move> legal = LegalMoves();
             if (legal.empty()) break;
-            for (Move m : legal) {
-                GenerateLegalMoves(1);
-                std::string san = MoveToSan(m, 1);
-                if (san.size() >= 5 && std::isalpha(static_cast<unsigned char>(san[1])) &&
-                    std::isdigit(static_cast<unsigned char>(san[2])) && san[0] != 'O')
-                    ++fullSquares;
-                MoveListEntry* e = ParseMove(san.c_str());
-                ASSERT_NE(e, nullptr) << san << " in " << fen;
-                ASSERT_EQ(e->move & ~MOVE_CAPTURED_MASK, m & ~MOVE_CAPTURED_MASK)
-                    << san << " in " << fen;
-            }
+            fullSquares += ReadEverySanBack(legal, fen);
+            if (HasFailure()) return;
             // Promotions first, when there are any, so that the crowd grows.
             Move m = legal[random() % legal.size()];
             for (Move p : legal)
