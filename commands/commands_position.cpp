@@ -6,6 +6,7 @@
 #include "records/epd.h"
 #include "search/eval.h"
 #include "search/flags.h"
+#include "search/timecontrol.h"
 
 // The game as it was before a set-up, for a refused position.
 static PositionSnapshot snapshot;
@@ -30,4 +31,7 @@ void CmdSetboard() {
         return;
     }
     ClearGameState();
+    // The fifty-move count and the move numbers go on from the FEN's.
+    StartGameAt(epdHalfMoveClock, epdMoveNumber);
+    StartTurnClock();
 }
