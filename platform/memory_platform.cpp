@@ -77,6 +77,8 @@ int PollEvent(PlatformEvent* event) {
     if (queue.empty()) return 0;
     *event = queue.front();
     queue.pop_front();
+    // As on a desktop: keys type only while the program asks for text.
+    if (event->type == EVENT_TEXT && !memoryTextInput) *event = {EVENT_OTHER, 0};
     return 1;
 }
 
