@@ -40,7 +40,7 @@ int BoardPoint(int x, int y, int* col, int* row) {
     return 1;
 }
 
-constexpr uint32_t STROKE_GAP = 100000;  // 100 ms in event time units
+constexpr uint32_t STROKE_GAP = 300000;  // 300 ms in event time units
 
 int OwnPieceAt(int col, int row) {
     int color, index;
@@ -95,7 +95,8 @@ int StylusDrag(const InputEvent* event) {
     int col = -1, row = -1;
     const int onBoard = BoardPoint(event->x, event->y, &col, &row);
     // Polls elsewhere (a search, the menu) may have taken the lift that
-    // ended the stroke seen last: after such a gap a press is a new one.
+    // ended the stroke seen last: after such a gap a press is a new one
+    // (the loop itself polls every few milliseconds).
     if (event->time - pieceDrag.lastTime > STROKE_GAP) pieceDrag.pressed = 0;
     pieceDrag.lastTime = event->time;
     if (event->stylus & STYLUS_DOWN) {
@@ -129,10 +130,9 @@ int StylusDrag(const InputEvent* event) {
         }
         return 1;
     }
-    const int wasActive = pieceDrag.active;
     const PieceDrag drag = pieceDrag;
     pieceDrag = {};
-    if (!wasActive) return 0;
+    if (!drag.active) return 0;
     redrawPending = 1;
     const bool elsewhere = col != ui.cursorCol[0] || row != ui.cursorRow[0];
     // The position may have changed under the stylus (the menu was opened,

@@ -80,12 +80,6 @@ struct BoardFeedbackTest : ::testing::Test {
         ui.cursorRow[1] = r1;
         SelectSquare();
     }
-    char PieceAt(int col, int row) {
-        int color, index;
-        if (!SquarePiece(col, row, &color, &index)) return '.';
-        char c = "bknpqr"[index];
-        return color == WHITE ? char(c - 'a' + 'A') : c;
-    }
 };
 
 TEST_F(BoardFeedbackTest, TheLastMoveMarksItsOriginAndFramesItsDestination) {

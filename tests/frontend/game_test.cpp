@@ -51,12 +51,6 @@ struct GameTest : ::testing::Test {
         SelectSquare();
         return inputstr;
     }
-    char PieceAt(int col, int row) {
-        int color, index;
-        if (!SquarePiece(col, row, &color, &index)) return '.';
-        char c = "bknpqr"[index];
-        return color == WHITE ? char(c - 'a' + 'A') : c;
-    }
 };
 
 TEST_F(GameTest, OrientationPutsTheChosenColourAtTheBottom) {
