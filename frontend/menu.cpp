@@ -38,7 +38,7 @@ MenuItem menuItems[MENU_ITEMS] = {
     {"Save config", 0, 0, 0, 0},
     {"Exit", 0, 0, 0, 0},
 };
-const int menuItemY[MENU_ITEMS] = {15,  25,  35,  45,  55,  65,  75,  85,  95,  105,
+const int menuItemY[MENU_ITEMS] = {15,  25,  35,  45,  55,  65,  75,  85,  95, 105,
                                    115, 125, 145, 155, 165, 175, 185, 195, 215};
 
 int menuSelected = ITEM_BACK;

@@ -18,10 +18,10 @@ constexpr uint32_t CPU_MOVE_SHOWN_MS = 1000;
 // it becomes a drag once the stylus leaves that square; the piece is then
 // drawn at (x, y) until the stylus is lifted.
 struct PieceDrag {
-    int32_t pressed;   // the stylus is down and the press was seen
-    int32_t grabbed;   // the press was on a piece a person may move now
+    int32_t pressed;  // the stylus is down and the press was seen
+    int32_t grabbed;  // the press was on a piece a person may move now
     int32_t pressCol, pressRow;
-    int32_t active;    // dragging: the piece is picked and follows (x, y)
+    int32_t active;  // dragging: the piece is picked and follows (x, y)
     int32_t x, y;
     uint64_t positionKey;  // the position the piece was grabbed in
     uint32_t lastTime;     // event time of the last stylus event seen

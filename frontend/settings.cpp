@@ -142,8 +142,7 @@ void ReadConfig() {
             // Older files have no such line: the hints then stay on.
             int on = ParseSwitch(text);
             ui.showHints = on < 0 ? 1 : on;
-        }
-        else if (!strcasecmp(key, "chess_show_coord"))
+        } else if (!strcasecmp(key, "chess_show_coord"))
             ui.showCoord = value;
         else if (!strcasecmp(key, "chess_last_move"))
             ui.showLastMove = value;

@@ -103,7 +103,7 @@ const char* Error() { return memoryOpenFails ? "video mode refused (scripted)" :
 
 }  // namespace
 
-const Platform memoryPlatform = {Open,      Close,     Present,   Ticks,     Delay,     PollEvent,
+const Platform memoryPlatform = {Open,      Close,     Present,   Ticks,     Delay, PollEvent,
                                  PushEvent, ReadStick, ReadMouse, TextInput, Error};
 
 void UseMemoryPlatform(uint32_t startMs) {

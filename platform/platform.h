@@ -32,7 +32,9 @@ enum PlatformEventType {
 
 struct PlatformEvent {
     int32_t type;
-    int32_t button;  // joystick button number for the two button types; the character of a text event
+    // The joystick button number of the two button types; the character of
+    // a text event.
+    int32_t button;
 };
 
 struct Platform {

@@ -214,7 +214,7 @@ const char* Error() { return SDL_GetError(); }
 
 }  // namespace
 
-const Platform sdlPlatform = {Open,      Close,     Present,   Ticks,     Delay,     PollEvent,
+const Platform sdlPlatform = {Open,      Close,     Present,   Ticks,     Delay, PollEvent,
                               PushEvent, ReadStick, ReadMouse, TextInput, Error};
 
 int FitScale(int desktopWidth, int desktopHeight) {

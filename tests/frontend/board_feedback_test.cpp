@@ -115,7 +115,7 @@ TEST_F(BoardFeedbackTest, CheckMarksTheKingAndSaysSo) {
     EXPECT_STREQ(messageText, "Check !");
     DrawGameScreen();
     EXPECT_EQ(CornerOf(4, 0), Half(PlainFill(4, 0), ui.checkColor));  // e8
-    EXPECT_EQ(CornerOf(4, 7), PlainFill(4, 7));                      // e1
+    EXPECT_EQ(CornerOf(4, 7), PlainFill(4, 7));                       // e1
     // The king steps away: no more mark.
     Move(4, 0, 3, 1);  // Kd7
     EXPECT_STRNE(messageText, "Check !");
@@ -144,7 +144,7 @@ TEST_F(BoardFeedbackTest, APickedPieceShowsWhereItCanGo) {
     EXPECT_NE(CentreOf(3, 3), ui.hintColor);  // the black pawn stays whole
     EXPECT_NE(CentreOf(5, 3), ui.hintColor);  // f5: not reachable
     EXPECT_NE(CentreOf(4, 2), ui.hintColor);  // e6: not reachable
-    SelectSquare();  // put down: no hints
+    SelectSquare();                           // put down: no hints
     DrawGameScreen();
     EXPECT_NE(CentreOf(4, 3), ui.hintColor);
     // A knight from the corner; with black at the bottom the same squares.
@@ -222,13 +222,17 @@ TEST_F(BoardFeedbackTest, DraggingAPieceMakesTheMoveWhereItIsDropped) {
         const char* played;  // null: nothing moves
     } cases[] = {
         {"e2 to e4", "chess_game_mode=1\n", {Centre(4, 6), Centre(4, 5), Centre(4, 4)}, "e2e4"},
-        {"knight, black at the bottom", "chess_game_mode=1\nchess_side_color=1\n",
-         {Centre(1, 0), Centre(2, 1), Centre(2, 2)}, "g1f3"},
+        {"knight, black at the bottom",
+         "chess_game_mode=1\nchess_side_color=1\n",
+         {Centre(1, 0), Centre(2, 1), Centre(2, 2)},
+         "g1f3"},
         {"illegal drop", "chess_game_mode=1\n", {Centre(4, 6), Centre(4, 3)}, nullptr},
         {"back home", "chess_game_mode=1\n", {Centre(4, 6), Centre(4, 5), Centre(4, 6)}, nullptr},
         {"onto an own piece", "chess_game_mode=1\n", {Centre(4, 6), Centre(3, 7)}, nullptr},
         {"off the board", "chess_game_mode=1\n", {Centre(4, 6), Centre(4, 5), {300, 100}}, nullptr},
-        {"out of the window", "chess_game_mode=1\n", {Centre(4, 6), Centre(4, 5), {-1, -1}},
+        {"out of the window",
+         "chess_game_mode=1\n",
+         {Centre(4, 6), Centre(4, 5), {-1, -1}},
          nullptr},
         {"the opponent's piece", "chess_game_mode=1\n", {Centre(4, 1), Centre(4, 3)}, nullptr},
         {"in CPU vs CPU", "chess_game_mode=2\n", {Centre(4, 6), Centre(4, 4)}, nullptr},
@@ -315,9 +319,9 @@ TEST_F(BoardFeedbackTest, ADropWhileTheComputerIsToMoveMovesNothing) {
 
 struct PromotionCase {
     const char* name;
-    std::vector<int> buttons;              // pressed one after another
-    std::pair<int, int> tap;               // or a tap at this point (x > 0)
-    char piece;                            // on e8 afterwards; 'P' stays on e7
+    std::vector<int> buttons;  // pressed one after another
+    std::pair<int, int> tap;   // or a tap at this point (x > 0)
+    char piece;                // on e8 afterwards; 'P' stays on e7
 };
 
 TEST_F(BoardFeedbackTest, APromotingPawnChoosesItsPiece) {
@@ -394,7 +398,8 @@ TEST_F(BoardFeedbackTest, TheChooserShowsFourPiecesOverTheBoard) {
 // The frame on screen when the search starts.
 std::vector<uint16_t> frameAtSearch;
 int PollAndKeepFrame() {
-    if (frameAtSearch.empty()) frameAtSearch.assign(memoryFrame, memoryFrame + SCREEN_WIDTH * SCREEN_HEIGHT);
+    if (frameAtSearch.empty())
+        frameAtSearch.assign(memoryFrame, memoryFrame + SCREEN_WIDTH * SCREEN_HEIGHT);
     return GamePollHook();
 }
 

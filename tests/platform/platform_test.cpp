@@ -192,16 +192,11 @@ TEST(SdlPlatform, TheWindowTakesTheLargestScaleThatFitsWithItsFrame) {
     struct Case {
         int width, height, scale;
     } cases[] = {
-        {320, 240, 1},     // smaller than the screen with a frame: still 1
-        {640, 480, 1},     // 2x (480 high) leaves no room for a title bar
-        {800, 600, 2},
-        {1024, 768, 2},    // 3x is 720 high: no room for the frame
-        {1280, 1024, 3},
-        {1920, 1080, 4},
-        {2560, 1440, 5},   // no longer held at 4
-        {3840, 2160, 8},
-        {7680, 4320, MAX_SCALE},
-        {1920, 400, 1},    // the height decides
+        {320, 240, 1},                    // smaller than the screen with a frame: still 1
+        {640, 480, 1},                    // 2x (480 high) leaves no room for a title bar
+        {800, 600, 2},   {1024, 768, 2},  // 3x is 720 high: no room for the frame
+        {1280, 1024, 3}, {1920, 1080, 4},         {2560, 1440, 5},  // no longer held at 4
+        {3840, 2160, 8}, {7680, 4320, MAX_SCALE}, {1920, 400, 1},   // the height decides
         {0, 0, 1},
     };
     for (const Case& c : cases) {
