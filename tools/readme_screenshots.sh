@@ -50,7 +50,11 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 [ -n "$WIN" ] || { echo "no kestrel window"; cat kestrel.out; exit 1; }
-grab() { xwd -id "$WIN" -silent | convert xwd:- -crop 320x240+0+0 +repage "$OUT/$1"; }
+# No dates in the files: a rerun of an unchanged game gives the same bytes.
+grab() {
+    xwd -id "$WIN" -silent | convert xwd:- -crop 320x240+0+0 +repage -strip \
+        -define png:exclude-chunks=date,time "$OUT/$1"
+}
 keys() { xdotool key --delay 180 "$@"; sleep 0.4; }
 # Window pixels of a square's centre (scale 1, white at the bottom).
 square() { echo $((40 + 30 * $1 + 15)) $((30 * $2 + 15)); }
