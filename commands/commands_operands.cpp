@@ -18,6 +18,17 @@ int ReadNumber(const char* text, long long low, long long high, long long* out) 
     return 1;
 }
 
+int ReadDecimal(const char* text, double low, double high, double* out) {
+    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+    if (EndsWord(*text)) return 0;
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    // The comparisons also refuse nan; infinities fall outside any range.
+    if (end == text || !EndsWord(*end) || !(value >= low && value <= high)) return 0;
+    *out = value;
+    return 1;
+}
+
 void CopyWord(const char* text, char* out, int size) {
     while (std::isspace(static_cast<unsigned char>(*text))) ++text;
     int n = 0;

@@ -7,6 +7,7 @@
 #include "search/eval.h"
 #include "search/flags.h"
 #include "search/game_reset.h"
+#include "search/timecontrol.h"
 
 // The game as it was before a set-up, for a refused position.
 static PositionSnapshot snapshot;
@@ -31,4 +32,7 @@ void CmdSetboard() {
         return;
     }
     ClearGameState();
+    // The fifty-move count and the move numbers go on from the FEN's.
+    StartGameAt(epdHalfMoveClock, epdMoveNumber);
+    StartTurnClock();
 }

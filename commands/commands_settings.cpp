@@ -9,6 +9,7 @@
 #include "records/book.h"
 #include "search/flags.h"
 #include "search/hashtable.h"
+#include "search/timecontrol.h"
 
 float reportedClock = 0;
 int reportedClockPending = 0;
@@ -47,7 +48,7 @@ void CmdHashSize() {
         return;
     }
     long long slots = 0;
-    if (*inputToken[2] || !ReadNumber(inputToken[1], 1, LLONG_MAX, &slots)) {
+    if (*inputToken[2] || !ReadNumber(inputToken[1], 0, LLONG_MAX, &slots)) {
         std::printf("Hashsize out of Range or Invalid\n");
         return;
     }
@@ -109,21 +110,25 @@ void CmdLevel() {
     if (left <= 0) left = tcMoves - ((historyTop + 1) / 2) % tcMoves;
     movesLeft[WHITE] = movesLeft[BLACK] = left;
     timeLeft[WHITE] = timeLeft[BLACK] = 60 * tcMinutes;
+    StartTurnClock();
     if (!TestEngineFlag(XBOARD)) {
         std::printf("Time Control: %d moves in %.2f secs\n", left, double(60 * tcMinutes));
         std::printf("Fischer increment of %d seconds\n", tcIncrement);
     }
 }
 
+// Interfaces send fractions of a second (st 0.5). The search keeps a tenth
+// of the time in hand; in xboard mode the time is a hard limit, otherwise a
+// search in trouble may go on to four times its normal time.
 void CmdSt() {
-    long long seconds = 0;
-    if (!ReadNumber(inputToken[1], 1, 86400, &seconds)) {
-        std::printf("Usage: st SECONDS (1 to 86400)\n");
+    double seconds = 0;
+    if (!ReadDecimal(inputToken[1], 0.01, 86400, &seconds)) {
+        std::printf("Usage: st SECONDS (0.01 to 86400, fractions allowed)\n");
         return;
     }
     tcIncrement = int(seconds);
     suddenDeath = 0;
-    searchTime = float(tcIncrement) * 0.9f;
+    searchTime = float(seconds) * 0.9f;
     ClearEngineFlag(TIME_CONTROL);
 }
 

@@ -251,7 +251,7 @@ void Think() {
 
 void Prompt() {
     std::printf("%s (%d) : ", board.sideToMove == WHITE ? "White" : "Black",
-                (historyTop + 1) / 2 + 1);
+                MoveNumberAt(historyTop + 1));
     std::fflush(stdout);
 }
 

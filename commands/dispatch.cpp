@@ -11,6 +11,7 @@
 #include "search/flags.h"
 #include "search/game_reset.h"
 #include "search/hooks.h"
+#include "search/timecontrol.h"
 
 char inputstr[INPUT_SIZE] = "";
 char* inputToken[3] = {inputstr, inputstr, inputstr};
@@ -121,8 +122,15 @@ int parse_input() {
     std::strncpy(san, MoveToSan(entry->move, 1), sizeof san - 1);
     san[sizeof san - 1] = 0;
     Move move = entry->move;
-    DoMove(board.sideToMove, &move);
+    int side = board.sideToMove;
+    DoMove(side, &move);
     std::memcpy(gameHistory[historyTop].san, san, sizeof san);
+    // The player's time is kept with the move and charged like the engine's,
+    // so that undo gives back exactly what the move took.
+    double seconds = TurnSeconds();
+    gameHistory[historyTop].elapsed = float(seconds);
+    if (TestEngineFlag(TIME_CONTROL)) ChargeClock(side, double(float(seconds)));
+    StartTurnClock();
     SetMessage("%3d. %s", historyTop + 1, inputToken[0]);
     SetEngineFlag(MOVE_REQUESTED);
     return 0;
@@ -134,6 +142,7 @@ void CmdNew() {
     if (!TestEngineFlag(ANALYZE)) ClearEngineFlag(MANUAL);
     ClearEngineFlag(MOVE_REQUESTED);
     myRating = opponentRating = 0;
+    StartTurnClock();
 }
 
 void CmdGo() {
@@ -153,7 +162,11 @@ void CmdUndo() {
     Move move = e.move;
     float elapsed = e.elapsed;
     UndoMove(board.sideToMove, &move);
-    int side = board.sideToMove;
-    movesLeft[side] += 1;
-    timeLeft[side] += elapsed;
+    // Moves are charged to a clock only under a time control.
+    if (TestEngineFlag(TIME_CONTROL)) {
+        int side = board.sideToMove;
+        movesLeft[side] += 1;
+        timeLeft[side] += elapsed;
+    }
+    StartTurnClock();
 }

@@ -39,13 +39,15 @@ void PrintGameListing() {
     std::printf("      White   Black\n");
     int halfMoves = historyTop + 1;
     bool startedWithWhite = (halfMoves % 2 == 0) == (board.sideToMove == WHITE);
+    // A set-up position numbers its moves from its own move number.
+    int first = gameStartPly / 2 + 1;
     if (startedWithWhite) {
         for (int i = 0; i <= historyTop; i += 2)
-            std::printf("%3d.  %-7.7s %-7.7s\n", i / 2 + 1, san(i), san(i + 1));
+            std::printf("%3d.  %-7.7s %-7.7s\n", first + i / 2, san(i), san(i + 1));
     } else {
-        std::printf("  1.          %-7.7s\n", san(0));
+        std::printf("%3d.          %-7.7s\n", first, san(0));
         for (int i = 1; i <= historyTop; i += 2)
-            std::printf("%3d.  %-7.7s %-7.7s\n", i / 2 + 2, san(i), san(i + 1));
+            std::printf("%3d.  %-7.7s %-7.7s\n", first + i / 2 + 1, san(i), san(i + 1));
     }
     std::printf("\n");
 }

@@ -211,6 +211,8 @@ bool SetUpPosition(const char* args) {
         return false;
     }
     StartHistoryHere();
+    // The FEN's half-move clock counts toward the fifty-move rule.
+    StartGameAt(epdHalfMoveClock, epdMoveNumber);
     if (!NextWord(&p, word, sizeof word)) return true;
     if (!Is(word, "moves")) {
         Send("info string position refused: moves expected, not %s", word);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/board_marks.h"
 #include "frontend/draw.h"
 #include "frontend/game_end.h"
 #include "frontend/main_loop.h"
@@ -26,6 +27,43 @@ void DrawSquareFrame(int col, int row, uint32_t color) {
     DrawFrame(x + 1, y + 1, SQUARE_SIZE - 2, SQUARE_SIZE - 2, color);
 }
 
+// Half of each colour: a tint that keeps light and dark squares apart.
+uint32_t Mix(uint32_t a, uint32_t b) {
+    uint8_t ar, ag, ab, br, bg, bb;
+    PixelToRgb(a, &ar, &ag, &ab);
+    PixelToRgb(b, &br, &bg, &bb);
+    return MapColor((ar + br) / 2, (ag + bg) / 2, (ab + bb) / 2);
+}
+
+// A reachable empty square: a dot in the middle, with a light rim so that
+// it shows on both square colours.
+void DrawHintDot(int x, int y) {
+    const int cx = x + SQUARE_SIZE / 2, cy = y + SQUARE_SIZE / 2;
+    for (int dy = -HINT_DOT_RADIUS - 1; dy <= HINT_DOT_RADIUS + 1; ++dy) {
+        for (int dx = -HINT_DOT_RADIUS - 1; dx <= HINT_DOT_RADIUS + 1; ++dx) {
+            int d2 = dx * dx + dy * dy;
+            if (d2 <= HINT_DOT_RADIUS * HINT_DOT_RADIUS)
+                FillRect(cx + dx, cy + dy, 0, 0, ui.hintColor);
+            else if (d2 <= (HINT_DOT_RADIUS + 1) * (HINT_DOT_RADIUS + 1))
+                FillRect(cx + dx, cy + dy, 0, 0, MapColor(255, 255, 255));
+        }
+    }
+}
+
+// A reachable occupied square (a capture): its four corners filled, which
+// the round pieces leave free.
+void DrawHintCorners(int x, int y) {
+    const int last = SQUARE_SIZE - 2;
+    for (int i = 0; i < HINT_CORNER; ++i) {
+        for (int j = 0; i + j < HINT_CORNER; ++j) {
+            FillRect(x + 1 + i, y + 1 + j, 0, 0, ui.hintColor);
+            FillRect(x + last - i, y + 1 + j, 0, 0, ui.hintColor);
+            FillRect(x + 1 + i, y + last - j, 0, 0, ui.hintColor);
+            FillRect(x + last - i, y + last - j, 0, 0, ui.hintColor);
+        }
+    }
+}
+
 // Whose turn it is, or how the game ended.
 const char* PanelStateText() {
     static char outcome[24];
@@ -40,6 +78,12 @@ const char* PanelStateText() {
 }
 
 }  // namespace
+
+void EngineSquareToScreen(int square, int* col, int* row) {
+    int v = ui.sideColor == 1 ? square : 63 - square;
+    *col = 7 - v % 8;
+    *row = v / 8;
+}
 
 int ScreenSquare(int col, int row) {
     return ui.sideColor == 0 ? 8 * (7 - row) + col : 8 * row + (7 - col);
@@ -61,27 +105,43 @@ int SquarePiece(int col, int row, int* color, int* index) {
 }
 
 int LastMoveSquare(int* col, int* row) {
-    if (historyTop < 1 || historyTop >= HISTORY_SIZE) return 0;
-    int to = MoveTo(gameHistory[historyTop].move);
-    int v = ui.sideColor == 1 ? to : 63 - to;
-    *col = 7 - v % 8;
-    *row = v / 8;
+    int from, to;
+    if (!LastMoveSquares(&from, &to)) return 0;
+    EngineSquareToScreen(to, col, row);
     return 1;
 }
 
 void DrawBoard() {
     DrawBoardBackground();
     DrawFrame(BOARD_LEFT, BOARD_TOP, 240, 240, 0);
+    const bool picked = ui.selected == 1;
+    uint64_t targets = 0;
+    if (picked && ui.showHints)
+        targets = LegalTargets(ScreenSquare(ui.cursorCol[0], ui.cursorRow[0]));
+    int lastFrom = -1, lastTo = -1;
+    if (ui.showLastMove) LastMoveSquares(&lastFrom, &lastTo);
+    const int checked = CheckedKingSquare();
     for (int row = 0; row < 8; ++row) {
         for (int col = 0; col < 8; ++col) {
             int x = BOARD_LEFT + SQUARE_SIZE * col, y = BOARD_TOP + SQUARE_SIZE * row;
+            const int square = ScreenSquare(col, row);
+            const bool pickedHere = picked && col == ui.cursorCol[0] && row == ui.cursorRow[0];
             uint32_t fill = (row % 2) == (col % 2) ? ui.whiteColor : ui.blackColor;
-            if (ui.selected == 1 && col == ui.cursorCol[0] && row == ui.cursorRow[0])
-                fill = ui.validColor;
+            if (square == lastFrom) fill = Mix(fill, ui.lastColor);
+            if (pickedHere) fill = ui.validColor;
+            if (square == checked) fill = Mix(fill, ui.checkColor);
             FillRect(x, y, SQUARE_SIZE, SQUARE_SIZE, fill);
             DrawFrame(x, y, SQUARE_SIZE, SQUARE_SIZE, 0);
             int color, index;
-            if (SquarePiece(col, row, &color, &index)) DrawPiece(x, y, color, index);
+            const int occupied = SquarePiece(col, row, &color, &index);
+            // A dragged piece travels with the stylus, drawn last.
+            if (occupied && !(pickedHere && pieceDrag.active)) DrawPiece(x, y, color, index);
+            if (targets >> square & 1) {
+                if (occupied)
+                    DrawHintCorners(x, y);
+                else
+                    DrawHintDot(x, y);
+            }
         }
     }
     if (ui.showCoord) {
@@ -98,6 +158,17 @@ void DrawBoard() {
         int s = ui.selected == 1 ? 1 : 0;
         DrawSquareFrame(ui.cursorCol[s], ui.cursorRow[s], ui.selectColor);
     }
+    int color, index;
+    if (picked && pieceDrag.active && SquarePiece(ui.cursorCol[0], ui.cursorRow[0], &color, &index))
+        DrawPiece(pieceDrag.x - PIECE_IMAGE_SIZE / 2, pieceDrag.y - PIECE_IMAGE_SIZE / 2, color,
+                  index);
+}
+
+void DrawThinkingIndicator() {
+    FillRect(THINKING_LEFT, THINKING_TOP, THINKING_WIDTH, THINKING_HEIGHT, 0);
+    DrawFrame(THINKING_LEFT, THINKING_TOP, THINKING_WIDTH, THINKING_HEIGHT, ui.selectColor);
+    DrawText(THINKING_LEFT + 7, THINKING_TOP + 3, "CPU", ui.selectColor);
+    DrawText(THINKING_LEFT + 7, THINKING_TOP + 13, "...", ui.selectColor);
 }
 
 void DrawStatusPanel() {

@@ -1,5 +1,7 @@
-// The game screen: board, pieces, coordinates, last-move frame, cursor, and
-// the status panel drawn over the left of the board.
+// The game screen: board, pieces, coordinates, the marks of the last move
+// (a frame on its destination, a tint on its origin), of a king in check and
+// of the squares a picked piece can reach, the cursor, and the status panel
+// drawn over the left of the board.
 //
 // The board is 8 x 8 squares of 30 pixels with its top-left corner at
 // (40, 0). sideColor 0 shows white at the bottom (top-left a8), 1 shows black
@@ -9,15 +11,24 @@
 constexpr int BOARD_LEFT = 40;
 constexpr int BOARD_TOP = 0;
 constexpr int SQUARE_SIZE = 30;
+constexpr int HINT_DOT_RADIUS = 4;
+constexpr int HINT_CORNER = 7;  // legs of the corner triangles of a capture
+// The thinking indicator sits right of the board, where nothing else is
+// drawn.
+constexpr int THINKING_LEFT = 284, THINKING_TOP = 4, THINKING_WIDTH = 31, THINKING_HEIGHT = 23;
 
 void DrawGameScreen();
 void DrawBoard();
 void DrawStatusPanel();
+// Over a drawn game screen: the computer is searching.
+void DrawThinkingIndicator();
+// The screen column and row showing an engine square.
+void EngineSquareToScreen(int square, int* col, int* row);
 // The engine square shown at screen column col and row row.
 int ScreenSquare(int col, int row);
 // 1 with the piece's colour and image index when the square shown at
 // (col, row) holds one, 0 when it is empty.
 int SquarePiece(int col, int row, int* color, int* index);
 // 1 with the screen square of the last move's destination; 0 before the
-// second half-move.
+// first move.
 int LastMoveSquare(int* col, int* row);

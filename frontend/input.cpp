@@ -92,6 +92,8 @@ int PollInput(InputEvent* event) {
         if (e.type == EVENT_BUTTON_DOWN) buttonLatch |= bit;
         if (e.type == EVENT_BUTTON_UP) buttonLatch &= ~bit;
         if (e.type == EVENT_QUIT) quitRequested = 1;
+        if (e.type == EVENT_TEXT && e.button > 0 && e.button < 128)
+            event->typed = static_cast<uint16_t>(e.button);
         reportedButtons = buttonLatch & 0x7FFF;
         if (buttonLatch & DIAG_UP_LEFT) reportedButtons |= BTN_UP | BTN_LEFT;
         if (buttonLatch & DIAG_UP_RIGHT) reportedButtons |= BTN_UP | BTN_RIGHT;

@@ -15,6 +15,8 @@ struct InputEvent {
     uint16_t stylus;
     uint16_t x;
     uint16_t y;
+    // The character of a text event taken by this poll (0 for none).
+    uint16_t typed;
 };
 
 constexpr uint32_t BTN_UP = 0x1;

@@ -177,6 +177,7 @@ void MainLoopTurn() {
         if (quitRequested) return;
         PollInputIdle(&ev);
         if (ev.stylus) {
+            if (StylusDrag(&ev)) return;
             if ((ev.stylus & STYLUS_TAP) && StylusToSquare(ev.x, ev.y)) {
                 computerEnabled = 1;
                 SelectSquare();

@@ -23,6 +23,7 @@ MenuItem menuItems[MENU_ITEMS] = {
     {"Bottom color     : ", 0, 0, 0, 0},
     {"Show coordinates : ", 0, 0, 0, 0},
     {"Show last move   : ", 0, 0, 0, 0},
+    {"Move hints       : ", 0, 0, 0, 0},
     {"Search depth     : ", 0, 0, 0, 0},
     {"Book mode        : ", 0, 0, 0, 0},
     {"Skin name        : ", 0, 0, 0, 0},
@@ -36,12 +37,12 @@ MenuItem menuItems[MENU_ITEMS] = {
     {"Save config", 0, 0, 0, 0},
     {"Exit", 0, 0, 0, 0},
 };
-const int menuItemY[MENU_ITEMS] = {15,  25,  35,  45,  55,  65,  75,  85,  95,
-                                   105, 125, 145, 155, 165, 175, 185, 195, 215};
+const int menuItemY[MENU_ITEMS] = {15,  25,  35,  45,  55,  65,  75,  85,  95, 105,
+                                   115, 125, 145, 155, 165, 175, 185, 195, 215};
 
 int menuSelected = ITEM_BACK;
 int menuGameMode = 0, menuPlayerColor = 0, menuSideColor = 0, menuShowCoord = 0,
-    menuShowLastMove = 0, menuDepth = 0, menuBook = 0, menuSkinIndex = 0;
+    menuShowLastMove = 0, menuShowHints = 0, menuDepth = 0, menuBook = 0, menuSkinIndex = 0;
 int keyboardShown = 0;
 const char* menuMessage = nullptr;
 
@@ -49,7 +50,7 @@ namespace {
 
 constexpr uint32_t MESSAGE_MS = 1000;
 constexpr uint32_t DIRECTIONS = BTN_UP | BTN_DOWN | BTN_LEFT | BTN_RIGHT;
-constexpr int VALUE_WIDTHS[10] = {26, 15, 5, 5, 4, 4, 5, 15, 15, 4};
+constexpr int VALUE_WIDTHS[ITEM_SCREENSHOT + 1] = {26, 15, 5, 5, 4, 4, 4, 5, 15, 15, 4};
 constexpr int FILE_NAME_SHOWN = 24;
 
 // The repeat state of one menu visit; the help screen clears it.
@@ -120,7 +121,10 @@ int ItemAction(int item, int d) {
             menuGameMode = Step(menuGameMode, d, 3);
             return 0;
         case ITEM_PLAYER_COLOR:
+            // The player's colour comes to the bottom; Bottom color can
+            // still be set apart afterwards.
             menuPlayerColor = !menuPlayerColor;
+            menuSideColor = menuPlayerColor;
             return 0;
         case ITEM_BOTTOM_COLOR:
             menuSideColor = !menuSideColor;
@@ -130,6 +134,9 @@ int ItemAction(int item, int d) {
             return 0;
         case ITEM_SHOW_LAST_MOVE:
             menuShowLastMove = !menuShowLastMove;
+            return 0;
+        case ITEM_MOVE_HINTS:
+            menuShowHints = !menuShowHints;
             return 0;
         case ITEM_DEPTH:
             // A deeper depth from the configuration steps up to "auto" too.
@@ -244,6 +251,9 @@ void MenuValueText(int item, char* out, int size) {
         case ITEM_SHOW_LAST_MOVE:
             std::snprintf(out, size, "%s", menuShowLastMove ? "yes" : "no");
             break;
+        case ITEM_MOVE_HINTS:
+            std::snprintf(out, size, "%s", menuShowHints ? "yes" : "no");
+            break;
         case ITEM_DEPTH:
             if (menuDepth)
                 std::snprintf(out, size, "%d", menuDepth);
@@ -309,6 +319,7 @@ void TakeMenuValues() {
     menuSideColor = ui.sideColor;
     menuShowCoord = ui.showCoord;
     menuShowLastMove = ui.showLastMove;
+    menuShowHints = ui.showHints;
     menuSkinIndex = 0;
     for (int i = 0; i < ui.skinCount; ++i) {
         if (!strcasecmp(ui.skinList[i], ui.skinName)) {
@@ -325,6 +336,7 @@ void ApplyMenuValues() {
     ui.gameMode = menuGameMode;
     ui.showCoord = menuShowCoord;
     ui.showLastMove = menuShowLastMove;
+    ui.showHints = menuShowHints;
     ui.sideColor = menuSideColor;
     if (ui.skinCount > 0 && menuSkinIndex >= 0 && menuSkinIndex < ui.skinCount)
         SetSkin(ui.skinList[menuSkinIndex]);
@@ -383,8 +395,13 @@ void RunMenu() {
     TakeMenuValues();
     keyboardShown = 0;
     menuRepeat = {};
+    // Outside the menu the desktop's keys are buttons again.
+    struct TextInputOff {
+        ~TextInputOff() { PlatformTextInput(0); }
+    } textInputOff;
     for (;;) {
         if (quitRequested) return;
+        PlatformTextInput(keyboardShown);
         DrawMenu();
         if (keyboardShown) {
             SetKeyboardOrigin(-30, -30);
@@ -396,7 +413,7 @@ void RunMenu() {
         for (;;) {
             if (quitRequested) return;
             PollInputIdle(&ev);
-            if (ev.stylus) break;
+            if (ev.stylus || ev.typed) break;
             const uint32_t before = menuRepeat.seen;
             // A release redraws too: the keyboard learns that nothing is held.
             if (RepeatAct(&menuRepeat, ev.buttons, ev.time, MENU_REPEAT) ||
@@ -406,6 +423,14 @@ void RunMenu() {
 
         // The quit chord is seen by every poll (see PollInput).
         if (quitRequested) return;
+        if (ev.typed) {
+            if (ev.typed == '\r') {
+                keyboardShown = 0;
+            } else if (keyboardShown) {
+                TypeCode(ev.typed == '\b' ? KEY_CODE_DELETE : ev.typed);
+            }
+            continue;
+        }
         int hit = -1;
         for (int i = 0; ev.stylus && i < MENU_ITEMS && hit < 0; ++i)
             if (MenuItemHit(i, &ev)) hit = i;

@@ -1,11 +1,12 @@
-// The menu: ten settings with their values and eight actions, in one list
+// The menu: eleven settings with their values and eight actions, in one list
 // the pad walks through (wrapping at both ends) and the stylus taps.
 //
 // Settings are edited on working copies: leaving with the menu button (or
 // through an action that leaves) writes them back into the settings record
 // and the engine; leaving with A drops them. The game file name is typed
 // with the on-screen keyboard, which the keyboard button shows beside the
-// list.
+// list; while it shows, a desktop's own keyboard types too (letters, digits,
+// "-", "_", ".", Backspace; Return closes it).
 //
 // Typed names never leave the save folder: a name holding "/" or starting
 // with "." is refused when saving. Saving replaces a file only once the new
@@ -22,7 +23,7 @@ struct MenuItem {
     int32_t left, top, right, bottom;
 };
 
-constexpr int MENU_ITEMS = 18;
+constexpr int MENU_ITEMS = 19;
 enum MenuIndex {
     ITEM_FILENAME = 0,
     ITEM_GAME_MODE,
@@ -30,6 +31,7 @@ enum MenuIndex {
     ITEM_BOTTOM_COLOR,
     ITEM_SHOW_COORD,
     ITEM_SHOW_LAST_MOVE,
+    ITEM_MOVE_HINTS,
     ITEM_DEPTH,
     ITEM_BOOK,
     ITEM_SKIN,
@@ -52,8 +54,8 @@ constexpr int DEPTH_MENU_MAX = 11;
 extern MenuItem menuItems[MENU_ITEMS];
 extern const int menuItemY[MENU_ITEMS];
 extern int menuSelected;
-extern int menuGameMode, menuPlayerColor, menuSideColor, menuShowCoord, menuShowLastMove, menuDepth,
-    menuBook, menuSkinIndex;
+extern int menuGameMode, menuPlayerColor, menuSideColor, menuShowCoord, menuShowLastMove,
+    menuShowHints, menuDepth, menuBook, menuSkinIndex;
 extern int keyboardShown;
 // The last message or question shown over the menu (null before the first).
 extern const char* menuMessage;
@@ -65,7 +67,8 @@ int MenuItemHit(int item, const InputEvent* event);
 void ApplyMenuValues();
 // Copies the settings into the working values.
 void TakeMenuValues();
-// The value text shown after a settings label (items 0..9), padded.
+// The value text shown after a settings label (items up to the
+// screenshot's), padded.
 void MenuValueText(int item, char* out, int size);
 // Saves the game under the menu's file name, asking before touching an
 // existing file; shows the outcome. 1 when a file was written.

@@ -3,17 +3,24 @@
 #include <cstdio>
 
 #include "commands/dispatch.h"
+#include "frontend/board_marks.h"
 #include "frontend/draw.h"
 #include "frontend/game_end.h"
 #include "frontend/game_screen.h"
 #include "frontend/main_loop.h"
+#include "frontend/promotion.h"
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"
+#include "platform/platform.h"
 #include "position/position.h"
 #include "records/pgn.h"
 #include "search/driver.h"
 #include "search/flags.h"
 #include "search/hooks.h"
+
+PieceDrag pieceDrag = {};
+uint32_t computerMoveShownAt = 0;
+int32_t computerMoveShown = 0;
 
 namespace {
 
@@ -22,6 +29,35 @@ int& ActiveRow() { return ui.cursorRow[ui.selected == 1 ? 1 : 0]; }
 
 char FileLetter(int col) { return static_cast<char>(ui.sideColor == 0 ? 'a' + col : 'h' - col); }
 char RankDigit(int row) { return static_cast<char>(ui.sideColor == 0 ? '8' - row : '1' + row); }
+
+// The screen square under a stylus point; 0 off the board.
+int BoardPoint(int x, int y, int* col, int* row) {
+    if (x < BOARD_LEFT || x >= BOARD_LEFT + 8 * SQUARE_SIZE || y < BOARD_TOP ||
+        y >= BOARD_TOP + 8 * SQUARE_SIZE)
+        return 0;
+    *col = (x - BOARD_LEFT) / SQUARE_SIZE;
+    *row = (y - BOARD_TOP) / SQUARE_SIZE;
+    return 1;
+}
+
+constexpr uint32_t STROKE_GAP = 300000;  // 300 ms in event time units
+
+int OwnPieceAt(int col, int row) {
+    int color, index;
+    return SquarePiece(col, row, &color, &index) && color == board.sideToMove;
+}
+
+// CPU vs CPU: keeps the last move on screen for its second. A press or a
+// touch ends the wait early (0) so that the loop sees it first.
+int HoldLastMove() {
+    if (ui.gameMode != MODE_CPU_CPU || !computerMoveShown) return 1;
+    while (PlatformTicks() - computerMoveShownAt < CPU_MOVE_SHOWN_MS) {
+        InputEvent ev;
+        PollInputIdle(&ev);
+        if (quitRequested || ev.buttons || ev.stylus) return 0;
+    }
+    return 1;
+}
 
 }  // namespace
 
@@ -43,12 +79,76 @@ void CursorRight() {
 }
 
 int StylusToSquare(int x, int y) {
-    if (x < BOARD_LEFT || x > BOARD_LEFT + 8 * SQUARE_SIZE - 1 || y < BOARD_TOP ||
-        y > BOARD_TOP + 8 * SQUARE_SIZE - 1)
-        return 0;
-    ActiveCol() = (x - BOARD_LEFT) / SQUARE_SIZE;
-    ActiveRow() = (y - BOARD_TOP) / SQUARE_SIZE;
+    int col, row;
+    if (!BoardPoint(x, y, &col, &row)) return 0;
+    if (ActiveCol() != col || ActiveRow() != row) redrawPending = 1;
+    ActiveCol() = col;
+    ActiveRow() = row;
+    return 1;
+}
+
+int PersonToMove() {
+    return !TestEngineFlag(GAME_OVER) && ui.gameMode != MODE_CPU_CPU && !ComputerToMove();
+}
+
+int StylusDrag(const InputEvent* event) {
+    int col = -1, row = -1;
+    const int onBoard = BoardPoint(event->x, event->y, &col, &row);
+    // Polls elsewhere (a search, the menu) may have taken the lift that
+    // ended the stroke seen last: after such a gap a press is a new one
+    // (the loop itself polls every few milliseconds).
+    if (event->time - pieceDrag.lastTime > STROKE_GAP) pieceDrag.pressed = 0;
+    pieceDrag.lastTime = event->time;
+    if (event->stylus & STYLUS_DOWN) {
+        if (!pieceDrag.pressed) {
+            pieceDrag = {};
+            pieceDrag.pressed = 1;
+            pieceDrag.lastTime = event->time;
+            if (onBoard && PersonToMove() && OwnPieceAt(col, row)) {
+                pieceDrag.grabbed = 1;
+                pieceDrag.positionKey = hashKey;
+                pieceDrag.pressCol = col;
+                pieceDrag.pressRow = row;
+            }
+            return 0;
+        }
+        if (!pieceDrag.grabbed) return 0;
+        if (!pieceDrag.active) {
+            // Still on the pressed square: this may yet be a tap.
+            if (onBoard && col == pieceDrag.pressCol && row == pieceDrag.pressRow) return 0;
+            pieceDrag.active = 1;
+            ui.selected = 1;
+            ui.cursorCol[0] = ui.cursorCol[1] = pieceDrag.pressCol;
+            ui.cursorRow[0] = ui.cursorRow[1] = pieceDrag.pressRow;
+        }
+        if (pieceDrag.x != event->x || pieceDrag.y != event->y) redrawPending = 1;
+        pieceDrag.x = event->x;
+        pieceDrag.y = event->y;
+        if (onBoard) {
+            ui.cursorCol[1] = col;
+            ui.cursorRow[1] = row;
+        }
+        return 1;
+    }
+    const PieceDrag drag = pieceDrag;
+    pieceDrag = {};
+    if (!drag.active) return 0;
     redrawPending = 1;
+    const bool elsewhere = col != ui.cursorCol[0] || row != ui.cursorRow[0];
+    // The position may have changed under the stylus (the menu was opened,
+    // a game loaded): then the piece only goes back.
+    const bool samePosition = drag.positionKey == hashKey && ui.selected == 1;
+    if ((event->stylus & STYLUS_RELEASED) && onBoard && elsewhere && samePosition &&
+        PersonToMove() && !OwnPieceAt(col, row)) {
+        ui.cursorCol[1] = col;
+        ui.cursorRow[1] = row;
+        computerEnabled = 1;
+        SelectSquare();
+        return 1;
+    }
+    // Off the board, back home, onto an own piece, or no longer the
+    // person's turn: the piece goes back.
+    ui.selected = 0;
     return 1;
 }
 
@@ -88,8 +188,21 @@ void SelectSquare() {
     SquarePiece(ui.cursorCol[0], ui.cursorRow[0], &fromColor, &fromIndex);
     MoveText(ui.cursorCol[0], ui.cursorRow[0], ui.cursorCol[1], ui.cursorRow[1],
              fromIndex == IMAGE_PAWN, inputstr);
+    // A legal promotion asks for the piece; an illegal one is refused by the
+    // engine as any other move.
+    const int from = ScreenSquare(ui.cursorCol[0], ui.cursorRow[0]);
+    const int to = ScreenSquare(ui.cursorCol[1], ui.cursorRow[1]);
+    if (inputstr[4] && (LegalTargets(from) >> to & 1)) {
+        char piece = ChoosePromotion(fromColor, ui.cursorCol[1], ui.cursorRow[1]);
+        if (!piece) {
+            ui.selected = 0;
+            redrawPending = 1;
+            return;
+        }
+        inputstr[4] = piece;
+    }
     messageText[0] = 0;
-    if (parse_input() == 0) CheckGameEnd();
+    if (parse_input() == 0 && !CheckGameEnd()) AnnounceCheck();
     DrawGameScreen();
     Flip();
     ui.cursorCol[0] = ui.cursorCol[1];
@@ -111,16 +224,23 @@ int ComputerToMove() {
 }
 
 void ComputerMove() {
-    if (TestEngineFlag(MOVE_REQUESTED) && !TestEngineFlag(MANUAL) && !TestEngineFlag(GAME_OVER)) {
-        Iterate();
-        ClearEngineFlag(MOVE_REQUESTED);
-    }
+    if (!TestEngineFlag(MOVE_REQUESTED) || TestEngineFlag(MANUAL) || TestEngineFlag(GAME_OVER))
+        return;
+    if (!HoldLastMove()) return;
+    // The search holds the screen still: show that it is thinking first.
+    DrawGameScreen();
+    DrawThinkingIndicator();
+    Flip();
+    Iterate();
+    ClearEngineFlag(MOVE_REQUESTED);
+    computerMoveShownAt = PlatformTicks();
+    computerMoveShown = 1;
 }
 
 void PlayComputerMove() {
     if (!TestEngineFlag(MOVE_REQUESTED) || TestEngineFlag(MANUAL)) CmdGo();
     ComputerMove();
-    CheckGameEnd();
+    if (!CheckGameEnd()) AnnounceCheck();
     if (ui.gameMode == MODE_CPU_CPU && !TestEngineFlag(GAME_OVER)) CmdGo();
 }
 

@@ -6,6 +6,33 @@
 // reports illegal moves on the message line.
 #pragma once
 
+#include <cstdint>
+
+#include "frontend/input.h"
+
+// In CPU vs CPU each move stays on screen at least this long before the
+// next search starts, so that a person can follow the game.
+constexpr uint32_t CPU_MOVE_SHOWN_MS = 1000;
+
+// A piece carried with the stylus: pressed on a piece of the side to move,
+// it becomes a drag once the stylus leaves that square; the piece is then
+// drawn at (x, y) until the stylus is lifted.
+struct PieceDrag {
+    int32_t pressed;  // the stylus is down and the press was seen
+    int32_t grabbed;  // the press was on a piece a person may move now
+    int32_t pressCol, pressRow;
+    int32_t active;  // dragging: the piece is picked and follows (x, y)
+    int32_t x, y;
+    uint64_t positionKey;  // the position the piece was grabbed in
+    uint32_t lastTime;     // event time of the last stylus event seen
+};
+// Defined in move_entry.cpp.
+extern PieceDrag pieceDrag;
+// When the computer's last move was put on screen (PlatformTicks), and
+// whether there was one.
+extern uint32_t computerMoveShownAt;
+extern int32_t computerMoveShown;
+
 void CursorUp();
 void CursorDown();
 void CursorLeft();
@@ -13,6 +40,13 @@ void CursorRight();
 // 1 when (x, y) lies on the board; the active cursor then moves there.
 int StylusToSquare(int x, int y);
 void SelectSquare();
+// The stylus on the game screen, before taps are looked at: 1 when the
+// event belonged to a drag (started, moved, or ended with a move or with the
+// piece put back), 0 when taps and cursor moves should see it.
+int StylusDrag(const InputEvent* event);
+// 1 while a person may move a piece: not the computer's turn, not CPU vs
+// CPU, the game not over.
+int PersonToMove();
 int ComputerToMove();
 void ComputerMove();
 // The computer's move as the main loop plays it: the engine is asked to
@@ -35,4 +69,5 @@ void GameReplaced();
 void AfterMenu(int previousMode, int previousColor);
 // The coordinate text of a move between two screen squares (with "q" for a
 // pawn reaching the last rank when `pawn` is set); out holds 6 bytes.
+// SelectSquare lets the player choose another piece for a legal promotion.
 void MoveText(int fromCol, int fromRow, int toCol, int toRow, int pawn, char* out);

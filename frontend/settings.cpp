@@ -12,6 +12,7 @@
 #include "frontend/directory.h"
 #include "frontend/draw.h"
 #include "frontend/game_end.h"
+#include "frontend/move_entry.h"
 #include "frontend/skin_images.h"
 #include "position/position.h"
 #include "search/flags.h"
@@ -56,6 +57,7 @@ void ResetCursor() {
     ui.cursorRow[0] = 7;
     ui.cursorRow[1] = 0;
     ui.selected = 0;
+    pieceDrag = {};
 }
 
 // Settings read from a file that the game cannot use fall back to defaults.
@@ -70,6 +72,15 @@ void SanitizeSettings() {
     ui.showLastMove = ui.showLastMove != 0;
 }
 
+// "0" or "1", blanks around allowed; anything else is -1.
+int ParseSwitch(const char* text) {
+    while (*text == ' ' || *text == '\t') ++text;
+    if ((text[0] != '0' && text[0] != '1')) return -1;
+    const char* rest = text + 1;
+    while (*rest == ' ' || *rest == '\t') ++rest;
+    return *rest ? -1 : text[0] - '0';
+}
+
 }  // namespace
 
 void ClearUiState() {
@@ -79,6 +90,7 @@ void ClearUiState() {
 
 void SetDefaults() {
     ui.showLastMove = 1;
+    ui.showHints = 1;
     ui.book = 1;
     ui.showCoord = 1;
     ui.level = 0;
@@ -93,6 +105,8 @@ void SetDefaults() {
     ui.validColor = static_cast<int32_t>(MapColor(208, 208, 0));
     ui.coordColor = static_cast<int32_t>(MapColor(208, 208, 0));
     ui.lastColor = static_cast<int32_t>(MapColor(80, 160, 208));
+    ui.hintColor = static_cast<int32_t>(MapColor(40, 120, 56));
+    ui.checkColor = static_cast<int32_t>(MapColor(232, 40, 40));
     std::snprintf(ui.fileName, sizeof ui.fileName, "%s", "new_game.pgn");
     std::snprintf(ui.skinName, sizeof ui.skinName, "%s", "default");
 }
@@ -109,7 +123,8 @@ void ReadConfig() {
     ConfigPath(path, sizeof path);
     std::FILE* file = std::fopen(path, "r");
     if (!file) return;
-    ReadKeyValueFile(file, [](const char* key, const char* text, int value) {
+    bool sideColorGiven = false;
+    ReadKeyValueFile(file, [&sideColorGiven](const char* key, const char* text, int value) {
         if (!strcasecmp(key, "chess_game_mode"))
             ui.gameMode = value;
         else if (!strcasecmp(key, "chess_level"))
@@ -120,9 +135,14 @@ void ReadConfig() {
             ui.searchDepth = value;
         else if (!strcasecmp(key, "chess_player_color"))
             ui.playerColor = value;
-        else if (!strcasecmp(key, "chess_side_color"))
+        else if (!strcasecmp(key, "chess_side_color")) {
             ui.sideColor = value;
-        else if (!strcasecmp(key, "chess_show_coord"))
+            sideColorGiven = true;
+        } else if (!strcasecmp(key, "chess_move_hints")) {
+            // Older files have no such line: the hints then stay on.
+            int on = ParseSwitch(text);
+            ui.showHints = on < 0 ? 1 : on;
+        } else if (!strcasecmp(key, "chess_show_coord"))
             ui.showCoord = value;
         else if (!strcasecmp(key, "chess_last_move"))
             ui.showLastMove = value;
@@ -133,6 +153,8 @@ void ReadConfig() {
         }
     });
     std::fclose(file);
+    // Without its own key the board turns with the player's colour.
+    if (!sideColorGiven) ui.sideColor = ui.playerColor == BLACK ? 1 : 0;
     SanitizeSettings();
 }
 
@@ -150,6 +172,7 @@ int WriteConfig() {
     std::fprintf(file, "chess_side_color=%d\n", ui.sideColor);
     std::fprintf(file, "chess_show_coord=%d\n", ui.showCoord);
     std::fprintf(file, "chess_last_move=%d\n", ui.showLastMove);
+    std::fprintf(file, "chess_move_hints=%d\n", ui.showHints);
     std::fprintf(file, "skin_name=%s\n", ui.skinName);
     bool ok = !std::ferror(file);
     ok = (std::fclose(file) == 0) && ok;
@@ -185,6 +208,10 @@ void ReadSkinConfig() {
             ui.coordColor = color;
         else if (!strcasecmp(key, "last_color"))
             ui.lastColor = color;
+        else if (!strcasecmp(key, "hint_color"))
+            ui.hintColor = color;
+        else if (!strcasecmp(key, "check_color"))
+            ui.checkColor = color;
     });
     std::fclose(file);
 }

@@ -41,6 +41,10 @@ struct UiState {
     int32_t gameMode;
     int32_t showCoord;
     int32_t showLastMove;
+    // Dots and rings on the squares a picked piece can reach.
+    int32_t showHints;
+    int32_t hintColor;
+    int32_t checkColor;
     int32_t screenshotRequest;
     int32_t screenshotCounter;
     char skinName[UI_TEXT_SIZE];

@@ -8,6 +8,7 @@
 uint16_t memoryFrame[SCREEN_WIDTH * SCREEN_HEIGHT];
 int memoryPresentCount = 0;
 int memoryOpenFails = 0;
+int memoryTextInput = 0;
 
 namespace {
 
@@ -76,6 +77,8 @@ int PollEvent(PlatformEvent* event) {
     if (queue.empty()) return 0;
     *event = queue.front();
     queue.pop_front();
+    // As on a desktop: keys type only while the program asks for text.
+    if (event->type == EVENT_TEXT && !memoryTextInput) *event = {EVENT_OTHER, 0};
     return 1;
 }
 
@@ -94,12 +97,14 @@ int ReadMouse(int* x, int* y) {
     return mouseDown;
 }
 
+void TextInput(int on) { memoryTextInput = on; }
+
 const char* Error() { return memoryOpenFails ? "video mode refused (scripted)" : ""; }
 
 }  // namespace
 
-const Platform memoryPlatform = {Open,      Close,     Present,   Ticks,     Delay,
-                                 PollEvent, PushEvent, ReadStick, ReadMouse, Error};
+const Platform memoryPlatform = {Open,      Close,     Present,   Ticks,     Delay, PollEvent,
+                                 PushEvent, ReadStick, ReadMouse, TextInput, Error};
 
 void UseMemoryPlatform(uint32_t startMs) {
     clockMs = startMs;
@@ -111,6 +116,7 @@ void UseMemoryPlatform(uint32_t startMs) {
     hasDeadline = false;
     deadline = 0;
     memoryOpenFails = 0;
+    memoryTextInput = 0;
     memoryPresentCount = 0;
     std::memset(memoryFrame, 0, sizeof memoryFrame);
     activePlatform = &memoryPlatform;
@@ -156,6 +162,14 @@ void MemoryStroke(uint32_t atMs, int x, int y, int dx, int dy, uint32_t holdMs) 
     // Midway, so that polls see both the start and the end point.
     if (dx || dy) MemoryMouse(atMs + holdMs / 2, 1, x + dx, y + dy);
     MemoryMouse(atMs + holdMs, 0, x + dx, y + dy);
+}
+
+void MemoryText(uint32_t atMs, int ch) {
+    TimelineItem item{};
+    item.at = atMs;
+    item.kind = ITEM_EVENT;
+    item.event = {EVENT_TEXT, ch};
+    Schedule(item);
 }
 
 void MemoryOtherEvent(uint32_t atMs) {

@@ -35,6 +35,11 @@ void MemoryStick(uint32_t atMs, int x, int y);
 void MemoryMouse(uint32_t atMs, int down, int x, int y);
 // Stylus down at (x, y) at atMs, lifted holdMs later at (x + dx, y + dy).
 void MemoryStroke(uint32_t atMs, int x, int y, int dx, int dy, uint32_t holdMs);
+// A character typed on the desktop keyboard: a text event while the program
+// has text input on, an unrelated event otherwise.
+void MemoryText(uint32_t atMs, int ch);
+// 1 while the program has text input on.
+extern int memoryTextInput;
 // An unrelated event (mouse motion, focus) at atMs.
 void MemoryOtherEvent(uint32_t atMs);
 // From atMs on, every poll returns EVENT_QUIT; 0 removes the deadline.

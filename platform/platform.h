@@ -24,11 +24,17 @@ enum PlatformEventType {
     EVENT_BUTTON_UP = 2,
     EVENT_QUIT = 3,   // window closed, Ctrl+Q, SIGTERM; or a test's deadline
     EVENT_OTHER = 4,  // anything else the queue held (mouse motion, focus...)
+    // A character typed on a desktop keyboard while text input is on
+    // (button holds it: a letter, digit, '-', '_' or '.', '\b' for
+    // Backspace, '\r' for Return).
+    EVENT_TEXT = 5,
 };
 
 struct PlatformEvent {
     int32_t type;
-    int32_t button;  // joystick button number for the two button types
+    // The joystick button number of the two button types; the character of
+    // a text event.
+    int32_t button;
 };
 
 struct Platform {
@@ -45,8 +51,13 @@ struct Platform {
     void (*pushEvent)(const PlatformEvent* event);
     // Analog stick axes 0 and 1 (signed 16-bit); both 0 without a joystick.
     void (*readStick)(int* x, int* y);
-    // Stylus: non-zero while pressed; position in screen pixels.
+    // Stylus: non-zero while pressed; position in screen pixels, outside
+    // the screen (negative or past its size) while a pressed pointer is out
+    // of the window.
     int (*readMouse)(int* x, int* y);
+    // While on, the desktop keys that type a file name arrive as text
+    // events instead of buttons (their releases still release buttons).
+    void (*textInput)(int on);
     const char* (*error)();
 };
 
@@ -62,6 +73,7 @@ inline int PlatformPollEvent(PlatformEvent* e) { return activePlatform->pollEven
 inline void PlatformPushEvent(const PlatformEvent* e) { activePlatform->pushEvent(e); }
 inline void PlatformReadStick(int* x, int* y) { activePlatform->readStick(x, y); }
 inline int PlatformReadMouse(int* x, int* y) { return activePlatform->readMouse(x, y); }
+inline void PlatformTextInput(int on) { activePlatform->textInput(on); }
 inline const char* PlatformError() { return activePlatform->error(); }
 
 // The handheld's own menu program, started in place of this one at exit.

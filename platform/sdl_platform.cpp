@@ -14,6 +14,7 @@ int scale = 1;
 // A click that came and went between two samples of the mouse state still
 // has to be seen as one press: the button-down event is remembered here.
 int pendingClick = 0;
+int textInput = 0;
 
 constexpr Uint8 STYLUS_BUTTONS = SDL_BUTTON(1) | SDL_BUTTON(2) | SDL_BUTTON(3);
 
@@ -42,12 +43,18 @@ int ChooseScale() {
     if (OnHandheld()) return 1;
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     if (!info || info->current_w <= 0 || info->current_h <= 0) return 2;
-    // Leave room for panels and window decorations.
-    int k = (info->current_w - 80) / SCREEN_WIDTH;
-    int ky = (info->current_h - 120) / SCREEN_HEIGHT;
-    if (ky < k) k = ky;
-    if (k > 4) k = 4;
-    return k < 1 ? 1 : k;
+    return FitScale(info->current_w, info->current_h);
+}
+
+// The character a key types into a file name, 0 for none.
+int TypedCharacter(const SDL_keysym& key) {
+    if (key.sym == SDLK_BACKSPACE) return '\b';
+    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) return '\r';
+    int c = key.unicode;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_' || c == '.')
+        return c;
+    return 0;
 }
 
 int Open() {
@@ -61,6 +68,7 @@ int Open() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return 0;
     scale = ChooseScale();
     SDL_WM_SetCaption("Kestrel", "Kestrel");
+    SDL_EnableUNICODE(1);
     window = SDL_SetVideoMode(SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, 16, SDL_SWSURFACE);
     if (!window) return 0;
     // On the handheld the stylus needs no pointer; on a desktop the mouse
@@ -134,6 +142,14 @@ int PollEvent(PlatformEvent* event) {
                 event->type = EVENT_QUIT;
                 break;
             }
+            if (textInput) {
+                int c = TypedCharacter(e.key.keysym);
+                if (c) {
+                    event->type = EVENT_TEXT;
+                    event->button = c;
+                    break;
+                }
+            }
             [[fallthrough]];
         case SDL_KEYUP: {
             int button = ButtonForKey(e.key.keysym.sym);
@@ -186,15 +202,28 @@ int ReadMouse(int* x, int* y) {
     my /= scale;
     *x = mx < 0 ? 0 : mx >= SCREEN_WIDTH ? SCREEN_WIDTH - 1 : mx;
     *y = my < 0 ? 0 : my >= SCREEN_HEIGHT ? SCREEN_HEIGHT - 1 : my;
+    // SDL keeps the position inside the window; a pointer dragged out of it
+    // only shows in the lost mouse focus.
+    if (down && !(SDL_GetAppState() & SDL_APPMOUSEFOCUS)) *x = *y = -1;
     return down;
 }
+
+void TextInput(int on) { textInput = on; }
 
 const char* Error() { return SDL_GetError(); }
 
 }  // namespace
 
-const Platform sdlPlatform = {Open,      Close,     Present,   Ticks,     Delay,
-                              PollEvent, PushEvent, ReadStick, ReadMouse, Error};
+const Platform sdlPlatform = {Open,      Close,     Present,   Ticks,     Delay, PollEvent,
+                              PushEvent, ReadStick, ReadMouse, TextInput, Error};
+
+int FitScale(int desktopWidth, int desktopHeight) {
+    int k = (desktopWidth - WINDOW_FRAME_WIDTH) / SCREEN_WIDTH;
+    int ky = (desktopHeight - WINDOW_FRAME_HEIGHT) / SCREEN_HEIGHT;
+    if (ky < k) k = ky;
+    if (k > MAX_SCALE) k = MAX_SCALE;
+    return k < 1 ? 1 : k;
+}
 
 void UseSdlPlatform(int scaleFactor) {
     requestedScale = scaleFactor;

@@ -14,6 +14,8 @@
 //   3                             3 (pause the computer)
 //   Escape, m                     menu
 //   Tab, k                        keyboard
+//   (while the menu's on-screen keyboard shows, letters, digits, '-', '_',
+//   '.', Backspace and Return type the file name instead)
 //   4, 5                          4, 5 (status panel)
 //   Ctrl+Q or closing the window  leave the program
 // The left mouse button is the stylus.
@@ -25,9 +27,16 @@
 extern const Platform sdlPlatform;
 
 constexpr int MAX_SCALE = 8;
+// Room a window needs around its picture: borders, a title bar, and a
+// desktop panel beside or below it.
+constexpr int WINDOW_FRAME_WIDTH = 32;
+constexpr int WINDOW_FRAME_HEIGHT = 80;
 
-// Makes SDL the active platform; scale 0 picks the largest whole factor that
-// fits the desktop comfortably (1 on the handheld).
+// The largest whole factor (1 to MAX_SCALE) at which the 320x240 screen with
+// a window frame fits a desktop of this size.
+int FitScale(int desktopWidth, int desktopHeight);
+// Makes SDL the active platform; scale 0 picks FitScale for the desktop (1
+// on the handheld).
 void UseSdlPlatform(int scale);
 // The factor chosen by the last open().
 int SdlScale();

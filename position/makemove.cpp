@@ -255,8 +255,10 @@ void UndoNullMove(int side) {
 int16_t RepetitionCount() {
     int i = historyTop - 3;
     if (i < lastIrreversible) return 0;
+    // After a set-up the window may reach back past the first entry.
+    const int first = lastIrreversible > 0 ? lastIrreversible : 0;
     int16_t count = 0;
-    for (; i >= lastIrreversible; i -= 2)
+    for (; i >= first; i -= 2)
         if (gameHistory[i].hashKey == hashKey) ++count;
     return count;
 }

@@ -131,15 +131,18 @@ const char* MoveToSan(Move move, int ply) {
         std::strcpy(out, text);
         out += std::strlen(text);
     } else {
-        // 2. The first other piece of the same kind that can reach the destination.
-        int rival = -1;
-        if (CountBits(board.pieces[s][piece]) > 1)
+        // 2. Every other piece of the same kind that can reach the destination.
+        // The origin's file names the move when no rival shares it, else its
+        // rank when no rival shares that, else the whole square (three or more
+        // rivals, after promotions).
+        bool rival = false, rivalOnFile = false, rivalOnRank = false;
+        if (piece != PAWN && CountBits(board.pieces[s][piece]) > 1)
             for (MoveListEntry* e = moveListStart[ply]; e < moveListStart[ply + 1]; ++e) {
                 int other = MoveFrom(e->move);
-                if (other != from && MoveTo(e->move) == to && pieceOn[other] == piece) {
-                    rival = other;
-                    break;
-                }
+                if (other == from || MoveTo(e->move) != to || pieceOn[other] != piece) continue;
+                rival = true;
+                rivalOnFile |= FileOf(other) == FileOf(from);
+                rivalOnRank |= RankOf(other) == RankOf(from);
             }
         if (piece == PAWN) {
             if (pieceOn[to] != EMPTY || to == board.epSquare) {
@@ -154,9 +157,8 @@ const char* MoveToSan(Move move, int ply) {
             }
         } else {
             *out++ = pieceLetterUpper[piece];
-            if (rival >= 0)
-                *out++ = FileOf(rival) == FileOf(from) ? rankDigit[RankOf(from)]
-                                                       : fileLetter[FileOf(from)];
+            if (rival && (!rivalOnFile || rivalOnRank)) *out++ = fileLetter[FileOf(from)];
+            if (rivalOnFile) *out++ = rankDigit[RankOf(from)];
             if (pieceOn[to] != EMPTY) *out++ = 'x';
             *out++ = squareName[to][0];
             *out++ = squareName[to][1];
@@ -247,7 +249,11 @@ MoveListEntry* ParseMove(const char* text) {
     if (length >= 2 && PieceOfLetter(t[1])) return PieceTakesPiece(text, t, length);
     Bitboard candidates = board.pieces[s][piece];
     int to = -1;
-    if (length >= 4 && IsRank(t[1]) && IsFile(t[2]) && IsRank(t[3])) {
+    if (length >= 5 && IsFile(t[1]) && IsRank(t[2]) && IsFile(t[3]) && IsRank(t[4])) {
+        // The whole origin square, as written when file and rank alone leave rivals.
+        candidates &= squareBit[SquareOf(t[1], t[2])];
+        to = SquareOf(t[3], t[4]);
+    } else if (length >= 4 && IsRank(t[1]) && IsFile(t[2]) && IsRank(t[3])) {
         candidates &= rankMask[t[1] - '1'];
         to = SquareOf(t[2], t[3]);
     } else if (length >= 4 && IsFile(t[1]) && IsFile(t[2]) && IsRank(t[3])) {

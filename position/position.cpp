@@ -16,6 +16,7 @@ int32_t generatedCount;
 HistoryEntry gameHistory[HISTORY_SIZE];
 int32_t historyTop = -1;
 int32_t lastIrreversible = 0;
+int32_t gameStartPly = 0;
 
 const char squareName[64][3] = {
     "a1", "b1", "c1", "d1", "e1", "f1", "g1", "h1", "a2", "b2", "c2", "d2", "e2", "f2", "g2", "h2",
@@ -54,6 +55,19 @@ void RebuildRotatedBoards() {
 void ClearGameHistory() {
     historyTop = -1;
     lastIrreversible = 0;
+    gameStartPly = board.sideToMove;
     gameHistory[0].hashKey = hashKey;
     captureCount[WHITE] = captureCount[BLACK] = 0;
+}
+
+void StartGameAt(int halfMoveClock, int moveNumber) {
+    // A clock of 100 already allows the claim; more changes nothing.
+    constexpr int CLOCK_LIMIT = 100, MOVE_NUMBER_LIMIT = 10000;
+    if (halfMoveClock > CLOCK_LIMIT) halfMoveClock = CLOCK_LIMIT;
+    // As if the last irreversible move had been made that many half-moves
+    // before the set-up; a clock of 0 keeps the usual start.
+    if (halfMoveClock > 0) lastIrreversible = historyTop - halfMoveClock;
+    if (moveNumber < 1) moveNumber = 1;
+    if (moveNumber > MOVE_NUMBER_LIMIT) moveNumber = MOVE_NUMBER_LIMIT;
+    gameStartPly = 2 * (moveNumber - 1) + board.sideToMove;
 }

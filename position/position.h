@@ -104,7 +104,13 @@ extern int32_t generatedCount;
 
 extern HistoryEntry gameHistory[HISTORY_SIZE];
 extern int32_t historyTop;
+// History index of the last capture, pawn move or castling. Negative after a
+// set-up whose half-move clock was not 0: the game then counts as if such a
+// move had been made that many half-moves before the first entry.
 extern int32_t lastIrreversible;
+// Half-moves before the first history entry, counted from White's first move
+// of the game: 0 for a new game, more for a set-up position.
+extern int32_t gameStartPly;
 
 // Constant letter and name tables.
 extern const char squareName[64][3];
@@ -133,3 +139,9 @@ void RebuildRotatedBoards();
 
 // Empties the game history: the current position becomes its first entry.
 void ClearGameHistory();
+// After the game state is cleared for a set-up position: the half-moves since the last
+// capture or pawn move, and the number of the move the side to move plays
+// next. Out-of-range figures are brought into range.
+void StartGameAt(int halfMoveClock, int moveNumber);
+// The number of the move made at history index i (historyTop + 1: the next).
+inline int MoveNumberAt(int i) { return (gameStartPly + i) / 2 + 1; }

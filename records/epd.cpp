@@ -1,6 +1,8 @@
 #include "records/epd.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "position/attacks.h"
@@ -9,6 +11,8 @@
 
 char epdBestMove[64];
 char epdId[32];
+int epdHalfMoveClock = 0;
+int epdMoveNumber = 1;
 
 void SavePosition(PositionSnapshot& s) {
     s.board = board;
@@ -189,7 +193,17 @@ int SetupFromEpd(const char* text) {
         return Fail();
     }
     DropImpossibleRights();
-    // 7. Operations: best move and identifier; the rest (and FEN counters) is ignored.
+    // 7. FEN's counters, when two numbers follow; then the operations: best
+    // move and identifier (the rest is ignored).
+    epdHalfMoveClock = 0;
+    epdMoveNumber = 1;
+    char *clockEnd = nullptr, *numberEnd = nullptr;
+    long clock = std::strtol(p, &clockEnd, 10);
+    long number = std::strtol(clockEnd, &numberEnd, 10);
+    if (clockEnd != p && numberEnd != clockEnd && clock >= 0 && number >= 1) {
+        epdHalfMoveClock = int(std::min(clock, 100000L));
+        epdMoveNumber = int(std::min(number, 100000L));
+    }
     if (const char* bm = std::strstr(p, "bm")) std::sscanf(bm, "bm %63[^;];", epdBestMove);
     if (const char* id = std::strstr(p, "id")) std::sscanf(id, "id %31[^;];", epdId);
     // 8. Keys and phase.

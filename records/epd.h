@@ -6,6 +6,10 @@
 // Defined in epd.cpp.
 extern char epdBestMove[64];
 extern char epdId[32];
+// FEN's half-move clock and move number from the last set-up; 0 and 1 when
+// the text had none (EPD).
+extern int epdHalfMoveClock;
+extern int epdMoveNumber;
 
 // Everything a set-up from text overwrites, so that a refused position can
 // leave the game exactly as it was.

@@ -528,6 +528,8 @@ int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
         pgnScanFault = PGN_FAULT_BOOK_FULL;
         return 1;
     }
+    // A move read from a record took none of this game's clock time.
+    gameHistory[historyTop].elapsed = 0;
     char* san = gameHistory[historyTop].san;
     std::memset(san, 0, sizeof gameHistory[0].san);
     std::memcpy(san, token, length);

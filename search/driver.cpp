@@ -356,23 +356,16 @@ void Iterate() {
     }
 
     // 8.
-    maxSearchTime = 4 * searchTime;
-    // Under a clock the hard limit spends at most half of what is left beyond
-    // the safety margin, so a search in trouble never runs past the flag.
-    if (TestEngineFlag(TIME_CONTROL)) {
-        float spare = (timeLeft[s] - 2.0f) / 2.0f;
-        if (maxSearchTime > spare) maxSearchTime = spare > searchTime ? spare : searchTime;
-    } else if (searchDepth == 0 && tcIncrement > 0) {
-        // A fixed time per move ("st") is a limit the interface enforces.
-        maxSearchTime = searchTime;
-    }
+    SetSearchLimits(s);
 
     // 9.
     if (LoggingToFile()) WriteLogHeader(s, score);
 
     // 10. Iterative deepening with aspiration windows.
     int v = score;
-    while (!TestEngineFlag(STOP_SEARCH)) {
+    // Few men on the board make iterations so cheap that only the depth the
+    // per-ply arrays allow ends the deepening.
+    while (!TestEngineFlag(STOP_SEARCH) && iterationDepth < MAX_ITERATION_DEPTH) {
         // a.
         int alpha, beta;
         if (v > MATE_BOUND) {
@@ -425,6 +418,7 @@ void Iterate() {
     std::memcpy(gameHistory[historyTop].san, san, sizeof san);
     gameHistory[historyTop].elapsed = float(elapsedTime);
     if (TestEngineFlag(TIME_CONTROL)) UpdateClock(s);
+    StartTurnClock();
 
     // 13. Report.
     if (TestEngineFlag(XBOARD)) {

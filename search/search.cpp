@@ -88,6 +88,19 @@ inline bool LeftInCheck(int s, Move m, bool wasInCheck) {
 
 inline bool StopRequested() { return TestEngineFlag(STOP_SEARCH); }
 
+// Rewards grow with every cut-off of a long search; once one passes this
+// bound every score is halved, which keeps their order and keeps the sums in
+// the move picker far from overflowing.
+constexpr int32_t HISTORY_SCORE_LIMIT = 1 << 28;
+
+inline void RewardHistory(int side, Move move, int depth) {
+    int32_t& score = historyScore[side][move & 0xFFF];
+    score += depth * depth;
+    if (score > HISTORY_SCORE_LIMIT)
+        for (auto& colour : historyScore)
+            for (int32_t& entry : colour) entry /= 2;
+}
+
 // A stopped search hands the root's own score back up, so the aborted
 // subtree cannot change the root's choice.
 inline int AbortScore(int ply) { return (ply & 1) ? rootBestScore : -rootBestScore; }
@@ -370,7 +383,7 @@ int AlphaBeta(int ply, int depth, int alpha, int beta, int nodeKind) {
     if (TestEngineFlag(USE_HASH) && !StopRequested())
         StoreTransposition(s, depth, ply, alpha, beta, best, bestMove);
     if (best > alpha) {
-        historyScore[s][bestMove & 0xFFF] += depth * depth;
+        RewardHistory(s, bestMove, depth);
         if (!(bestMove & MOVE_CAPTURE_OR_PROMOTION)) {
             Move key = bestMove & MOVE_KEY_MASK;
             if (killer1[ply] == 0)
@@ -521,7 +534,7 @@ int SearchRootMoves(int depth, int alpha, int beta) {
 
     // 5.
     if (best > alphaIn)
-        historyScore[s][bestMove & 0xFFF] += depth * depth;
+        RewardHistory(s, bestMove, depth);
     else
         moveListStart[1]->score = alphaIn;
     rootBestScore = best;

@@ -25,6 +25,9 @@ constexpr int INFINITE_SCORE = 32767;        // the widest window bound
 constexpr int NO_ROOT_SCORE = -32768;        // rootBestScore before the first root move completes
 constexpr Move MOVE_KEY_MASK = 0x607FFF;     // what identifies a move: squares, promotion, flags
 constexpr int PLY_ARRAY_SIZE = MAX_PLY + 1;  // per-ply arrays: index = ply, 0..64
+// The deepest iteration: its root moves are searched at ply 2 and its lines
+// end where the per-ply arrays do.
+constexpr int MAX_ITERATION_DEPTH = MAX_PLY - 1;
 // Entries a node may need in the move stack: more than any position's moves
 // plus the hash move and both killers.
 constexpr int MOVE_LIST_RESERVE = 256;

@@ -73,7 +73,7 @@ TEST_F(CommandsTest, BadNumbersAreRefusedAndChangeNothing) {
                              "level 40 nan 0", "depth",           "depth 64",
                              "depth -1",       "depth 3x",        "st",
                              "st 0",           "st -4",           "st ten",
-                             "time",           "time soon",       "hashsize 0",
+                             "time",           "time soon",       "st 1.0x",
                              "hashsize -5",    "hashsize 12x",    "hashsize 99999999999999999999",
                              "hashsize 1 2"}) {
         std::string out = Output(line);

@@ -104,6 +104,8 @@ TEST_F(DispatchTest, UndoTakesBackOneHalfMoveAndReturnsItsTime) {
     uint64_t start = hashKey;
     Run("e2e4");
     Run("e7e5");
+    // Moves are charged to a clock, and given back, under a time control.
+    SetEngineFlag(TIME_CONTROL);
     gameHistory[1].elapsed = 2.5f;
     timeLeft[BLACK] = 10;
     movesLeft[BLACK] = 5;
@@ -116,6 +118,7 @@ TEST_F(DispatchTest, UndoTakesBackOneHalfMoveAndReturnsItsTime) {
     Run("undo");
     EXPECT_EQ(hashKey, start);
     EXPECT_EQ(historyTop, -1);
+    ClearEngineFlag(TIME_CONTROL);
 }
 
 TEST_F(DispatchTest, NewResetsTheGameButKeepsForceModeWhileAnalysing) {

@@ -201,6 +201,20 @@ TEST_F(UciSession, NodeAndDepthLimitsEndTheSearch) {
     EXPECT_EQ(BestMove(timed).size(), 4u) << timed;
 }
 
+TEST_F(UciSession, TheFenHalfMoveClockCountsTowardTheFiftyMoveRule) {
+    // Queen against king: won, unless the quiet move reaches the hundredth
+    // half-move without a capture or pawn move.
+    struct Case {
+        const char* clock;
+        bool drawn;
+    } cases[] = {{"99", true}, {"0", false}};
+    for (const Case& c : cases) {
+        std::string out = Search(std::string("position fen 7k/8/8/8/8/8/8/KQ6 w - - ") + c.clock +
+                                 " 80 moves b1b2\ngo depth 4\n");
+        EXPECT_EQ(Has(out, "info depth 4 seldepth 4 score cp 0 "), c.drawn) << c.clock << out;
+    }
+}
+
 TEST_F(UciSession, BookIsOnUnlessTheInterfaceTurnsItOff) {
     // A book move comes without a search: no thinking line before it.
     std::string book = Search("position startpos\ngo depth 6\n");

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "frontend/draw.h"
+#include "frontend/game_screen.h"
 #include "frontend/input.h"
 #include "frontend/main_loop.h"
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"
 #include "platform/image.h"
 #include "platform/memory_platform.h"
+#include "position/position.h"
 #include "position/tables.h"
 #include "search/flags.h"
 #include "search/hooks.h"
@@ -122,4 +124,11 @@ void RunLoopUntil(uint32_t untilMs) {
 
 void PixelAt(int x, int y, uint8_t* r, uint8_t* g, uint8_t* b) {
     PixelToRgb(screenPixels[y * SCREEN_WIDTH + x], r, g, b);
+}
+
+char PieceAt(int col, int row) {
+    int color, index;
+    if (!SquarePiece(col, row, &color, &index)) return '.';
+    char c = "bknpqr"[index];
+    return color == WHITE ? char(c - 'a' + 'A') : c;
 }

@@ -21,5 +21,7 @@ std::string ReadTextFile(const std::string& path);
 void StartGame(uint32_t startMs = 1000);
 // Runs the main loop until the memory clock reaches untilMs.
 void RunLoopUntil(uint32_t untilMs);
+// The piece on a screen square as a letter (white upper case, "." empty).
+char PieceAt(int col, int row);
 // The screen pixel as 8-bit RGB (low bits zero).
 void PixelAt(int x, int y, uint8_t* r, uint8_t* g, uint8_t* b);

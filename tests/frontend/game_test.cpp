@@ -51,12 +51,6 @@ struct GameTest : ::testing::Test {
         SelectSquare();
         return inputstr;
     }
-    char PieceAt(int col, int row) {
-        int color, index;
-        if (!SquarePiece(col, row, &color, &index)) return '.';
-        char c = "bknpqr"[index];
-        return color == WHITE ? char(c - 'a' + 'A') : c;
-    }
 };
 
 TEST_F(GameTest, OrientationPutsTheChosenColourAtTheBottom) {
@@ -91,10 +85,13 @@ TEST_F(GameTest, MovesAreHandedOverAsCoordinateTextInBothOrientations) {
     EXPECT_EQ(PieceAt(3, 4), 'p');
 }
 
-TEST_F(GameTest, PawnsReachingTheLastRankBecomeQueens) {
+TEST_F(GameTest, PawnsReachingTheLastRankBecomeQueensOnA) {
     Start("chess_game_mode=1\n");
     ASSERT_EQ(SetupFromEpd("k7/4P3/8/8/8/8/8/K7 w - -"), 0);
+    MemoryPress(MemoryClock() + 100, 0, 50);  // A in the promotion chooser
+    MemoryDeadline(MemoryClock() + 2000);
     EXPECT_EQ(Move(4, 1, 4, 0), "e7e8q");
+    MemoryDeadline(0);
     EXPECT_EQ(PieceAt(4, 0), 'Q');
     // Only pawns get the suffix.
     ASSERT_EQ(SetupFromEpd("k7/8/8/8/8/8/8/K6R w - -"), 0);
@@ -167,12 +164,15 @@ TEST_F(GameTest, AResignedGameAcceptsNoSelection) {
     EXPECT_EQ(ComputerToMove(), 0);
 }
 
-TEST_F(GameTest, LastMoveFrameAppearsFromTheSecondHalfMove) {
+TEST_F(GameTest, LastMoveFrameFollowsEveryMove) {
     Start("chess_game_mode=1\n");
     int col, row;
+    EXPECT_EQ(LastMoveSquare(&col, &row), 0);
     std::strcpy(inputstr, "e2e4");
     parse_input();
-    EXPECT_EQ(LastMoveSquare(&col, &row), 0);
+    ASSERT_EQ(LastMoveSquare(&col, &row), 1);
+    EXPECT_EQ(col, 4);
+    EXPECT_EQ(row, 4);
     std::strcpy(inputstr, "e7e5");
     parse_input();
     ASSERT_EQ(LastMoveSquare(&col, &row), 1);
@@ -296,8 +296,9 @@ TEST_F(GameTest, TheComputerAnswersWithoutAKeyPress) {
     EXPECT_EQ(std::string(messageText).rfind("My move is", 0), 0u) << messageText;
 }
 
-// Each computer move takes 100 ms of the memory clock; on request, button 3
-// goes down during one of them and stays down for 300 ms.
+// Each computer move takes 100 ms of the memory clock (and stays on screen
+// for a second after it); on request, button 3 goes down during one of them
+// and stays down for 300 ms.
 int thinkingMoves = 0;
 int pressThreeOnMove = -1;
 void Think(const char* text) {
@@ -311,15 +312,15 @@ TEST_F(GameTest, ComputerPlaysItselfUntilButtonThreeAndResumesOnX) {
     thinkingMoves = 0;
     pressThreeOnMove = 4;
     messageHook = Think;
-    RunLoopUntil(3000);
+    RunLoopUntil(8000);
     messageHook = nullptr;
     // The press during the fifth move pauses the game after that move, for
-    // the rest of the two seconds.
+    // the rest of the eight seconds.
     int paused = historyTop;
     EXPECT_EQ(paused, 4);
     EXPECT_EQ(computerEnabled, 0);
-    MemoryPress(3100, 1, 50);
-    RunLoopUntil(3400);
+    MemoryPress(8100, 1, 50);
+    RunLoopUntil(9400);
     EXPECT_GT(historyTop, paused);
 }
 

@@ -11,10 +11,13 @@
 #include "commands/dispatch.h"
 #include "frontend/draw.h"
 #include "frontend/game_screen.h"
+#include "frontend/input.h"
 #include "frontend/main_loop.h"
 #include "frontend/move_entry.h"
 #include "frontend/settings.h"
 #include "platform/image.h"
+#include "platform/memory_platform.h"
+#include "records/epd.h"
 #include "search/hooks.h"
 #include "tests/frontend/fixture.h"
 
@@ -97,6 +100,40 @@ TEST_F(GoldenTest, StatusPanelWithMovesAndMessage) {
     showPanel = 1;
     DrawGameScreen();
     ExpectScreenMatches("status_panel");
+}
+
+TEST_F(GoldenTest, CheckHintsAndBothSquaresOfTheLastMove) {
+    WriteTextFile("kestrel.cfg", "chess_game_mode=1\n");
+    StartGame();
+    // 1. e4 d5 2. Bb5+: black is in check; the c7 pawn picked can block on
+    // c6 (a dot) and nowhere else.
+    Play("e2e4");
+    Play("d7d5");
+    Play("f1b5");
+    ui.cursorCol[0] = 2;
+    ui.cursorRow[0] = 1;
+    SelectSquare();
+    DrawGameScreen();
+    ExpectScreenMatches("check_hints_last_move");
+}
+
+TEST_F(GoldenTest, PromotionChooserOverTheBoard) {
+    WriteTextFile("kestrel.cfg", "chess_game_mode=1\n");
+    StartGame();
+    ASSERT_EQ(SetupFromEpd("1r5k/P7/8/8/8/8/8/K7 w - -"), 0);
+    // a7 takes b8: the chooser opens there and waits; the right move
+    // highlights the rook.
+    ui.cursorCol[0] = 0;
+    ui.cursorRow[0] = 1;
+    SelectSquare();
+    ui.cursorCol[1] = 1;
+    ui.cursorRow[1] = 0;
+    MemoryPress(MemoryClock() + 100, 14, 50);
+    MemoryDeadline(MemoryClock() + 600);
+    SelectSquare();
+    MemoryDeadline(0);
+    quitRequested = 0;
+    ExpectScreenMatches("promotion_chooser");
 }
 
 }  // namespace

@@ -156,3 +156,31 @@ TEST_F(KeyboardTest, MissingImagesEndTheProgramNamingThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyboardTest, ADesktopKeyboardTypesTheNameOnlyWhileTheKeyboardShows) {
+    Start();
+    menuSelected = ITEM_FILENAME;
+    MemoryText(t, 'q');  // the keyboard is not shown: the key is no text
+    t += 100;
+    Press(JOY_KEYBOARD);
+    for (char c : std::string("Ab-_.9x")) {
+        MemoryText(t, c);
+        t += 50;
+    }
+    MemoryText(t, '\b');
+    t += 50;
+    MemoryText(t, '\r');  // done: the keyboard closes
+    t += 100;
+    MemoryText(t, 'z');
+    t += 100;
+    Press(JOY_MENU);
+    ASSERT_TRUE(Menu());
+    EXPECT_STREQ(ui.fileName, "new_game.pgnAb-_.9");
+    EXPECT_EQ(keyboardShown, 0);
+    // Outside the menu the keys are buttons again.
+    EXPECT_EQ(memoryTextInput, 0);
+}
+
+}  // namespace

@@ -50,10 +50,8 @@ TEST_F(MenuTest, LeavingWithMenuAppliesAndWithADropsTheWorkingValues) {
     for (int apply : {1, 0}) {
         Start();
         menuSelected = ITEM_PLAYER_COLOR;
-        Press(JOY_RIGHT);  // black
-        Press(JOY_DOWN);
-        Press(JOY_RIGHT);  // black at the bottom
-        for (int i = 0; i < 3; ++i) Press(JOY_DOWN);
+        Press(JOY_RIGHT);  // black, and black at the bottom
+        for (int i = 0; i < 5; ++i) Press(JOY_DOWN);
         Press(JOY_RIGHT);  // depth 3
         Press(JOY_DOWN);
         Press(JOY_RIGHT);  // book random

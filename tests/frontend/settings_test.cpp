@@ -93,12 +93,12 @@ TEST_F(SettingsTest, HugeAndBinaryFilesAreReadWithoutHarm) {
     EXPECT_EQ(ui.book, 2);
 }
 
-TEST_F(SettingsTest, DefaultsAreWrittenAsNineLinesAndReadBack) {
+TEST_F(SettingsTest, DefaultsAreWrittenAsTenLinesAndReadBack) {
     ASSERT_EQ(WriteConfig(), 0);
     EXPECT_EQ(ReadTextFile("kestrel.cfg"),
               "chess_game_mode=0\nchess_level=0\nchess_book=1\nchess_search_depth=0\n"
               "chess_player_color=0\nchess_side_color=0\nchess_show_coord=1\n"
-              "chess_last_move=1\nskin_name=default\n");
+              "chess_last_move=1\nchess_move_hints=1\nskin_name=default\n");
     EXPECT_NE(access("kestrel.cfg.tmp", F_OK), 0);
 
     ui.gameMode = MODE_CPU_CPU;
@@ -109,6 +109,7 @@ TEST_F(SettingsTest, DefaultsAreWrittenAsNineLinesAndReadBack) {
     ui.sideColor = 1;
     ui.showCoord = 0;
     ui.showLastMove = 0;
+    ui.showHints = 0;
     std::snprintf(ui.skinName, sizeof ui.skinName, "%s", "wood and brass");
     ASSERT_EQ(WriteConfig(), 0);
     UiState saved = ui;
@@ -122,6 +123,7 @@ TEST_F(SettingsTest, DefaultsAreWrittenAsNineLinesAndReadBack) {
     EXPECT_EQ(ui.sideColor, saved.sideColor);
     EXPECT_EQ(ui.showCoord, saved.showCoord);
     EXPECT_EQ(ui.showLastMove, saved.showLastMove);
+    EXPECT_EQ(ui.showHints, 0);
     EXPECT_STREQ(ui.skinName, "wood and brass");
 }
 

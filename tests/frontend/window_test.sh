@@ -106,23 +106,23 @@ shot shot.png
 # The menu opens on "Back to game". Game mode: Human vs Human; bottom: black.
 keys Escape
 keys Down Down Down Down Right Down Down Right
-# The file name: delete "new_game.pgn", then type k (left key, X) and
-# g (top-right key, A) on the keyboard, and hide it.
+# The file name: delete "new_game.pgn", then type k on the keyboard (left
+# key, X; Space is X), and g with the desktop's own key (the keyboard being
+# open, the g key types), and hide it.
 keys Up Up Up
 xdotool key --delay 60 Left Left Left Left Left Left Left Left Left Left Left Left
 sleep 0.3
 keys Tab
-xdotool keydown Left; sleep 0.2; xdotool key Return; sleep 0.2; xdotool keyup Left; sleep 0.3
-xdotool keydown Up keydown Right; sleep 0.2; xdotool key a; sleep 0.2
-xdotool keyup Right keyup Up; sleep 0.3
+xdotool keydown Left; sleep 0.2; xdotool key space; sleep 0.2; xdotool keyup Left; sleep 0.3
+xdotool key g; sleep 0.3
 shot menu_keyboard.png
 keys Escape
-# Save config (16), then Save game (14), which leaves the menu.
-keys Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Return
+# Save config (17), then Save game (15), which leaves the menu.
+keys Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Return
 sleep 1.5
 keys Up Up Return
 sleep 1.8
-# New game (11), then Load game (13): the browser lists "..", then kg.pgn.
+# New game (12), then Load game (14): the browser lists "..", then kg.pgn.
 keys Escape Up Up Up Return
 sleep 0.5
 shot new_game.png
@@ -130,16 +130,16 @@ keys Escape Down Down Return
 sleep 0.5
 keys Down Return
 sleep 1.8
-# Save Screenshot (9).
+# Save Screenshot (10).
 keys Escape Up Up Up Up Return
 sleep 1.0
-# Help (10), three lines down.
+# Help (11), three lines down.
 keys Escape Down Return
 sleep 0.5
 keys Down Down Down
 shot help.png
 keys Escape
-# Exit (17) asks first; B keeps the menu, X ends the program.
+# Exit (18) asks first; B keeps the menu, X ends the program.
 keys Down Down Down Down Down Down Down Return
 sleep 0.5
 shot exit_prompt.png

@@ -188,4 +188,29 @@ TEST_F(SdlPlatformTest, AClickBetweenTwoSamplesStillReadsAsOnePress) {
     EXPECT_LT(x, SCREEN_WIDTH);
 }
 
+TEST(SdlPlatform, TheWindowTakesTheLargestScaleThatFitsWithItsFrame) {
+    struct Case {
+        int width, height, scale;
+    } cases[] = {
+        {320, 240, 1},                    // smaller than the screen with a frame: still 1
+        {640, 480, 1},                    // 2x (480 high) leaves no room for a title bar
+        {800, 600, 2},   {1024, 768, 2},  // 3x is 720 high: no room for the frame
+        {1280, 1024, 3}, {1920, 1080, 4},         {2560, 1440, 5},  // no longer held at 4
+        {3840, 2160, 8}, {7680, 4320, MAX_SCALE}, {1920, 400, 1},   // the height decides
+        {0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        int k = FitScale(c.width, c.height);
+        EXPECT_EQ(k, c.scale) << c.width << "x" << c.height;
+        if (k > 1 && c.width && c.height) {
+            EXPECT_LE(k * SCREEN_WIDTH + WINDOW_FRAME_WIDTH, c.width);
+            EXPECT_LE(k * SCREEN_HEIGHT + WINDOW_FRAME_HEIGHT, c.height);
+        }
+        if (k < MAX_SCALE)
+            EXPECT_TRUE((k + 1) * SCREEN_WIDTH + WINDOW_FRAME_WIDTH > c.width ||
+                        (k + 1) * SCREEN_HEIGHT + WINDOW_FRAME_HEIGHT > c.height)
+                << c.width << "x" << c.height;
+    }
+}
+
 }  // namespace

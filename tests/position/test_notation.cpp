@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -10,6 +13,26 @@
 namespace {
 
 std::string Coordinates(const MoveListEntry* e) { return e ? MoveToCoordinates(e->move) : "null"; }
+
+// The SAN of each of the position's legal moves reads back as that move.
+// Returns how many of them named their whole origin square (Qh4e1).
+int ReadEverySanBack(const std::vector<Move>& legal, const std::string& where) {
+    int fullSquares = 0;
+    for (Move m : legal) {
+        GenerateLegalMoves(1);
+        std::string san = MoveToSan(m, 1);
+        if (san.size() >= 5 && san[0] != 'O' && std::isalpha(static_cast<unsigned char>(san[1])) &&
+            std::isdigit(static_cast<unsigned char>(san[2])))
+            ++fullSquares;
+        MoveListEntry* e = ParseMove(san.c_str());
+        if (!e) {
+            ADD_FAILURE() << san << " reads as no move in " << where;
+            break;
+        }
+        EXPECT_EQ(e->move & ~MOVE_CAPTURED_MASK, m & ~MOVE_CAPTURED_MASK) << san << " in " << where;
+    }
+    return fullSquares;
+}
 
 // Every legal move's SAN reads back as that move, along random games.
 TEST(Notation, SanRoundTrip) {
@@ -26,17 +49,82 @@ TEST(Notation, SanRoundTrip) {
             for (int ply = 0; ply < 100; ++ply) {
                 std::vector<Move> legal = LegalMoves();
                 if (legal.empty()) break;
-                for (Move m : legal) {
-                    GenerateLegalMoves(1);
-                    std::string san = MoveToSan(m, 1);
-                    MoveListEntry* e = ParseMove(san.c_str());
-                    ASSERT_NE(e, nullptr) << san << " in " << fen;
-                    ASSERT_EQ(e->move & ~MOVE_CAPTURED_MASK, m & ~MOVE_CAPTURED_MASK) << san;
-                }
+                ReadEverySanBack(legal, fen);
+                if (HasFailure()) return;
                 Move m = legal[random() % legal.size()];
                 DoMove(board.sideToMove, &m);
             }
         }
+}
+
+// A random legal position in which promotions have left several queens,
+// rooks or knights of one colour, so that three or more pieces of a kind can
+// reach one square. Empty when the draw is no legal position.
+std::string RandomCrowdedFen(std::mt19937& random) {
+    char squares[64];
+    std::fill(std::begin(squares), std::end(squares), '1');
+    auto place = [&](char piece, int lowRank, int highRank) {
+        for (;;) {
+            int s = int(random() % 64);
+            if (RankOf(s) < lowRank || RankOf(s) > highRank || squares[s] != '1') continue;
+            squares[s] = piece;
+            return;
+        }
+    };
+    place('K', 0, 7);
+    place('k', 0, 7);
+    for (char piece : {'Q', 'R', 'N', 'B', 'q', 'r', 'n', 'b'}) {
+        int most = piece == 'B' || piece == 'b' ? 2 : 4;
+        for (int n = int(random() % (most + 1)); n > 0; --n) place(piece, 0, 7);
+    }
+    // Pawns, some one step from promoting.
+    for (char pawn : {'P', 'p'})
+        for (int n = int(random() % 4); n > 0; --n)
+            place(pawn, pawn == 'P' ? 5 : 1, pawn == 'P' ? 6 : 2);
+    std::string fen;
+    for (int rank = 7; rank >= 0; --rank) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            char c = squares[rank * 8 + file];
+            if (c == '1') {
+                ++empty;
+                continue;
+            }
+            if (empty) fen += char('0' + empty);
+            empty = 0;
+            fen += c;
+        }
+        if (empty) fen += char('0' + empty);
+        if (rank) fen += '/';
+    }
+    fen += random() % 2 ? " w - -" : " b - -";
+    if (!LoadFen(fen) || !CheckPosition()) return "";
+    return fen;
+}
+
+// Every legal move of positions crowded with pieces of one kind (up to five
+// queens, rooks or knights, and promotions to each) reads back as itself.
+TEST(Notation, SanRoundTripWithManyRivals) {
+    std::mt19937 random(1337);
+    int positions = 0, fullSquares = 0;
+    while (positions < 3000) {
+        std::string fen = RandomCrowdedFen(random);
+        if (fen.empty()) continue;
+        ++positions;
+        for (int ply = 0; ply < 4; ++ply) {
+            std::vector<Move> legal = LegalMoves();
+            if (legal.empty()) break;
+            fullSquares += ReadEverySanBack(legal, fen);
+            if (HasFailure()) return;
+            // Promotions first, when there are any, so that the crowd grows.
+            Move m = legal[random() % legal.size()];
+            for (Move p : legal)
+                if (MovePromotion(p) && random() % 2) m = p;
+            DoMove(board.sideToMove, &m);
+        }
+    }
+    // The case the test is about did come up.
+    EXPECT_GT(fullSquares, 0);
 }
 
 TEST(Notation, SanTexts) {
@@ -56,6 +144,16 @@ TEST(Notation, SanTexts) {
         {"4rkr1/4p1p1/8/8/8/1B6/8/4K2R w K -", "e1g1", "O-O#"},
         {"6k1/5ppp/8/8/8/8/8/4K2R w K -", "e1g1", "O-O"},
         {"3k4/8/8/8/8/8/8/R3K3 w Q -", "e1c1", "O-O-O+"},
+        // Three rivals: the file when it tells them apart, else the rank, else both.
+        {"3R4/8/7k/8/1R6/8/3R4/6K1 w - -", "d2d4", "R2d4"},
+        {"3R4/8/7k/8/1R6/8/3R4/6K1 w - -", "d8d4", "R8d4"},
+        {"3R4/8/7k/8/1R6/8/3R4/6K1 w - -", "b4d4", "Rbd4"},
+        {"8/k7/8/8/4Q2Q/8/7K/7Q w - -", "h4e1", "Qh4e1"},
+        {"8/k7/8/8/4Q2Q/8/7K/7Q w - -", "h1e1", "Q1e1"},
+        {"8/k7/8/8/4Q2Q/8/7K/7Q w - -", "e4e1", "Qee1"},
+        {"6k1/8/2N5/8/8/8/2N1N3/6K1 w - -", "c2d4", "Nc2d4"},
+        {"6k1/8/2N5/8/8/8/2N1N3/6K1 w - -", "e2d4", "Ned4"},
+        {"6k1/8/2N5/8/8/8/2N1N3/6K1 w - -", "c6d4", "N6d4"},
     };
     for (const Case& c : cases) {
         if (!LoadFen(c.fen)) {
@@ -101,8 +199,18 @@ TEST(Notation, AcceptedAndRejectedForms) {
         {"4k3/8/8/8/8/8/8/4K1N1 w - -", "Nf3", "g1f3"},
         {"4k3/8/8/8/8/8/8/4K1N1 w - -", "Ngf3", "g1f3"},
         {"4k3/8/8/8/8/8/8/4K1N1 w - -", "g1f3", "g1f3"},
-        {"4k3/8/8/8/8/8/8/4K1N1 w - -", "Ng1f3", "null"},
-        {"4k3/8/8/R7/8/8/8/4K3 w - -", "Ra5a3", "null"},
+        {"4k3/8/8/8/8/8/8/4K1N1 w - -", "Ng1f3", "g1f3"},
+        {"4k3/8/8/R7/8/8/8/4K3 w - -", "Ra5a3", "a5a3"},
+        {"4k3/8/8/R7/8/8/8/4K3 w - -", "Ra5xa3", "a5a3"},
+        // The whole origin square picks one of three queens; a wrong one matches nothing.
+        {"4k3/8/8/8/7Q/8/8/4K2Q w - -", "Qh4e1", "null"},
+        {"8/k7/8/8/4Q2Q/8/5P1K/7Q w - -", "Qh4e1", "null"},
+        {"4k3/8/8/8/Q6Q/8/8/Q3K3 b - -", "Qh4e1", "null"},
+        {"8/k7/8/8/4Q2Q/8/7K/7Q w - -", "Qh4e1", "h4e1"},
+        {"8/k7/8/8/4Q2Q/8/7K/7Q w - -", "Qh1e1", "h1e1"},
+        {"8/k7/8/8/4Q2Q/8/7K/7Q w - -", "Qe4xe1", "e4e1"},
+        {"8/k7/8/8/4Q2Q/8/7K/7Q w - -", "Qhe1", "null"},
+        {"8/k7/8/8/4Q2Q/8/7K/7Q w - -", "Q4e1", "null"},
         {"4k3/8/8/R7/8/8/8/4K3 w - -", "Ra3", "a5a3"},
         {"1k6/4P3/8/8/8/8/8/4K3 w - -", "e8=Q+", "e7e8q"},
         {"1k6/4P3/8/8/8/8/8/4K3 w - -", "e8Q", "e7e8q"},

@@ -263,6 +263,41 @@ TEST_F(PlayTest, ASearchStoppedByTheClockPlaysALegalMove) {
     EXPECT_TRUE(IsLegalHere(played));
 }
 
+// With a few men the iterations cost next to nothing: time alone would let
+// the depth run past the per-ply arrays long before the clock ends it.
+TEST_F(PlayTest, DeepeningStopsWhereThePerPlyArraysEnd) {
+    const char* fens[] = {
+        "4k3/8/8/8/8/8/8/4K3 w - - 0 1",
+        "4kb2/8/8/8/8/8/8/2B1K3 b - - 0 1",
+        "4k3/8/8/8/8/8/8/1N2KN2 w - - 0 1",
+    };
+    for (const char* fen : fens) {
+        Position(fen);
+        searchTime = 3.0f;
+        Iterate();
+        EXPECT_LE(iterationDepth, MAX_ITERATION_DEPTH) << fen;
+        EXPECT_EQ(historyTop, 0) << fen;
+    }
+}
+
+// Scores already near the top of the range: rewards halve them all instead
+// of wrapping them negative.
+TEST_F(PlayTest, HistoryScoresNeverOverflow) {
+    Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
+    const int32_t nearTop = INT32_MAX - 100;
+    for (auto& colour : historyScore)
+        for (int32_t& entry : colour) entry = nearTop;
+    searchDepth = 5;
+    iterationDepth = 5;
+    rootBestScore = NO_ROOT_SCORE;
+    AlphaBeta(2, 5, -32767, 32767, 0);
+    for (const auto& colour : historyScore)
+        for (int32_t entry : colour) {
+            ASSERT_GE(entry, 0);
+            ASSERT_LT(entry, nearTop);
+        }
+}
+
 TEST_F(PlayTest, TableAndNullMoveFollowTheirFlags) {
     const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1";
     struct Case {

@@ -1,5 +1,6 @@
 // Time allocation, the clock update and the time check.
 #include <cmath>
+#include <string>
 
 #include "search_fixture.h"
 
@@ -35,24 +36,53 @@ TEST_F(TimeControlTest, AllocationFigures) {
     EXPECT_NEAR(base, 7.0775f, 1e-4);
 }
 
-TEST_F(TimeControlTest, AllocationIsFiniteAndPositiveForAnyClock) {
-    const int moves[] = {-5, 0, 1, 40};
-    const float left[] = {-10.0f, 0.0f, 1.5f, 2.0f, 2.5f, 300.0f, 1e30f, INFINITY, NAN};
-    const int increments[] = {0, 10};
+// Over every kind of clock: the normal and the hard limit are finite and
+// positive, and neither passes half of what the clock holds beyond the
+// safety margin (half of the clock is the margin when less than twice it is
+// left), whatever the moves to go, the increment and the first-searches
+// factor say.
+TEST_F(TimeControlTest, AllocationStaysWithinTheClock) {
+    const int moves[] = {-5, 0, 1, 2, 40};
+    const float left[] = {-10.0f, 0.0f,  0.3f,   1.5f,   2.0f,  2.5f,     3.9f,
+                          10.0f,  31.0f, 100.0f, 300.0f, 1e30f, INFINITY, NAN};
+    const int increments[] = {0, 10, 60};
+    EngineFlags = EngineFlags | TIME_CONTROL;
     for (int m : moves)
         for (float t : left)
             for (int inc : increments)
-                for (int sudden = 0; sudden <= 1; sudden++) {
-                    movesLeft[BLACK] = m;
-                    timeLeft[BLACK] = t;
-                    tcIncrement = inc;
-                    suddenDeath = sudden;
-                    searchesSinceBook = 0;
-                    searchTime = NAN;
-                    AllocateTime(BLACK);
-                    EXPECT_TRUE(std::isfinite(searchTime) && searchTime > 0)
-                        << "moves " << m << " left " << t << " increment " << inc;
-                }
+                for (int sudden = 0; sudden <= 1; sudden++)
+                    for (int sinceBook : {0, 4}) {
+                        movesLeft[BLACK] = m;
+                        timeLeft[BLACK] = t;
+                        tcIncrement = inc;
+                        suddenDeath = sudden;
+                        searchesSinceBook = sinceBook;
+                        searchTime = NAN;
+                        AllocateTime(BLACK);
+                        SetSearchLimits(BLACK);
+                        std::string clock =
+                            "moves " + std::to_string(m) + " left " + std::to_string(t) +
+                            " increment " + std::to_string(inc) + " sudden " +
+                            std::to_string(sudden) + " since book " + std::to_string(sinceBook);
+                        ASSERT_TRUE(std::isfinite(searchTime) && searchTime > 0) << clock;
+                        ASSERT_TRUE(searchTime <= maxSearchTime) << clock;
+                        if (t > 0 && std::isfinite(t)) {
+                            float spare = t >= 4 ? (t - 2) / 2 : t / 4;
+                            EXPECT_LE(maxSearchTime, spare * 1.0001f) << clock;
+                        } else {
+                            EXPECT_LE(maxSearchTime, FALLBACK_SEARCH_TIME) << clock;
+                        }
+                    }
+    // One move left in ten seconds, just out of the book: the share would
+    // be 11.4 s; four seconds is all a search may plan.
+    movesLeft[WHITE] = 1;
+    timeLeft[WHITE] = 10.0f;
+    tcIncrement = suddenDeath = 0;
+    searchesSinceBook = 0;
+    AllocateTime(WHITE);
+    SetSearchLimits(WHITE);
+    EXPECT_FLOAT_EQ(searchTime, 4.0f);
+    EXPECT_FLOAT_EQ(maxSearchTime, 4.0f);
 }
 
 TEST_F(TimeControlTest, ClockUpdate) {

@@ -1,0 +1,18 @@
+// What the board shows beyond the pieces: the squares a picked piece can
+// legally reach, the king standing in check, and both squares of the last
+// move. Squares are engine squares (a1 = 0 ... h8 = 63).
+#pragma once
+
+#include <cstdint>
+
+// Bit s is set for every square the piece on `from` can legally move to; 0
+// when no piece of the side to move stands there.
+uint64_t LegalTargets(int from);
+// The square of the side to move's king when it is in check, else -1.
+int CheckedKingSquare();
+// After a move: "Check !" on the message line when the side to move is in
+// check and still has a move (a mate is the game's end, said elsewhere).
+void AnnounceCheck();
+// 1 with the origin and destination of the last move of the game; 0 before
+// the first move.
+int LastMoveSquares(int* from, int* to);
