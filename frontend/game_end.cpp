@@ -4,7 +4,7 @@
 
 #include "commands/console.h"
 #include "commands/dispatch.h"
-#include "frontend/main_loop.h"
+#include "frontend/loop_flags.h"
 #include "position/notation.h"
 #include "position/position.h"
 #include "search/flags.h"

@@ -6,7 +6,7 @@
 #include "frontend/board_marks.h"
 #include "frontend/draw.h"
 #include "frontend/game_end.h"
-#include "frontend/main_loop.h"
+#include "frontend/loop_flags.h"
 #include "frontend/move_entry.h"
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"

@@ -24,9 +24,6 @@
 #include "search/flags.h"
 #include "search/hooks.h"
 
-int32_t redrawPending = 1;
-int32_t computerEnabled = 1;
-int32_t showPanel = 0;
 LoopState loop = {};
 
 void ResetMainLoop() {

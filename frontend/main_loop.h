@@ -14,14 +14,10 @@
 #include <cstdint>
 
 #include "frontend/input.h"
+#include "frontend/loop_flags.h"
 
 constexpr int SPLASH_POLLS = 50;
 constexpr uint32_t SPLASH_POLL_MS = 100;
-
-// Defined in main_loop.cpp.
-extern int32_t redrawPending;
-extern int32_t computerEnabled;
-extern int32_t showPanel;
 
 // The main loop's own state, kept here so tests can look at it.
 struct LoopState {

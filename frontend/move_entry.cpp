@@ -7,7 +7,7 @@
 #include "frontend/draw.h"
 #include "frontend/game_end.h"
 #include "frontend/game_screen.h"
-#include "frontend/main_loop.h"
+#include "frontend/loop_flags.h"
 #include "frontend/promotion.h"
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"

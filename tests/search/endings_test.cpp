@@ -3,7 +3,7 @@
 
 #include "position/makemove.h"
 #include "search/endings.h"
-#include "test_eval_setup.h"
+#include "eval_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "position/makemove.h"
 #include "search/evalterms.h"
-#include "test_eval_setup.h"
+#include "eval_fixture.h"
 
 namespace {
 

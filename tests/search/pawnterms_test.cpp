@@ -3,7 +3,7 @@
 
 #include "search/hashtable.h"
 #include "search/pawnterms.h"
-#include "test_eval_setup.h"
+#include "eval_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "search/evalterms.h"
 #include "search/hashtable.h"
 #include "search/pawnterms.h"
-#include "test_eval_setup.h"
+#include "eval_fixture.h"
 
 namespace {
 

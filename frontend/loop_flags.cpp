@@ -1,0 +1,5 @@
+#include "frontend/loop_flags.h"
+
+int32_t redrawPending = 1;
+int32_t computerEnabled = 1;
+int32_t showPanel = 0;
