@@ -47,6 +47,11 @@ extern int bookLoadTried;
 
 // Defined in book.cpp.
 extern int16_t bookPreferCount;  // the rating command sets it to 2
+// The book is looked for as ./book.dat, then as <folder>/book.dat once a
+// program has named the folder its files were installed in (before the
+// first probe; at most 255 characters, a longer name is ignored; ""
+// forgets it).
+void SetBookFolder(const char* folder);
 
 inline bool BookSlotEmpty(const BookEntry& e) {
     return e.key == 0 && e.wins == 0 && e.losses == 0 && e.draws == 0;
