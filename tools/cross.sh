@@ -6,8 +6,8 @@
 # qemu-user, the ARM architecture's package lists), unpacks a sysroot of
 # Debian's ARM packages of SDL 1.2, SDL_image, libpng and GoogleTest into
 # build-ARCH/sysroot, builds kestrel-engine, kestrel and the engine's test
-# programs into build-ARCH/, then under qemu runs the position, search and
-# records tests, checks perft 5 and the bench 4 signature, and starts and
+# programs into build-ARCH/, then under qemu runs the position, search,
+# records, front-end and platform tests, checks perft 5 and the bench 4 signature, and starts and
 # ends the game with SDL's dummy video driver. Every step prints its time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -93,7 +93,7 @@ fi
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 step "configured"
 "${niceness[@]}" cmake --build "$build" -j2 --target kestrel-engine kestrel \
-  test_position test_search test_records
+  test_position test_search test_records test_frontend test_platform
 step "built"
 file "$build/kestrel-engine" "$build/kestrel" | sed "s|$root/||"
 ((run)) || exit 0
@@ -101,8 +101,8 @@ file "$build/kestrel-engine" "$build/kestrel" | sed "s|$root/||"
 # --- run under emulation ----------------------------------------------------
 emu=("${niceness[@]}" "$qemu" -L "$sysroot")
 failed=0
-for t in position search records; do
-  if (cd "$build" && "${emu[@]}" "./test_$t" --gtest_brief=1 >"test_$t.log" 2>&1); then
+for t in position search records frontend platform; do
+  if (cd "$build" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${emu[@]}" "./test_$t" --gtest_brief=1 >"test_$t.log" 2>&1); then
     step "test_$t passed: $(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$build/test_$t.log" | head -1)"
   else
     tail -30 "$build/test_$t.log"
@@ -138,7 +138,7 @@ cp -r skins graphics help.txt book.dat "$game/"
 (cd "$game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   exec "$qemu" -L "$sysroot" "$build/kestrel" >"$build/game.log" 2>&1) &
 pid=$!
-sleep 30
+sleep 20
 if ! kill -0 "$pid" 2>/dev/null; then
   wait "$pid" || true
   cat "$build/game.log"

@@ -22,6 +22,9 @@ set(CMAKE_C_COMPILER ${KESTREL_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${KESTREL_TRIPLET}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${KESTREL_TRIPLET})
 set(CMAKE_SYSROOT ${KESTREL_SYSROOT})
+# GCC notes on every std::vector of records that the ARM calling convention
+# changed in GCC 7.1; nothing here mixes code built by older compilers.
+set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
 set(CMAKE_FIND_ROOT_PATH ${KESTREL_SYSROOT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
