@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/program_folder.h"
 #include "records/book.h"
 
 namespace {
@@ -28,6 +29,12 @@ int HoldsAssets(const char* folder) {
 
 int Fits(char* out, const char* text) {
     return std::snprintf(out, FOLDER_PATH_SIZE, "%s", text) < FOLDER_PATH_SIZE;
+}
+
+int TooLong(const char* folder, char* why, int whySize) {
+    std::snprintf(why, whySize, "the game's folder %.60s... is longer than %d characters", folder,
+                  FOLDER_PATH_SIZE - 1);
+    return 0;
 }
 
 // $XDG_DATA_HOME/kestrel, or ~/.local/share/kestrel: relative settings are
@@ -66,32 +73,16 @@ int ChooseGameFolders(const FolderFacts& facts, GameFolders* out, char* why, int
             std::memcpy(out->data, out->assets, sizeof out->data);
             return 1;
         }
-        if (!Fits(out->assets, folder)) {
-            std::snprintf(why, whySize, "the game's folder %.60s... is longer than %d characters",
-                          folder, FOLDER_PATH_SIZE - 1);
-            return 0;
-        }
+        if (!Fits(out->assets, folder)) return TooLong(folder, why, whySize);
         return PlayerFolder(facts, out->data, why, whySize);
     }
     // Installed: <prefix>/games/kestrel with <prefix>/share/games/kestrel.
-    if (facts.programFolder) {
-        char prefix[PATH_MAX];
-        std::snprintf(prefix, sizeof prefix, "%s", facts.programFolder);
-        char* slash = std::strrchr(prefix, '/');
-        if (slash) {
-            *slash = 0;
-            char shared[PATH_MAX];
-            if (std::snprintf(shared, sizeof shared, "%s/share/games/kestrel", prefix) <
-                    int(sizeof shared) &&
-                HoldsAssets(shared)) {
-                if (!Fits(out->assets, shared)) {
-                    std::snprintf(why, whySize, "the game's folder %.60s... is longer than %d "
-                                  "characters", shared, FOLDER_PATH_SIZE - 1);
-                    return 0;
-                }
-                return PlayerFolder(facts, out->data, why, whySize);
-            }
-        }
+    char installed[PATH_MAX];
+    if (facts.programFolder &&
+        InstalledFilesFolder(facts.programFolder, installed, sizeof installed) &&
+        HoldsAssets(installed)) {
+        if (!Fits(out->assets, installed)) return TooLong(installed, why, whySize);
+        return PlayerFolder(facts, out->data, why, whySize);
     }
     std::snprintf(why, whySize,
                   "cannot find the game's pictures (%s) in the working folder%s%.100s; run it "
@@ -133,16 +124,8 @@ int MakeDataFolder(const char* folder, char* why, int whySize) {
 
 int SetUpGameFolders() {
     char programFolder[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", programFolder, sizeof programFolder - 1);
-    const char* program = nullptr;
-    if (n > 0) {
-        programFolder[n] = 0;
-        char* slash = std::strrchr(programFolder, '/');
-        if (slash && slash != programFolder) {
-            *slash = 0;
-            program = programFolder;
-        }
-    }
+    const char* program = ProgramFolder(programFolder, sizeof programFolder) ? programFolder
+                                                                                 : nullptr;
     char working[PATH_MAX];
     if (!getcwd(working, sizeof working)) std::snprintf(working, sizeof working, "%s", WORKING);
     FolderFacts facts = {working, program, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
