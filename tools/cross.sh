@@ -7,7 +7,7 @@
 # Debian's ARM packages of SDL 1.2, SDL_image, libpng and GoogleTest into
 # build-ARCH/sysroot, builds kestrel-engine, kestrel and the engine's test
 # programs into build-ARCH/, then under qemu runs the position, search,
-# records, front-end and platform tests, checks perft 5 and the bench 4 signature, and starts and
+# records, command, front-end and platform tests, checks perft 5 and the bench 4 signature, and starts and
 # ends the game with SDL's dummy video driver. Every step prints its time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -93,7 +93,7 @@ fi
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 step "configured"
 "${niceness[@]}" cmake --build "$build" -j2 --target kestrel-engine kestrel \
-  test_position test_search test_records test_frontend test_platform
+  test_position test_search test_records test_commands test_frontend test_platform
 step "built"
 file "$build/kestrel-engine" "$build/kestrel" | sed "s|$root/||"
 ((run)) || exit 0
@@ -101,9 +101,16 @@ file "$build/kestrel-engine" "$build/kestrel" | sed "s|$root/||"
 # --- run under emulation ----------------------------------------------------
 emu=("${niceness[@]}" "$qemu" -L "$sysroot")
 failed=0
-for t in position search records frontend platform; do
-  if (cd "$build" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${emu[@]}" "./test_$t" --gtest_brief=1 >"test_$t.log" 2>&1); then
-    step "test_$t passed: $(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$build/test_$t.log" | head -1)"
+# The command tests that start kestrel-engine as a program of its own are
+# left out (the kernel here cannot start an ARM program without qemu in
+# front); the bench signature and perft are checked below instead.
+spawning='-PerftProgram.*:EngineSession.*:EngineSessionTest.*:BenchSignatureTest.*'
+for t in position search records commands frontend platform; do
+  filter='*'
+  [[ $t == commands ]] && filter=$spawning
+  if (cd "$build" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${emu[@]}" "./test_$t" \
+    --gtest_brief=1 --gtest_filter="$filter" >"test_$t.log" 2>&1); then
+    step "test_$t passed: $(grep -a -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$build/test_$t.log" | head -1)"
   else
     tail -30 "$build/test_$t.log"
     step "test_$t FAILED (log: build-$arch/test_$t.log)"
