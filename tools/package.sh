@@ -33,14 +33,7 @@ cp desktop/kestrel.png "$dir/"
 for program in kestrel kestrel-engine; do
   "$strip" -o "$dir/$program" "$build/$program"
 done
-cat >"$dir/kestrel.sh" <<'EOF'
-#!/bin/sh
-# Starts Kestrel in its own folder, where it reads its pictures and keeps its
-# settings (kestrel.cfg), saved games (save/) and screenshots (scr/).
-here=$(dirname -- "$(readlink -f -- "$0" 2>/dev/null || printf '%s' "$0")")
-cd -- "$here" || { echo "kestrel.sh: cannot enter the game's folder $here" >&2; exit 1; }
-exec ./kestrel "$@"
-EOF
+cp tools/kestrel.sh "$dir/kestrel.sh"
 chmod 755 "$dir/kestrel.sh" "$dir/kestrel" "$dir/kestrel-engine"
 out=$root/kestrel-$arch.tar.gz
 tar -C "$stage" --owner=0 --group=0 -czf "$out.tmp" kestrel
