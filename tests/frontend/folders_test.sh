@@ -8,7 +8,8 @@
 set -u
 KESTREL=$(realpath "$1")
 SOURCE=$(realpath "$(dirname "$0")/../..")
-RUN=$(mktemp -d "/tmp/kestrel folders XXXXXX")
+# Blanks are in the folders below; sanitizer options cannot hold them.
+RUN=$(mktemp -d /tmp/kestrel_folders_XXXXXX)
 trap 'rm -rf "$RUN"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 unset XDG_DATA_HOME
