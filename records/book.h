@@ -47,11 +47,6 @@ extern int bookLoadTried;
 
 // Defined in book.cpp.
 extern int16_t bookPreferCount;  // the rating command sets it to 2
-// The book is looked for as ./book.dat, then as <folder>/book.dat once a
-// program has named the folder its files were installed in (before the
-// first probe; at most 255 characters, a longer name is ignored; ""
-// forgets it).
-void SetBookFolder(const char* folder);
 
 inline bool BookSlotEmpty(const BookEntry& e) {
     return e.key == 0 && e.wins == 0 && e.losses == 0 && e.draws == 0;
@@ -67,6 +62,12 @@ int ReadBookTable(FILE* file);
 void FreeBookTable();
 // Number of slots in use.
 int CountBookSlots();
+
+// The book is looked for as ./book.dat, then as <folder>/book.dat once a
+// program has named the folder its files were installed in (before the
+// first probe; at most 255 characters, a longer name is ignored; ""
+// forgets it).
+void SetBookFolder(const char* folder);
 
 // Asks the book for a move in the current position (listAll 1: the user asked
 // for the list). 0: a move was chosen and stored in rootBestMove (search.h).
