@@ -10,6 +10,7 @@
 #include "commands/bench.h"
 #include "commands/console.h"
 #include "commands/perft.h"
+#include "commands/program_folder.h"
 #include "commands/testutil.h"
 
 static int Usage() {
@@ -18,6 +19,7 @@ static int Usage() {
 }
 
 int main(int argc, char** argv) {
+    UseInstalledBook();
     if (argc < 2) return RunConsole();
     if (std::strcmp(argv[1], "perft") == 0) return RunPerft(argc - 2, argv + 2);
     if (std::strcmp(argv[1], "bench") == 0) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frontend/draw.h"
+#include "frontend/game_folders.h"
 #include "frontend/input.h"
 #include "frontend/skin_images.h"
 
@@ -62,7 +63,9 @@ void LoadHelpText() {
     FreeHelpText();
     helpLineCount = 0;
     helpTop = 0;
-    std::FILE* file = std::fopen("./help.txt", "r");
+    char path[FOLDER_PATH_SIZE + 16];
+    AssetPath(path, sizeof path, "help.txt");
+    std::FILE* file = std::fopen(path, "r");
     if (!file) {
         AddLine("no help file found !");
         return;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/game_folders.h"
 #include "frontend/main_loop.h"
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
@@ -19,7 +20,10 @@ int Usage(std::FILE* out) {
                  "back (A), 3 pause/resume the computer, 4/5 status panel, Escape/m menu, Tab/k\n"
                  "keyboard, keypad 7 9 1 3 diagonals, Ctrl+Q (or Ctrl-C) quit. The mouse is\n"
                  "the stylus.\n"
-                 "Run it in the folder that holds skins/; kestrel.cfg, save/ and scr/ go there.\n",
+                 "Run in a folder that holds skins/ (or with the program beside skins/), it\n"
+                 "keeps kestrel.cfg, save/ and scr/ there; installed, it reads its pictures\n"
+                 "from <prefix>/share/games/kestrel and keeps them in $XDG_DATA_HOME/kestrel\n"
+                 "(~/.local/share/kestrel).\n",
                  MAX_SCALE);
     return out == stdout ? 0 : 2;
 }
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
                      "for the engine alone, with text commands, run kestrel-engine\n");
         return 1;
     }
+    if (!SetUpGameFolders()) return 1;
     UseSdlPlatform(scale);
     std::atexit(OnExit);
     RunFrontEnd();

@@ -12,6 +12,7 @@
 #include "frontend/directory.h"
 #include "frontend/draw.h"
 #include "frontend/game_end.h"
+#include "frontend/game_folders.h"
 #include "frontend/move_entry.h"
 #include "frontend/skin_images.h"
 #include "position/position.h"
@@ -185,10 +186,15 @@ int WriteConfig() {
 }
 
 void ReadSkinConfig() {
-    char path[UI_TEXT_SIZE + 32];
-    std::snprintf(path, sizeof path, "./skins/%s/skin.cfg", ui.skinName);
+    char relative[UI_TEXT_SIZE + 32];
+    char path[FOLDER_PATH_SIZE + sizeof relative];
+    std::snprintf(relative, sizeof relative, "skins/%s/skin.cfg", ui.skinName);
+    AssetPath(path, sizeof path, relative);
     std::FILE* file = std::fopen(path, "r");
-    if (!file) file = std::fopen("./skins/default/skin.cfg", "r");
+    if (!file) {
+        AssetPath(path, sizeof path, "skins/default/skin.cfg");
+        file = std::fopen(path, "r");
+    }
     if (!file) return;
     ReadKeyValueFile(file, [](const char* key, const char* text, int value) {
         // "0x" gives an RGB colour; a decimal value is a raw screen pixel.
@@ -225,7 +231,9 @@ int SetSkin(const char* name) {
 
 void LoadSettings() {
     SetDefaults();
-    ui.skinCount = ListSubdirectories("./skins/", MAX_SKINS, ui.skinList);
+    char skins[FOLDER_PATH_SIZE + 8];
+    AssetPath(skins, sizeof skins, "skins/");
+    ui.skinCount = ListSubdirectories(skins, MAX_SKINS, ui.skinList);
     for (int i = 0; i < ui.skinCount; ++i) {
         char* slash = std::strchr(ui.skinList[i], '/');
         if (slash) *slash = 0;

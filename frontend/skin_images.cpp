@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "frontend/draw.h"
+#include "frontend/game_folders.h"
 #include "frontend/settings.h"
 
 Image* boardImage = nullptr;
@@ -30,9 +31,14 @@ constexpr int PATH_SIZE = 300;
 
 // The file of the current skin, or the default skin's when it has none.
 void SkinFilePath(const char* fileName, char* path) {
-    std::snprintf(path, PATH_SIZE, "./skins/%s/%s", ui.skinName, fileName);
+    char relative[PATH_SIZE];
+    std::snprintf(relative, sizeof relative, "skins/%s/%s", ui.skinName, fileName);
+    AssetPath(path, PATH_SIZE, relative);
     struct stat st;
-    if (stat(path, &st) != 0) std::snprintf(path, PATH_SIZE, "./skins/default/%s", fileName);
+    if (stat(path, &st) != 0) {
+        std::snprintf(relative, sizeof relative, "skins/default/%s", fileName);
+        AssetPath(path, PATH_SIZE, relative);
+    }
 }
 
 void ReleaseSlot(Image** slot) {
@@ -110,7 +116,9 @@ void DrawHelpBackground() {
 
 void DrawSplash() {
     ReleaseSlot(&splashImage);
-    splashImage = LoadImage("./skins/default/splash.png");
+    char path[PATH_SIZE];
+    AssetPath(path, sizeof path, "skins/default/splash.png");
+    splashImage = LoadImage(path);
     BlitBackground(splashImage);
 }
 

@@ -7,10 +7,16 @@
 
 #include "frontend/directory.h"
 #include "frontend/draw.h"
+#include "frontend/game_folders.h"
 
 namespace {
 
-constexpr const char* KEYBOARD_ROOT = "./graphics/";
+// The folder of keyboard skins, "./graphics/" in the game's own folder.
+const char* KeyboardRoot() {
+    static char root[FOLDER_PATH_SIZE + 16];
+    AssetPath(root, sizeof root, "graphics/");
+    return root;
+}
 
 }  // namespace
 
@@ -80,9 +86,9 @@ uint32_t lastKeyButtons = 0;
 
 void ChooseKeyboardSkin() {
     for (int i = 0; i < keyboardSkinCount; ++i) std::free(keyboardSkins[i]);
-    keyboardSkinCount = ListSubdirectories(KEYBOARD_ROOT, MAX_KEYBOARD_SKINS, keyboardSkins);
+    keyboardSkinCount = ListSubdirectories(KeyboardRoot(), MAX_KEYBOARD_SKINS, keyboardSkins);
     if (keyboardSkinCount == 0) {
-        std::printf("no keyboard skin in %s directory !\n", KEYBOARD_ROOT);
+        std::printf("no keyboard skin in %s directory !\n", KeyboardRoot());
         std::fflush(stdout);
         std::exit(1);
     }
@@ -101,7 +107,7 @@ void LoadKeyboardImages() {
     if (keyboardSkinIndex < 0) ChooseKeyboardSkin();
     for (int i = 0; i < KEYBOARD_IMAGES; ++i) {
         char path[512];
-        std::snprintf(path, sizeof path, "%s%s%s", KEYBOARD_ROOT, keyboardSkins[keyboardSkinIndex],
+        std::snprintf(path, sizeof path, "%s%s%s", KeyboardRoot(), keyboardSkins[keyboardSkinIndex],
                       keyboardImageFiles[i]);
         keyboardImages[i] = LoadImage(path);
         if (!keyboardImages[i]) {

@@ -22,8 +22,10 @@ int16_t bookPreferCount = 2;
 
 namespace {
 
-// The places the book is looked for, in order.
-constexpr const char* bookFileNames[] = {"./book.dat"};
+// The places the book is looked for, in order; the second is empty until a
+// program names its installed folder.
+char installedBook[256 + sizeof "/book.dat"] = "";
+const char* const bookFileNames[] = {"./book.dat", installedBook};
 
 constexpr int MAX_CANDIDATES = 200;
 constexpr int MAX_FOUND = 101;
@@ -41,6 +43,7 @@ bool Quiet() { return TestEngineFlag(XBOARD); }
 int LoadBook(int listAll) {
     bookLoadTried = 1;
     for (const char* name : bookFileNames) {
+        if (!name[0]) continue;
         if (!Quiet()) std::fprintf(engineOutput, "Looking for opening book in %s...\n", name);
         FILE* file = std::fopen(name, "rb");
         if (!file) continue;
@@ -91,6 +94,12 @@ int LoadBook(int listAll) {
 int Score(int w, int l, int d) { return 100 * (w + d / 2) / std::max(1, w + l + d) + w / 2; }
 
 }  // namespace
+
+void SetBookFolder(const char* folder) {
+    if (!folder[0]) installedBook[0] = 0;
+    if (!folder[0] || std::strlen(folder) > 255) return;
+    std::snprintf(installedBook, sizeof installedBook, "%s/%s", folder, BOOK_FILE_NAME);
+}
 
 int BookProbe(int listAll) {
     if (!bookLoadTried) {

@@ -63,6 +63,12 @@ void FreeBookTable();
 // Number of slots in use.
 int CountBookSlots();
 
+// The book is looked for as ./book.dat, then as <folder>/book.dat once a
+// program has named the folder its files were installed in (before the
+// first probe; at most 255 characters, a longer name is ignored; ""
+// forgets it).
+void SetBookFolder(const char* folder);
+
 // Asks the book for a move in the current position (listAll 1: the user asked
 // for the list). 0: a move was chosen and stored in rootBestMove (search.h).
 // Regenerates the legal moves of ply 1.

@@ -5,7 +5,7 @@
     python3 tools/check_assets.py --no-regen # without the generators' packages
 
 The file checks need only the standard library (PNG files are decoded here).
-The regeneration check runs both generators with /usr/bin/python3 into a
+The regeneration check runs the generators with /usr/bin/python3 into a
 temporary directory and compares every file byte for byte with the committed
 one, so it fails when a generator is not deterministic or when someone edits
 a generated file by hand or forgets to commit a regenerated one.
@@ -310,7 +310,7 @@ def check_keyboard():
 
 def committed_files():
     out = []
-    for top in ("skins", os.path.join("graphics", "default")):
+    for top in ("skins", os.path.join("graphics", "default"), "desktop"):
         for dirpath, _, files in os.walk(os.path.join(ROOT, top)):
             for f in files:
                 if f.endswith(".png") or f == "skin.cfg":
@@ -321,7 +321,7 @@ def committed_files():
 def check_regeneration():
     problems = []
     with tempfile.TemporaryDirectory() as tmp:
-        for tool in ("gen_skins.py", "gen_keyboard.py"):
+        for tool in ("gen_skins.py", "gen_keyboard.py", "gen_icon.py"):
             run = subprocess.run(["/usr/bin/python3", "-B", os.path.join(ROOT, "tools", tool),
                                   "--out", tmp], capture_output=True, text=True)
             if run.returncode != 0:

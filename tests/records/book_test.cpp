@@ -397,3 +397,32 @@ TEST_F(BookTest, ShippedBookAnswersTheOpening) {
 }
 
 }  // namespace
+
+namespace {
+
+// An installed game reads the shipped book from its installed folder, while
+// a book.dat in the working folder (one the player built) comes first.
+TEST_F(BookTest, InstalledFolderBookAfterTheWorkingFolders) {
+    std::string shipped = ReadFile(std::string(KESTREL_SOURCE_DIR) + "/book.dat");
+    WriteFile("installed folder/book.dat", shipped);
+    std::string installed = (scratch_.root / "installed folder").string();
+    SetBookFolder(installed.c_str());
+    std::string out;
+    EXPECT_EQ(Probe(1, &out), BOOK_OK);
+    EXPECT_NE(out.find("Loading book from " + installed + "/book.dat."), std::string::npos) << out;
+
+    FreeBookTable();
+    bookLoadTried = 0;
+    WriteFile("book.dat", BookBytes({}).substr(0, 5));
+    EXPECT_EQ(Probe(1, &out), BOOK_NO_MOVE);
+    EXPECT_NE(out.find("Loading book from ./book.dat."), std::string::npos) << out;
+
+    FreeBookTable();
+    bookLoadTried = 0;
+    std::remove("book.dat");
+    SetBookFolder("");
+    EXPECT_EQ(Probe(1, &out), BOOK_NONE);
+    EXPECT_EQ(out, "Looking for opening book in ./book.dat...\n No book found.\n\n");
+}
+
+}  // namespace

@@ -290,6 +290,7 @@ TEST_F(PlayTest, HistoryScoresNeverOverflow) {
     searchDepth = 5;
     iterationDepth = 5;
     rootBestScore = NO_ROOT_SCORE;
+    GenerateLegalMoves(1);  // the root's list, which ply 2's list follows
     AlphaBeta(2, 5, -32767, 32767, 0);
     for (const auto& colour : historyScore)
         for (int32_t entry : colour) {

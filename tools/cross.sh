@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Builds Kestrel for the handheld's ARM processor and runs it under user-mode
+# emulation:
+#   tools/cross.sh armhf|arm64 [--build-only]
+# It installs what it needs (run as root on Debian 12: the cross compilers,
+# qemu-user, the ARM architecture's package lists), unpacks a sysroot of
+# Debian's ARM packages of SDL 1.2, SDL_image, libpng and GoogleTest into
+# build-ARCH/sysroot, builds kestrel-engine, kestrel and the engine's test
+# programs into build-ARCH/, then under qemu runs the position, search,
+# records, command, front-end and platform tests, checks perft 5 and the bench 4 signature, and starts and
+# ends the game with SDL's dummy video driver. Every step prints its time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+usage() { echo "usage: tools/cross.sh armhf|arm64 [--build-only]" >&2; exit 2; }
+arch=${1:-}
+run=1
+[[ ${2:-} == --build-only ]] && run=0
+[[ $# -le 2 && ( $# -lt 2 || $run == 0 ) ]] || usage
+case $arch in
+  armhf) triplet=arm-linux-gnueabihf qemu=qemu-arm ;;
+  arm64) triplet=aarch64-linux-gnu qemu=qemu-aarch64 ;;
+  *) usage ;;
+esac
+build=$root/build-$arch
+sysroot=$build/sysroot
+niceness=(nice -n 10)
+
+started=$(date +%s)
+step_start=$started
+step() {
+  local now
+  now=$(date +%s)
+  printf '[cross %s] %s (%d s; %d s in all)\n' "$arch" "$1" $((now - step_start)) $((now - started))
+  step_start=$now
+}
+
+# --- tools ------------------------------------------------------------------
+need=()
+for p in "crossbuild-essential-$arch" qemu-user cmake ccache; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+  dpkg --add-architecture "$arch"
+  need+=(update)
+fi
+# The ARM package lists are needed for the sysroot even when the tools are in.
+if [[ ! -f $sysroot/.complete ]] && ! apt-cache show "libsdl1.2-dev:$arch" >/dev/null 2>&1; then
+  need+=(update)
+fi
+if ((${#need[@]})); then
+  apt-get update
+  pkgs=()
+  for p in "${need[@]}"; do [[ $p == update ]] || pkgs+=("$p"); done
+  if ((${#pkgs[@]})); then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${pkgs[@]}"
+  fi
+fi
+step "tools ready"
+
+# --- sysroot ----------------------------------------------------------------
+# libsdl1.2-dev is not multi-arch, so the ARM one cannot sit beside the
+# desktop's; the ARM packages are unpacked into a folder of their own instead.
+# apt works out the whole dependency closure as if ARM were the only
+# architecture and nothing were installed.
+if [[ ! -f $sysroot/.complete ]]; then
+  rm -rf "$sysroot" "$build/debs"
+  mkdir -p "$sysroot" "$build/debs" "$build/apt-cache"
+  : >"$build/apt-status"
+  aptopts=(-o "APT::Architecture=$arch" -o "APT::Architectures::=$arch"
+    -o "Dir::State::status=$build/apt-status" -o "Dir::Cache=$build/apt-cache"
+    -o Debug::NoLocking=1)
+  apt-get -qq --print-uris "${aptopts[@]}" install --no-install-recommends \
+    libsdl1.2-dev libsdl-image1.2-dev libpng-dev libgtest-dev libc6-dev >"$build/uris.txt"
+  # 'URI' name_version_arch.deb size hash -> name=version
+  mapfile -t wanted < <(awk '{ split($2, f, "_"); v = f[2]; gsub(/%3a/, ":", v); print f[1] "=" v }' "$build/uris.txt")
+  (cd "$build/debs" && apt-get download "${aptopts[@]}" "${wanted[@]}" >/dev/null)
+  for deb in "$build"/debs/*.deb; do dpkg -x "$deb" "$sysroot"; done
+  # Absolute links would point into the desktop's own folders.
+  find "$sysroot" -type l -lname '/*' | while read -r link; do
+    target=$(readlink "$link")
+    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$sysroot$target")" "$link"
+  done
+  touch "$sysroot/.complete"
+  step "sysroot unpacked: ${#wanted[@]} packages"
+fi
+
+# --- build ------------------------------------------------------------------
+"${niceness[@]}" cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/tools/cross/toolchain.cmake" \
+  -DKESTREL_CROSS_ARCH="$arch" -DKESTREL_SYSROOT="$sysroot" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+step "configured"
+"${niceness[@]}" cmake --build "$build" -j2 --target kestrel-engine kestrel \
+  test_position test_search test_records test_commands test_frontend test_platform
+step "built"
+file "$build/kestrel-engine" "$build/kestrel" | sed "s|$root/||"
+((run)) || exit 0
+
+# --- run under emulation ----------------------------------------------------
+emu=("${niceness[@]}" "$qemu" -L "$sysroot")
+failed=0
+# The command tests that start kestrel-engine as a program of its own are
+# left out (the kernel here cannot start an ARM program without qemu in
+# front); the bench signature and perft are checked below instead.
+spawning='-PerftProgram.*:EngineSession.*:EngineSessionTest.*:BenchSignatureTest.*'
+for t in position search records commands frontend platform; do
+  filter='*'
+  [[ $t == commands ]] && filter=$spawning
+  if (cd "$build" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${emu[@]}" "./test_$t" \
+    --gtest_brief=1 --gtest_filter="$filter" >"test_$t.log" 2>&1); then
+    step "test_$t passed: $(grep -a -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$build/test_$t.log" | head -1)"
+  else
+    tail -30 "$build/test_$t.log"
+    step "test_$t FAILED (log: build-$arch/test_$t.log)"
+    failed=1
+  fi
+done
+
+perft=$("${emu[@]}" "$build/kestrel-engine" perft 5 2>"$build/perft.err" | tr -d '\r')
+if grep -q '4865609' <<<"$perft"; then
+  step "perft 5: 4,865,609 ($(tr '\n' ' ' <"$build/perft.err"))"
+else
+  step "perft 5 WRONG: $perft"
+  failed=1
+fi
+
+"${emu[@]}" "$build/kestrel-engine" bench 4 >"$build/bench.log" 2>&1
+if grep -Eq '(^|[^0-9,])212,?420([^0-9,]|$)' "$build/bench.log"; then
+  step "bench 4: 212,420 ($(grep -i 'second' "$build/bench.log" | tail -1))"
+else
+  tail -5 "$build/bench.log"
+  step "bench 4 signature WRONG"
+  failed=1
+fi
+
+# The game with SDL's dummy video driver: it must come up (splash, engine,
+# settings, menu) and end cleanly on SIGTERM. It runs in a scratch copy of
+# the game's folder, so the source tree gets no kestrel.cfg, save/ or scr/.
+game=$build/game-folder
+rm -rf "$game"
+mkdir -p "$game"
+cp -r skins graphics help.txt book.dat "$game/"
+(cd "$game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  exec "$qemu" -L "$sysroot" "$build/kestrel" >"$build/game.log" 2>&1) &
+pid=$!
+sleep 20
+if ! kill -0 "$pid" 2>/dev/null; then
+  wait "$pid" || true
+  cat "$build/game.log"
+  step "kestrel ended by itself: FAILED"
+  failed=1
+else
+  kill -TERM "$pid"
+  status=0
+  wait "$pid" || status=$?
+  if ((status == 0)) && [[ -d $game/save && -d $game/scr ]]; then
+    step "kestrel started, made save/ and scr/, and quit cleanly on SIGTERM"
+  else
+    cat "$build/game.log"
+    step "kestrel quit with status $status: FAILED"
+    failed=1
+  fi
+fi
+
+if ((failed)); then
+  echo "cross.sh $arch: FAILED" >&2
+  exit 1
+fi
+echo "cross.sh $arch: all passed in $(($(date +%s) - started)) s"
