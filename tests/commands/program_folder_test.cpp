@@ -27,7 +27,9 @@ TEST(ProgramFolder, InstalledFilesFolderBesideTheProgramsFolder) {
         char out[64] = "unchanged";
         int ok = InstalledFilesFolder(c.program, out, c.size);
         EXPECT_EQ(ok, c.expected != nullptr);
-        if (c.expected) EXPECT_STREQ(out, c.expected);
+        if (c.expected) {
+            EXPECT_STREQ(out, c.expected);
+        }
     }
 }
 

@@ -206,10 +206,11 @@ TEST(SdlPlatform, TheWindowTakesTheLargestScaleThatFitsWithItsFrame) {
             EXPECT_LE(k * SCREEN_WIDTH + WINDOW_FRAME_WIDTH, c.width);
             EXPECT_LE(k * SCREEN_HEIGHT + WINDOW_FRAME_HEIGHT, c.height);
         }
-        if (k < MAX_SCALE)
+        if (k < MAX_SCALE) {
             EXPECT_TRUE((k + 1) * SCREEN_WIDTH + WINDOW_FRAME_WIDTH > c.width ||
                         (k + 1) * SCREEN_HEIGHT + WINDOW_FRAME_HEIGHT > c.height)
                 << c.width << "x" << c.height;
+        }
     }
 }
 
