@@ -43,7 +43,7 @@ const char* const FORCE_DESCRIPTION =
 TEST(HelpTable, HoldsEveryLineInOrderWithTheBlankDescriptionLine) {
     std::vector<std::string> lines;
     for (const char* const* line = helpText; *line; ++line) lines.emplace_back(*line);
-    ASSERT_EQ(lines.size(), 115u);
+    ASSERT_EQ(lines.size(), 122u);
     EXPECT_EQ(lines.front(), "^C");
     EXPECT_EQ(lines.back(), " show moves from opening book.");
     EXPECT_EQ(lines[lines.size() - 2], "bk");
