@@ -16,7 +16,8 @@
 #
 # Needs: apt-get install --no-install-recommends xboard fairymax xvfb xauth
 #        (and polyglot for -u)
-# Exit status 0 when every game finished and none was lost on time.
+# Exit status 0 when every game asked for was played to its end (no program
+# died) and none was lost on time.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -67,7 +68,7 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" /usr/games/xboard \
 
 [ -f "$out/games.pgn" ] || { echo "no games were saved; see $out/xboard.out" >&2; exit 1; }
 # One line per game: white, black, result and how it ended.
-awk -v out="$out" '
+awk -v out="$out" -v asked="$games" '
     /^\[White / { sub(/^\[White "/, ""); sub(/"\]$/, ""); white = $0 }
     /^\[Black / { sub(/^\[Black "/, ""); sub(/"\]$/, ""); black = $0 }
     /^\[Result / { sub(/^\[Result "/, ""); sub(/"\]$/, ""); result = $0 }
@@ -79,12 +80,14 @@ awk -v out="$out" '
         if (result == "*") points = 0
         score += points
         if (reason ~ /time/ && points == 0) lostOnTime++
-        if (result == "*") unfinished++
+        # A program that died (xboard says "Error ...") decides nothing.
+        if (result == "*" || reason ~ /Error|crash/) unfinished++
         printf "game %2d  %-16s %-16s %-8s %s\n", n, white, black, result, reason
     }
     END {
         printf "Kestrel scored %.1f of %d (%.0f%%); lost on time: %d; unfinished: %d\n",
             score, n, n ? 100 * score / n : 0, lostOnTime, unfinished
+        if (n < asked) printf "only %d of %d games were played\n", n, asked
         printf "games and logs in %s\n", out
-        exit (lostOnTime || unfinished) ? 1 : 0
+        exit (lostOnTime || unfinished || n < asked) ? 1 : 0
     }' "$out/games.pgn"
