@@ -54,10 +54,7 @@ Move lastPv[MAX_PLY + 1];
 int lastPvLength = 0;
 
 // The game as it was before a refused "position".
-PositionSnapshot savedPosition;
-HistoryEntry savedHistory[HISTORY_SIZE];
-int savedHistoryTop = -1;
-int savedLastIrreversible = 0;
+GameSnapshot saved;  // the game a refused position leaves in place
 
 void Send(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Send(const char* format, ...) {
@@ -119,24 +116,6 @@ void SendIdentity() {
 }
 
 // ---- position
-
-void SaveGame() {
-    SavePosition(savedPosition);
-    savedHistoryTop = historyTop;
-    savedLastIrreversible = lastIrreversible;
-    if (historyTop >= 0)
-        std::memcpy(savedHistory, gameHistory, sizeof(HistoryEntry) * size_t(historyTop + 2));
-    else
-        savedHistory[0] = gameHistory[0];
-}
-
-void RestoreGame() {
-    RestorePosition(savedPosition);
-    historyTop = savedHistoryTop;
-    lastIrreversible = savedLastIrreversible;
-    std::memcpy(gameHistory, savedHistory,
-                sizeof(HistoryEntry) * size_t(historyTop >= 0 ? historyTop + 2 : 1));
-}
 
 // A new game history that starts at the position on the board. The tables
 // are kept: the interface sends the same game again and again, a move longer.
@@ -237,9 +216,9 @@ bool SetUpPosition(const char* args) {
 }
 
 void UciPosition(const char* args) {
-    SaveGame();
+    SaveGameSnapshot(saved);
     if (!SetUpPosition(args)) {
-        RestoreGame();
+        RestoreGameSnapshot(saved);
         return;
     }
     ClearEngineFlag(GAME_OVER);

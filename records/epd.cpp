@@ -38,6 +38,23 @@ void RestorePosition(const PositionSnapshot& s) {
     std::memcpy(epdId, s.id, sizeof epdId);
 }
 
+void SaveGameSnapshot(GameSnapshot& s) {
+    SavePosition(s.position);
+    s.historyTop = historyTop;
+    s.lastIrreversible = lastIrreversible;
+    s.gameStartPly = gameStartPly;
+    // The game's entries and the one after them (the position to move).
+    std::memcpy(s.history, gameHistory, sizeof(HistoryEntry) * size_t(historyTop + 2));
+}
+
+void RestoreGameSnapshot(const GameSnapshot& s) {
+    RestorePosition(s.position);
+    historyTop = s.historyTop;
+    lastIrreversible = s.lastIrreversible;
+    gameStartPly = s.gameStartPly;
+    std::memcpy(gameHistory, s.history, sizeof(HistoryEntry) * size_t(historyTop + 2));
+}
+
 namespace {
 
 int PieceOfFenLetter(char c, int* colour) {

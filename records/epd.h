@@ -28,6 +28,19 @@ struct PositionSnapshot {
 void SavePosition(PositionSnapshot& s);
 void RestorePosition(const PositionSnapshot& s);
 
+// The position with the game that led to it: what a refused position list or
+// a file without a game puts back. Large: keep it out of the stack.
+struct GameSnapshot {
+    PositionSnapshot position;
+    int32_t historyTop;
+    int32_t lastIrreversible;
+    int32_t gameStartPly;
+    HistoryEntry history[HISTORY_SIZE];
+};
+
+void SaveGameSnapshot(GameSnapshot& s);
+void RestoreGameSnapshot(const GameSnapshot& s);
+
 // Sets up the position from an EPD/FEN text. 0: done; 1: malformed (the board
 // holds whatever was placed before the error; never search it).
 int SetupFromEpd(const char* text);

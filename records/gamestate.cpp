@@ -18,10 +18,7 @@ char** TagSlots(int i) {
 }  // namespace
 
 void SaveGameState(GameState& s) {
-    SavePosition(s.position);
-    s.historyTop = historyTop;
-    s.lastIrreversible = lastIrreversible;
-    std::memcpy(s.history, gameHistory, sizeof gameHistory);
+    SaveGameSnapshot(s.game);
     s.computerSide = computerSide;
     s.searchTime = searchTime;
     s.searchDepth = searchDepth;
@@ -51,10 +48,7 @@ void RestoreGameState(GameState& s) {
         AppendComment(s.initialComment.data(), s.initialComment.size());
         pgnMode = mode;
     }
-    RestorePosition(s.position);
-    std::memcpy(gameHistory, s.history, sizeof gameHistory);
-    historyTop = s.historyTop;
-    lastIrreversible = s.lastIrreversible;
+    RestoreGameSnapshot(s.game);
     computerSide = s.computerSide;
     searchTime = s.searchTime;
     searchDepth = s.searchDepth;

@@ -9,10 +9,7 @@
 #include "records/epd.h"
 
 struct GameState {
-    PositionSnapshot position;
-    HistoryEntry history[HISTORY_SIZE];
-    int32_t historyTop;
-    int32_t lastIrreversible;
+    GameSnapshot game;
     int computerSide;
     float searchTime;
     int searchDepth;
