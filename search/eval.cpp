@@ -28,6 +28,9 @@ int rootSide = WHITE;
 
 namespace {
 
+// For every piece left hanging, beyond the opponent's count.
+constexpr int HUNG_PIECE_PENALTY = 20;
+
 Bitboard PiecesOf(int colour) {
     const Bitboard* p = board.pieces[colour];
     return p[KNIGHT] | p[BISHOP] | p[ROOK] | p[QUEEN];
@@ -67,7 +70,7 @@ int EvaluatePosition(int alpha, int beta) {
     const int16_t* material = board.material;
 
     if (alpha > MATE_BOUND || beta < -MATE_BOUND) return material[side] - material[xside];
-    if (material[WHITE] + material[BLACK] == 100) return EvaluatePawnEnding(side);
+    if (material[WHITE] + material[BLACK] == pieceValue[PAWN]) return EvaluatePawnEnding(side);
     if (material[xside] == 0 && !board.pieces[side][PAWN]) return EvaluateLoneKing(side, xside);
     if (material[side] == 0 && !board.pieces[xside][PAWN]) return EvaluateLoneKing(side, side);
 
@@ -97,7 +100,7 @@ int EvaluatePosition(int alpha, int beta) {
             fullEvalCount++;
             ComputeAttackMaps();
             int s2 = CountHungPieces(side);
-            s2 = -20 * (s2 - CountHungPieces(xside));
+            s2 = -HUNG_PIECE_PENALTY * (s2 - CountHungPieces(xside));
             FindPinnedPieces(&pinnedPieces);
             s2 += KnightTerms(side);
             s2 -= KnightTerms(xside);
@@ -121,26 +124,32 @@ int EvaluatePosition(int alpha, int beta) {
     return score;
 }
 
-int IsDrawnByRule() {
-    const int quiet = historyTop - lastIrreversible;
-    if (quiet <= 4) return 0;
-    if (quiet > 100) return 1;
-    if (board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]) return 0;
+namespace {
+constexpr int FIFTY_MOVE_HALF_MOVES = 100;
+constexpr int TWO_MINORS = 2 * pieceValue[KNIGHT];
+static_assert(pieceValue[KNIGHT] == pieceValue[BISHOP]);
+}  // namespace
 
-    const auto minorOnly = [](int c) { return board.material[c] <= 549; };
+bool IsDrawnByRule() {
+    const int quiet = historyTop - lastIrreversible;
+    if (quiet <= 4) return false;
+    if (quiet > FIFTY_MOVE_HALF_MOVES) return true;
+    if (board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]) return false;
+
+    const auto minorOnly = [](int c) { return board.material[c] < pieceValue[ROOK]; };
     const auto twoKnights = [](int c) {
-        return board.material[c] == 700 && CountBits(board.pieces[c][KNIGHT]) == 2;
+        return board.material[c] == TWO_MINORS && CountBits(board.pieces[c][KNIGHT]) == 2;
     };
     const auto sameColourBishops = [](int c) {
         const Bitboard b = board.pieces[c][BISHOP];
-        return board.material[c] == 700 && CountBits(b) == 2 &&
+        return board.material[c] == TWO_MINORS && CountBits(b) == 2 &&
                ((b & LIGHT_SQUARES) == b || (b & DARK_SQUARES) == b);
     };
     const auto noMate = [&](int c) { return twoKnights(c) || sameColourBishops(c); };
 
-    if (minorOnly(WHITE) && minorOnly(BLACK)) return 1;
-    if (twoKnights(WHITE) && twoKnights(BLACK)) return 1;
-    if (noMate(WHITE) && minorOnly(BLACK)) return 1;
-    if (noMate(BLACK) && minorOnly(WHITE)) return 1;
-    return 0;
+    if (minorOnly(WHITE) && minorOnly(BLACK)) return true;
+    if (twoKnights(WHITE) && twoKnights(BLACK)) return true;
+    if (noMate(WHITE) && minorOnly(BLACK)) return true;
+    if (noMate(BLACK) && minorOnly(WHITE)) return true;
+    return false;
 }

@@ -23,6 +23,7 @@
 #include <initializer_list>
 
 #include "position/position.h"
+#include "search/score.h"
 
 // Defined in eval.cpp.
 extern int gamePhase;              // 0 (opening, lots of material) .. 8 (bare)
@@ -48,12 +49,9 @@ constexpr int GamePhaseOf(int totalMaterial) {
     return phase < 0 ? 0 : phase;
 }
 
-// Window bound beyond which scores are mates.
-constexpr int MATE_BOUND = 32512;
-
 int EvaluatePosition(int alpha, int beta);
-// 1 when the game is drawn by the fifty-move rule or by insufficient material.
-int IsDrawnByRule();
+// Whether the game is drawn by the fifty-move rule or by insufficient material.
+bool IsDrawnByRule();
 
 // ---- Square helpers for the constant tables ----
 

@@ -6,12 +6,13 @@
 
 #include "search/eval.h"
 #include "search/flags.h"
+#include "search/pawnterms.h"
 
 static_assert(sizeof(TranspositionEntry) == 24, "the memory budget counts 24 bytes an entry");
 
 int hashSize = MIN_HASH_SIZE;
 int hashMask = MIN_HASH_SIZE - 1;
-int pawnHashMask = 511;
+int pawnHashMask = PAWN_TABLE_SIZE - 1;
 TranspositionEntry* transpositionTable[2] = {nullptr, nullptr};
 uint32_t hashProbes = 0;
 uint32_t hashHits = 0;
@@ -20,7 +21,9 @@ uint32_t hashOverwrites = 0;
 
 namespace {
 
-constexpr int MATE_LIMIT = MATE_BOUND;
+// A size asked for beyond this many entries gets MAX_HASH_SIZE.
+constexpr long long MAX_HASH_REQUEST = 1073741823;
+constexpr long long MAX_HASH_SIZE = 67108864;
 
 inline TranspositionEntry* BucketOf(int side) {
     return &transpositionTable[side][uint32_t(hashKey) & uint32_t(hashMask) & ~1u];
@@ -28,14 +31,14 @@ inline TranspositionEntry* BucketOf(int side) {
 
 // Mate scores count from the node when stored and from the root when read.
 inline int ScoreToTable(int score, int ply) {
-    if (score > MATE_LIMIT) return score + ply;
-    if (score < -MATE_LIMIT) return score - ply;
+    if (score > MATE_BOUND) return score + ply;
+    if (score < -MATE_BOUND) return score - ply;
     return score;
 }
 
 inline int ScoreFromTable(int score, int ply) {
-    if (score > MATE_LIMIT) return score - ply;
-    if (score < -MATE_LIMIT) return score + ply;
+    if (score > MATE_BOUND) return score - ply;
+    if (score < -MATE_BOUND) return score + ply;
     return score;
 }
 
@@ -43,14 +46,14 @@ inline int ScoreFromTable(int score, int ply) {
 
 void CalcHashSize(long long n) {
     if (n < MIN_HASH_SIZE) n = MIN_HASH_SIZE;
-    long long size = 67108864;
-    if (n <= 1073741823) {
+    long long size = MAX_HASH_SIZE;
+    if (n <= MAX_HASH_REQUEST) {
         size = 1;
         while (size * 2 <= n) size *= 2;
     }
     hashSize = int(size);
     hashMask = hashSize - 1;
-    pawnHashMask = 511;
+    pawnHashMask = PAWN_TABLE_SIZE - 1;
 }
 
 void FreeTables() {
@@ -78,9 +81,9 @@ void AllocateTables() {
     if (!TestEngineFlag(XBOARD))
         std::printf("Transposition table:  Entries=%dK Size=%dK\n", hashSize / 1024,
                     int(hashSize * 48LL / 1024));
-    // The pawn tables are fixed arrays of 512 entries a colour: nothing to obtain.
+    // The pawn tables are fixed arrays a colour: nothing to obtain.
     if (!TestEngineFlag(XBOARD))
-        std::printf("Pawn hash table: Entries=%dK Size=%dK\n", 512 / 1024, 32);
+        std::printf("Pawn hash table: Entries=%dK Size=%dK\n", PAWN_TABLE_SIZE / 1024, 32);
 }
 
 void ClearTransposition() {
@@ -99,7 +102,7 @@ int ProbeTransposition(int side, int depth, int ply, int* score, Move* move) {
     *move = t->move;
     *score = t->score;
     if (t->depth == 0) return TT_QUIESCENCE;
-    if (t->depth < depth && !(t->score > MATE_LIMIT || t->score < -MATE_LIMIT)) return TT_SHALLOW;
+    if (t->depth < depth && !IsMateScore(t->score)) return TT_SHALLOW;
     *score = ScoreFromTable(t->score, ply);
     return t->flag;
 }
@@ -128,14 +131,14 @@ void StoreTransposition(int side, int depth, int ply, int alpha, int beta, int s
     t->score = ScoreToTable(score, ply);
 }
 
-int TablePVMove(int side, int ply, int score, Move* move) {
+bool TablePVMove(int side, int ply, int score, Move* move) {
     TranspositionEntry* t = BucketOf(side);
     for (int i = 0; i < 2; i++, t++) {
         int stored = ScoreFromTable(t->score, ply);
         if (t->key == hashKey && ((ply & 1) ? stored == score : stored == -score)) {
             *move = t->move;
-            return 1;
+            return true;
         }
     }
-    return 0;
+    return false;
 }

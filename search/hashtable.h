@@ -55,6 +55,6 @@ void ClearPawnTables();
 // (mate-adjusted for ply when the code is an entry flag) and move.
 int ProbeTransposition(int side, int depth, int ply, int* score, Move* move);
 void StoreTransposition(int side, int depth, int ply, int alpha, int beta, int score, Move move);
-// 1 and *move when the bucket holds the position with the score the
-// principal variation expects at ply; else 0.
-int TablePVMove(int side, int ply, int score, Move* move);
+// True and *move when the bucket holds the position with the score the
+// principal variation expects at ply.
+bool TablePVMove(int side, int ply, int score, Move* move);

@@ -18,6 +18,26 @@ constexpr bool uncoversLine[7] = {false, true, false, true, true, true, false};
 // Next entry each ply's picker will consider.
 MoveListEntry* pickCursor[PLY_ARRAY_SIZE];
 
+// Sort bases of the general ordering (SortMoves): the hash move first, then
+// captures and promotions by the material they win, then killers, then the
+// other quiet moves; centralisation and history order moves within a class.
+constexpr int HASH_MOVE_BASE = 0;
+constexpr int CAPTURE_BASE = -30767;
+constexpr int KILLER_BASE = -31767;
+constexpr int QUIET_BASE = -32767;
+// A pawn move to a square no enemy pawn can contest.
+constexpr int PASSED_PAWN_BONUS = 50;
+
+// Root ordering: winning captures first, then even or losing ones by their
+// exchange, then quiet moves by what they risk on their square.
+constexpr int ROOT_CAPTURE_BASE = -1000;
+constexpr int ROOT_QUIET_BASE = -3000;
+
+// Staged picker: a capture's exchange outweighs its victim; castling goes
+// before other quiet moves.
+constexpr int EXCHANGE_WEIGHT = 12;
+constexpr int CASTLING_BONUS = 500;
+
 inline Move KeyOf(Move m) { return m & MOVE_KEY_MASK; }
 
 inline int ColourOn(int square) {
@@ -84,9 +104,9 @@ int ExchangeValue(Move move) {
     int value;
     if (MovePromotion(move)) {
         value = pieceValue[MovePromotion(move)];
-        gain[0] = value - 100;
+        gain[0] = value - pieceValue[PAWN];
     } else {
-        gain[0] = (move & MOVE_EN_PASSANT) ? 100 : pieceValue[pieceOn[to]];
+        gain[0] = (move & MOVE_EN_PASSANT) ? pieceValue[PAWN] : pieceValue[pieceOn[to]];
         value = pieceValue[piece];
     }
 
@@ -136,17 +156,17 @@ void SortMoves(int ply) {
         int to = MoveTo(m);
         int base;
         if (key == hashMove[ply]) {
-            base = 0;
+            base = HASH_MOVE_BASE;
         } else if (pieceOn[to] == EMPTY && !MovePromotion(m)) {
             bool killer = key == killer1[ply] || key == killer2[ply] ||
                           (ply >= 3 && (key == killer1[ply - 2] || key == killer2[ply - 2]));
-            base = killer ? -31767 : -32767;
+            base = killer ? KILLER_BASE : QUIET_BASE;
         } else {
             base = pieceValue[pieceOn[to]] + pieceValue[MovePromotion(m)] -
-                   pieceValue[pieceOn[from]] - 30767;
+                   pieceValue[pieceOn[from]] + CAPTURE_BASE;
         }
-        int score = base + CentreGain(m) + historyScore[s][m & 0xFFF];
-        if (pieceOn[from] == PAWN && IsPassedPawnMove(s, to)) score += 50;
+        int score = base + CentreGain(m) + historyScore[s][m & FROM_TO_MASK];
+        if (pieceOn[from] == PAWN && IsPassedPawnMove(s, to)) score += PASSED_PAWN_BONUS;
         e->score = score;
     }
 }
@@ -160,13 +180,13 @@ void SortRootMoves() {
         int mover = pieceValue[pieceOn[MoveFrom(m)]];
         int score;
         if (pieceOn[to] == EMPTY && !MovePromotion(m))
-            score = ExchangeValue(m) - 3000;
+            score = ExchangeValue(m) + ROOT_QUIET_BASE;
         else if (victim > mover)
-            score = victim - 1000 - mover;
+            score = victim + ROOT_CAPTURE_BASE - mover;
         else
-            score = ExchangeValue(m) - 1000;
+            score = ExchangeValue(m) + ROOT_CAPTURE_BASE;
         score += CentreGain(m);
-        if (mover == 100 && IsPassedPawnMove(s, to)) score += 50;
+        if (pieceOn[MoveFrom(m)] == PAWN && IsPassedPawnMove(s, to)) score += PASSED_PAWN_BONUS;
         e->score = score;
     }
 }
@@ -200,7 +220,7 @@ void PickBest(MoveListEntry* entry, int ply) {
     }
 }
 
-int NextMove(MoveListEntry** out, int ply) {
+bool NextMove(MoveListEntry** out, int ply) {
     int s = board.sideToMove;
     for (;;) {
         switch (movePhase[ply]) {
@@ -210,7 +230,7 @@ int NextMove(MoveListEntry** out, int ply) {
                 if (hashMove[ply] != 0 && IsMoveValid(hashMove[ply])) {
                     AppendMove(ply, hashMove[ply]);
                     *out = moveListStart[ply + 1] - 1;
-                    return 1;
+                    return true;
                 }
                 break;
 
@@ -220,7 +240,8 @@ int NextMove(MoveListEntry** out, int ply) {
                 movePhase[ply] = PICK_NEXT_CAPTURE;
                 GenerateCaptures(ply);
                 for (MoveListEntry* e = first; e < moveListStart[ply + 1]; e++)
-                    e->score = 12 * ExchangeValue(e->move) + pieceValue[pieceOn[MoveTo(e->move)]];
+                    e->score = EXCHANGE_WEIGHT * ExchangeValue(e->move) +
+                               pieceValue[pieceOn[MoveTo(e->move)]];
                 break;
             }
 
@@ -230,7 +251,7 @@ int NextMove(MoveListEntry** out, int ply) {
                     PickBest(e, ply);
                     if (KeyOf(e->move) == hashMove[ply]) continue;
                     *out = e;
-                    return 1;
+                    return true;
                 }
                 movePhase[ply] = PICK_KILLER1;
                 break;
@@ -241,7 +262,7 @@ int NextMove(MoveListEntry** out, int ply) {
                     IsMoveValid(killer1[ply])) {
                     AppendMove(ply, killer1[ply]);
                     *out = moveListStart[ply + 1] - 1;
-                    return 1;
+                    return true;
                 }
                 break;
 
@@ -251,7 +272,7 @@ int NextMove(MoveListEntry** out, int ply) {
                     IsMoveValid(killer2[ply])) {
                     AppendMove(ply, killer2[ply]);
                     *out = moveListStart[ply + 1] - 1;
-                    return 1;
+                    return true;
                 }
                 break;
 
@@ -261,8 +282,8 @@ int NextMove(MoveListEntry** out, int ply) {
                 movePhase[ply] = PICK_NEXT_QUIET;
                 GenerateQuietMoves(ply);
                 for (MoveListEntry* e = first; e < moveListStart[ply + 1]; e++) {
-                    e->score = historyScore[s][e->move & 0xFFF] + CentreGain(e->move);
-                    if (e->move & MOVE_CASTLE) e->score += 500;
+                    e->score = historyScore[s][e->move & FROM_TO_MASK] + CentreGain(e->move);
+                    if (e->move & MOVE_CASTLE) e->score += CASTLING_BONUS;
                 }
                 break;
             }
@@ -275,17 +296,17 @@ int NextMove(MoveListEntry** out, int ply) {
                     if (key == hashMove[ply] || key == killer1[ply] || key == killer2[ply])
                         continue;
                     *out = e;
-                    return 1;
+                    return true;
                 }
-                return 0;
+                return false;
 
             default:
-                return 0;
+                return false;
         }
     }
 }
 
-int NextEvasion(MoveListEntry** out, int ply) {
+bool NextEvasion(MoveListEntry** out, int ply) {
     if (movePhase[ply] == PICK_START) {
         pickCursor[ply] = moveListStart[ply];
         movePhase[ply] = PICK_NEXT_QUIET;
@@ -294,7 +315,7 @@ int NextEvasion(MoveListEntry** out, int ply) {
         MoveListEntry* e = pickCursor[ply]++;
         PickBest(e, ply);
         *out = e;
-        return 1;
+        return true;
     }
-    return 0;
+    return false;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "position/position.h"
+#include "search/score.h"
 
 // Staged-picker phases (movePhase values).
 constexpr int PICK_START = 1;
@@ -20,7 +21,7 @@ constexpr int PICK_QUIET = 6;
 constexpr int PICK_NEXT_QUIET = 8;
 
 // Marks a losing capture that the quiescence search skips.
-constexpr int LOSING_CAPTURE = -32767;
+constexpr int LOSING_CAPTURE = -INFINITE_SCORE;
 
 // Material outcome for the mover of the exchange on the move's destination,
 // both sides free to stop capturing. The move must belong to the current position.
@@ -33,7 +34,7 @@ void SortRootMoves();
 void OrderCaptures(int ply);
 // Swaps the best-scored entry from *entry onward (earliest among equals) into *entry.
 void PickBest(MoveListEntry* entry, int ply);
-// 1 and *out = next entry, or 0 when the moves are exhausted. movePhase[ply]
-// must be PICK_START before the first call.
-int NextMove(MoveListEntry** out, int ply);
-int NextEvasion(MoveListEntry** out, int ply);
+// True and *out = next entry, or false when the moves are exhausted.
+// movePhase[ply] must be PICK_START before the first call.
+bool NextMove(MoveListEntry** out, int ply);
+bool NextEvasion(MoveListEntry** out, int ply);

@@ -1,5 +1,6 @@
 #include "search/search.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -46,11 +47,15 @@ int32_t selectiveDepth = 0;
 int32_t rootMoveIndex = 0;
 
 namespace {
+
 // Node count at the last look at the host's input.
 uint32_t lastInputCheck = 0;
-}  // namespace
 
-namespace {
+// Nodes between two looks at the clock.
+constexpr uint32_t CLOCK_CHECK_NODES = 1024;
+// Past the normal time, a root move scoring this much below the last
+// iteration still earns time to find a better one.
+constexpr int FAIL_LOW_MARGIN = 25;
 
 inline int MaterialBalance(int side) { return board.material[side] - board.material[side ^ 1]; }
 
@@ -94,7 +99,7 @@ inline bool StopRequested() { return TestEngineFlag(STOP_SEARCH); }
 constexpr int32_t HISTORY_SCORE_LIMIT = 1 << 28;
 
 inline void RewardHistory(int side, Move move, int depth) {
-    int32_t& score = historyScore[side][move & 0xFFF];
+    int32_t& score = historyScore[side][move & FROM_TO_MASK];
     score += depth * depth;
     if (score > HISTORY_SCORE_LIMIT)
         for (auto& colour : historyScore)
@@ -134,12 +139,12 @@ void TimeCheck() {
         lastInputCheck = nodes;
         if (EnginePollHook()) SetEngineFlag(STOP_SEARCH);
     }
-    if (searchDepth != 0 || nodeCount % 1024 != 0) return;
+    if (searchDepth != 0 || nodeCount % CLOCK_CHECK_NODES != 0) return;
     elapsedTime = ElapsedSeconds(searchStartTime);
     if (elapsedTime >= searchTime) {
         // Past the normal time: go on only while the root move being searched
         // has dropped well below the last iteration, and never past the hard limit.
-        if (rootBestScore == NO_ROOT_SCORE || lastRootScore > previousScore - 25 ||
+        if (rootBestScore == NO_ROOT_SCORE || lastRootScore > previousScore - FAIL_LOW_MARGIN ||
             TestEngineFlag(SOLVE) || elapsedTime >= maxSearchTime)
             SetEngineFlag(STOP_SEARCH);
     } else if (elapsedTime >= maxSearchTime) {
@@ -147,41 +152,96 @@ void TimeCheck() {
     }
 }
 
-int AlphaBeta(int ply, int depth, int alpha, int beta, int nodeKind) {
-    const int s = board.sideToMove;
+namespace {
+
+// A node whose side to move has this much less than beta, or more, in
+// material still tries the null move.
+constexpr int NULL_MOVE_MATERIAL_MARGIN = 100;
+// Below this much piece material zugzwang is too likely for the null move.
+constexpr int NULL_MOVE_MIN_PIECE_MATERIAL = 350;
+// The null move's search is this many plies shorter than a real move's.
+constexpr int NULL_MOVE_DEPTH_CUT = 3;
+// From this depth on, a null move answered by mate extends the node.
+constexpr int MATE_THREAT_MIN_DEPTH = 4;
+// A pass answered by this score or less is a mate threat.
+constexpr int MATE_THREAT_SCORE = 1 - MATE_BOUND;
+
+// Futility: how far material plus the largest positional score met so far
+// may lie below alpha before the quiet moves of a node are not worth a look.
+constexpr int RAZOR_MARGIN = 1100;             // depth 3: searched as depth 2
+constexpr int EXTENDED_FUTILITY_MARGIN = 550;  // depth 2
+constexpr int FUTILITY_MARGIN = 300;           // depth 1
+constexpr int RAZOR_DEPTH = 3;
+
+// Quiescence: a capture that cannot bring the score this near alpha is skipped.
+constexpr int DELTA_MARGIN = 150;
+
+// What one AlphaBeta node works with while it runs.
+struct Node {
+    int ply;
+    int depth;
+    int alpha;
+    int beta;
+    NodeKind kind;
+    int side;
+    bool extended;     // an extension has added to depth
+    bool nullAllowed;  // nothing speaks against trying the null move
+    Move last;         // the move that led here (0 at the start of the game)
+};
+
+// Moves after the first may be skipped as futile when they cannot bring
+// material back to alpha.
+struct Futility {
+    bool active;
+    int margin;
+};
+
+// The kind expected of a node's first child: a principal-variation node's
+// first child is one too; below that cut and all nodes alternate.
+constexpr NodeKind FirstChildKind(NodeKind kind) {
+    return kind == PV_NODE ? PV_NODE : (kind == CUT_NODE ? ALL_NODE : CUT_NODE);
+}
+
+// The kind of the null-window search of a later child: off the principal
+// variation it is expected to cut.
+constexpr NodeKind LaterChildKind(NodeKind kind) {
+    return kind == PV_NODE ? CUT_NODE : FirstChildKind(kind);
+}
+
+inline void Extend(Node& n, uint32_t& counter) {
+    counter++;
+    n.depth++;
+    n.extended = true;
+}
+
+// A pawn of side that has just reached its sixth or seventh rank.
+inline bool PawnNearPromotion(int side, int square) {
+    if (pieceOn[square] != PAWN) return false;
+    const int rank = RankOf(square);
+    return side == WHITE ? (rank == 5 || rank == 6) : (rank == 2 || rank == 1);
+}
+
+// In check the evasions are generated at once: one alone is forced and
+// extends the node. False when there is none: the side to move is mated.
+bool GenerateEvasions(Node& n) {
+    moveListStart[n.ply + 1] = moveListStart[n.ply];
+    inCheck[n.ply] = int16_t(InCheck(n.side));
+    if (!inCheck[n.ply]) return true;
+    GenerateCheckEvasions(n.ply);
+    const int replies = ListLength(n.ply);
+    if (replies == 0) return false;
+    if (replies == 1) Extend(n, oneReplyExtensions);
+    return true;
+}
+
+// Extensions: the first that applies, then the horizon extension for a
+// check answered by a piece left undefended.
+void ExtendNode(Node& n) {
+    const int ply = n.ply;
+    const int s = n.side;
     const int x = s ^ 1;
-    bool extended = false;
-    if (ply > selectiveDepth) selectiveDepth = ply;
-
-    // 1. Draws: by rule, or one earlier occurrence of this position.
-    if (IsDrawnByRule()) return 0;
-    if (historyTop >= lastIrreversible + 3 && RepetitionCount() != 0) {
-        repetitionsFound++;
-        return 0;
-    }
-    if (NoRoomBelow(ply)) return EvaluatePosition(alpha, beta);
-
-    // 2. In check: the evasions are generated now; none is mate, one is forced.
-    moveListStart[ply + 1] = moveListStart[ply];
-    inCheck[ply] = int16_t(InCheck(s));
-    if (inCheck[ply]) {
-        GenerateCheckEvasions(ply);
-        int replies = ListLength(ply);
-        if (replies == 0) return ply + MATED_SCORE;
-        if (replies == 1) {
-            oneReplyExtensions++;
-            depth++;
-            extended = true;
-        }
-    }
-
-    // 3. The root already has a mate no line through here can beat.
-    if (ply + rootBestScore > 32766) return MaterialBalance(s);
-
-    // 4. The moves that led here.
-    Move last = historyTop >= 0 ? gameHistory[historyTop].move : 0;
-    int lastTo = MoveTo(last);
-    int prevTo = historyTop > 0 ? MoveTo(gameHistory[historyTop - 1].move) : 0;
+    const int lastTo = MoveTo(n.last);
+    const int prevTo = historyTop > 0 ? MoveTo(gameHistory[historyTop - 1].move) : 0;
     // The child reads the threat against its own side; the threat against s is
     // only read below, so it is worked out only when that test is reached.
     queenThreat[x][ply] = int16_t(QueenContactThreat(x));
@@ -191,208 +251,246 @@ int AlphaBeta(int ply, int depth, int alpha, int beta, int nodeKind) {
         return queenThreat[s][ply] != 0;
     };
 
-    // 5. Extensions: the first that applies.
-    int nullOk = 1;
-    if (inCheck[ply] && ply <= 2 * iterationDepth) {
-        checkExtensions++;
-        depth++;
-        extended = true;
-    } else if (queenThreat[s][ply - 1] == 0 && ply <= 2 * iterationDepth && threatAgainstMover()) {
-        kingThreatExtensions++;
-        depth++;
-        extended = true;
-        nullOk = 0;
-    } else if (MovePromotion(last)) {
-        pawnExtensions++;
-        depth++;
-        extended = true;
-    } else if ((last & MOVE_CAPTURED_MASK) &&
+    // Checks and king threats extend only within twice the iteration's depth.
+    const bool nearRoot = ply <= 2 * iterationDepth;
+    if (inCheck[ply] && nearRoot) {
+        Extend(n, checkExtensions);
+    } else if (queenThreat[s][ply - 1] == 0 && nearRoot && threatAgainstMover()) {
+        Extend(n, kingThreatExtensions);
+        n.nullAllowed = false;
+    } else if (MovePromotion(n.last)) {
+        Extend(n, pawnExtensions);
+    } else if ((n.last & MOVE_CAPTURED_MASK) &&
                MaterialBalance(computerSide) == rootMaterialBalance) {
-        recaptureExtensions++;
-        depth++;
-        extended = true;
-    } else if (depth <= 1 && pieceOn[lastTo] == PAWN &&
-               (x == WHITE ? (RankOf(lastTo) == 5 || RankOf(lastTo) == 6)
-                           : (RankOf(lastTo) == 2 || RankOf(lastTo) == 1))) {
-        pawnExtensions++;
-        depth++;
-        extended = true;
+        Extend(n, recaptureExtensions);
+    } else if (n.depth <= 1 && PawnNearPromotion(x, lastTo)) {
+        Extend(n, pawnExtensions);
     }
 
-    // 6. Horizon: the last move answered a check and left its piece undefended.
     if (ply > 2 && inCheck[ply - 1] && pieceOn[lastTo] != KING && lastTo != prevTo &&
-        !IsSquareAttacked(lastTo, x)) {
-        depth++;
-        horizonExtensions++;
-        extended = true;
+        !IsSquareAttacked(lastTo, x))
+        Extend(n, horizonExtensions);
+}
+
+// Narrows the window by what the transposition table holds. True and *score
+// when the stored result settles the node.
+bool ProbeTable(Node& n, int* score) {
+    hashMove[n.ply] = 0;
+    if (!TestEngineFlag(USE_HASH)) return false;
+    int stored;
+    Move move;
+    const int code = ProbeTransposition(n.side, n.depth, n.ply, &stored, &move);
+    if (code == TT_MISS) return false;
+    hashMove[n.ply] = move & MOVE_KEY_MASK;
+    switch (code) {
+        case TT_EXACT:
+            *score = stored;
+            return true;
+        case TT_LOWER:
+            n.alpha = stored;
+            break;
+        case TT_UPPER:
+            n.nullAllowed = false;
+            if (stored < n.beta) n.beta = stored;
+            break;
+        case TT_QUIESCENCE:
+            hashMove[n.ply] = 0;
+            break;
+        default:
+            break;
     }
+    *score = stored;
+    return n.alpha >= n.beta;
+}
 
-    // 7.
-    if (depth <= 0) return QuiescenceSearch(ply, alpha, beta);
+bool NullMoveWorthTrying(const Node& n) {
+    return TestEngineFlag(USE_NULL) && n.last != MOVE_NULL && n.kind != PV_NODE && n.depth > 1 &&
+           !inCheck[n.ply] && n.beta < MaterialBalance(n.side) + NULL_MOVE_MATERIAL_MARGIN &&
+           n.nullAllowed && n.beta > MatedIn(n.ply + 2) &&
+           board.pieceMaterial[n.side] > NULL_MOVE_MIN_PIECE_MATERIAL;
+}
 
-    // 8. Transposition table.
-    hashMove[ply] = 0;
-    if (TestEngineFlag(USE_HASH)) {
-        int stored;
-        Move move;
-        int code = ProbeTransposition(s, depth, ply, &stored, &move);
-        if (code != TT_MISS) {
-            hashMove[ply] = move & MOVE_KEY_MASK;
-            switch (code) {
-                case TT_EXACT:
-                    return stored;
-                case TT_LOWER:
-                    alpha = stored;
-                    break;
-                case TT_UPPER:
-                    nullOk = 0;
-                    if (stored < beta) beta = stored;
-                    break;
-                case TT_QUIESCENCE:
-                    hashMove[ply] = 0;
-                    break;
-                default:
-                    break;
-            }
-            if (alpha >= beta) return stored;
-        }
+// Passes the move: if the opponent still cannot reach beta, neither could a
+// real move. True and *score on such a cut-off; a pass that loses at once
+// although we are ahead is a mate threat and extends the node.
+bool NullMoveCutoff(Node& n, int* score) {
+    if (!NullMoveWorthTrying(n)) return false;
+    DoNullMove(n.side);
+    const int v =
+        -AlphaBeta(n.ply + 1, n.depth - NULL_MOVE_DEPTH_CUT, -n.beta, -n.beta + 1, n.kind);
+    UndoNullMove(n.side ^ 1);
+    if (v >= n.beta) {
+        nullCutoffs++;
+        *score = v;
+        return true;
     }
+    if (n.depth >= MATE_THREAT_MIN_DEPTH && v <= MATE_THREAT_SCORE &&
+        MaterialBalance(n.side) > n.beta)
+        Extend(n, mateThreatExtensions);
+    return false;
+}
 
-    // 9. A long run of checks: the null move would only hide it.
-    if (ply > 4 && inCheck[ply - 2] && inCheck[ply - 4]) nullOk = 0;
-
-    // 10. Null move.
-    if (TestEngineFlag(USE_NULL) && last != MOVE_NULL && nodeKind != 0 && depth > 1 &&
-        !inCheck[ply] && beta < MaterialBalance(s) + 100 && nullOk == 1 && beta > ply - 32767 &&
-        board.pieceMaterial[s] > 350) {
-        DoNullMove(s);
-        int v = -AlphaBeta(ply + 1, depth - 3, -beta, -beta + 1, nodeKind);
-        UndoNullMove(x);
-        if (v >= beta) {
-            nullCutoffs++;
-            return v;
-        }
-        if (depth > 3 && v <= -32511 && MaterialBalance(s) > beta) {
-            // Passing loses at once although we are ahead: a mate threat.
-            depth++;
-            mateThreatExtensions++;
-            extended = true;
-        }
+// Near the leaves of a node off the principal variation, quiet moves that
+// leave material far below alpha are skipped; far enough below, depth 3 is
+// searched as depth 2 first.
+Futility SetUpFutility(Node& n) {
+    const int material = MaterialBalance(n.side);
+    const int positional = maxPositionalScore[n.side];
+    const bool prunable = !n.extended && n.kind != PV_NODE;
+    if (prunable && n.depth == RAZOR_DEPTH &&
+        n.alpha >= material + std::max(positional, RAZOR_MARGIN))
+        n.depth = 2;
+    if (prunable && n.depth == 2) {
+        const int margin = std::max(positional, EXTENDED_FUTILITY_MARGIN);
+        return {n.alpha >= material + margin, margin};
     }
+    const int margin = std::max(positional, FUTILITY_MARGIN);
+    return {n.depth == 1 && n.kind != PV_NODE && n.alpha >= material + margin, margin};
+}
 
-    // 11. Move source.
-    const bool evading = inCheck[ply] != 0;
-    if (evading && ListLength(ply) > 1) SortMoves(ply);
-    movePhase[ply] = PICK_START;
-    auto nextMove = [&](MoveListEntry** out) {
-        return evading ? NextEvasion(out, ply) : NextMove(out, ply);
-    };
+inline bool NextCandidate(const Node& n, MoveListEntry** e) {
+    return inCheck[n.ply] ? NextEvasion(e, n.ply) : NextMove(e, n.ply);
+}
 
-    // 12. Futility setup.
-    const int m = MaterialBalance(s);
-    const int positional = maxPositionalScore[s];
-    int margin;
-    bool futile = false;
-    if (!extended && nodeKind != 0 && depth == 3) {
-        if (alpha >= m + (positional > 1100 ? positional : 1100)) depth = 2;
-    }
-    if (!extended && nodeKind != 0 && depth == 2) {
-        margin = positional > 550 ? positional : 550;
-        futile = alpha >= m + margin;
-    } else {
-        margin = positional > 300 ? positional : 300;
-        futile = depth == 1 && nodeKind != 0 && alpha >= m + margin;
-    }
+// Is the move just made futile: material after it still short of bound by
+// the margin (before the first search, strictly short), and no check or
+// queen threat given?
+bool IsFutile(const Node& n, const Futility& futility, int bound, bool searchedOne) {
+    if (!futility.active) return false;
+    const int x = n.side ^ 1;
+    const int shortfall = bound - (MaterialBalance(n.side) + futility.margin);
+    if (searchedOne ? shortfall < 0 : shortfall <= 0) return false;
+    return !InCheck(x) && !QueenContactThreat(x);
+}
 
-    const int childKindStart = nodeKind == 0 ? 0 : (nodeKind == 2 ? 1 : 2);
-    int childKind = childKindStart;
-    int best = -32767;
-    Move bestMove = 0;
-    MoveListEntry* e;
-    int v;
-
-    // 13. First move, searched with the full window.
-    bool legalSeen = false;
-    for (;;) {
-        if (!nextMove(&e)) return legalSeen ? EvaluatePosition(alpha, beta) : 0;
-        DoMove(s, &e->move);
+// Makes the next legal move that is not futile; sets *legalSeen when a legal
+// move turns up. A futile move pruned before any move was searched still
+// counts as a node.
+bool MakeNextMove(const Node& n, const Futility& futility, int bound, bool searchedOne,
+                  MoveListEntry** e, bool* legalSeen) {
+    const int s = n.side;
+    const int x = s ^ 1;
+    while (NextCandidate(n, e)) {
+        Move& move = (*e)->move;
+        DoMove(s, &move);
         nodeCount++;
-        if (LeftInCheck(s, e->move, evading)) {
-            UndoMove(x, &e->move);
+        if (LeftInCheck(s, move, inCheck[n.ply] != 0)) {
+            UndoMove(x, &move);
             continue;
         }
-        legalSeen = true;
-        if (futile && alpha > MaterialBalance(s) + margin && !InCheck(x) &&
-            !QueenContactThreat(x)) {
-            UndoMove(x, &e->move);
+        *legalSeen = true;
+        if (IsFutile(n, futility, bound, searchedOne)) {
+            UndoMove(x, &move);
+            if (searchedOne) {
+                nodeCount--;
+                futilityPrunes++;
+            }
             continue;
         }
-        break;
+        return true;
     }
-    v = -AlphaBeta(ply + 1, depth - 1, -beta, -alpha, childKind);
+    return false;
+}
 
-    int a = alpha;
+// A later move: a null window around a first, then the full window when it
+// may be better. In a principal-variation node a child refuted only by a
+// null move is looked at again with the window open upward.
+int SearchLaterMove(const Node& n, int a, int best) {
+    const int depth = n.depth - 1;
+    const int ply = n.ply + 1;
+    const NodeKind kind = LaterChildKind(n.kind);
+    nodeCount++;
+    int v = -AlphaBeta(ply, depth, -a - 1, -a, kind);
+    if (v <= best) return v;
+    const NodeKind again = n.kind == PV_NODE ? PV_NODE : kind;
+    if (a < v && v < n.beta) v = -AlphaBeta(ply, depth, -n.beta, -v, again);
+    if (n.kind == PV_NODE && v <= a && historyTop + 1 < HISTORY_SIZE &&
+        gameHistory[historyTop + 1].move == MOVE_NULL)
+        v = -AlphaBeta(ply, depth, -a, INFINITE_SCORE, again);
+    return v;
+}
+
+// Remembers the result; the move that raised alpha earns history and, when
+// quiet, a killer slot.
+void RememberResult(const Node& n, int alphaIn, int best, Move bestMove) {
+    if (TestEngineFlag(USE_HASH) && !StopRequested())
+        StoreTransposition(n.side, n.depth, n.ply, alphaIn, n.beta, best, bestMove);
+    if (best <= alphaIn) return;
+    RewardHistory(n.side, bestMove, n.depth);
+    if (bestMove & MOVE_CAPTURE_OR_PROMOTION) return;
+    const Move key = bestMove & MOVE_KEY_MASK;
+    if (killer1[n.ply] == 0)
+        killer1[n.ply] = key;
+    else if (killer1[n.ply] != key)
+        killer2[n.ply] = key;
+}
+
+// The moves of a node: the first with the full window, the others through
+// SearchLaterMove, until one reaches beta.
+int SearchMoves(Node& n) {
+    const int x = n.side ^ 1;
+    if (inCheck[n.ply] && ListLength(n.ply) > 1) SortMoves(n.ply);
+    movePhase[n.ply] = PICK_START;
+    const Futility futility = SetUpFutility(n);
+
+    MoveListEntry* e;
+    bool legalSeen = false;
+    if (!MakeNextMove(n, futility, n.alpha, false, &e, &legalSeen))
+        return legalSeen ? EvaluatePosition(n.alpha, n.beta) : DRAW_SCORE;
+    int v = -AlphaBeta(n.ply + 1, n.depth - 1, -n.beta, -n.alpha, FirstChildKind(n.kind));
+
+    int best = -INFINITE_SCORE;
+    Move bestMove = 0;
+    int a = n.alpha;
     for (;;) {
-        // 14. After each searched move.
         UndoMove(x, &e->move);
         if (v > best) {
             best = v;
             bestMove = e->move;
-            if (v >= beta) break;
+            if (v >= n.beta) break;
         }
-        if (StopRequested()) return AbortScore(ply);
+        if (StopRequested()) return AbortScore(n.ply);
         TimeCheck();
-        if (best + ply == 32768) break;  // a mate in one from here
-
-        // 15. Later moves, with a null window first.
-        bool searched = false;
-        while (nextMove(&e)) {
-            DoMove(s, &e->move);
-            nodeCount++;
-            if (LeftInCheck(s, e->move, evading)) {
-                UndoMove(x, &e->move);
-                continue;
-            }
-            if (futile && a >= MaterialBalance(s) + margin && !InCheck(x) &&
-                !QueenContactThreat(x)) {
-                UndoMove(x, &e->move);
-                nodeCount--;
-                futilityPrunes++;
-                continue;
-            }
-            if (best > a) a = best;
-            if (childKind == 0) childKind = 2;
-            nodeCount++;
-            v = -AlphaBeta(ply + 1, depth - 1, -a - 1, -a, childKind);
-            if (v > best) {
-                if (nodeKind == 0) childKind = 0;
-                if (a < v && v < beta) v = -AlphaBeta(ply + 1, depth - 1, -beta, -v, childKind);
-                // The child's refutation was only a null move: look again with
-                // the window open upward.
-                if (childKind == 0 && v <= a && historyTop + 1 < HISTORY_SIZE &&
-                    gameHistory[historyTop + 1].move == MOVE_NULL)
-                    v = -AlphaBeta(ply + 1, depth - 1, -a, 32767, childKind);
-            }
-            searched = true;
-            break;
-        }
-        if (!searched) break;
+        if (best == MateIn(n.ply + 1)) break;
+        if (!MakeNextMove(n, futility, a, true, &e, &legalSeen)) break;
+        if (best > a) a = best;
+        v = SearchLaterMove(n, a, best);
     }
-
-    // 16. Remember the result; reward the move that raised alpha.
-    if (TestEngineFlag(USE_HASH) && !StopRequested())
-        StoreTransposition(s, depth, ply, alpha, beta, best, bestMove);
-    if (best > alpha) {
-        RewardHistory(s, bestMove, depth);
-        if (!(bestMove & MOVE_CAPTURE_OR_PROMOTION)) {
-            Move key = bestMove & MOVE_KEY_MASK;
-            if (killer1[ply] == 0)
-                killer1[ply] = key;
-            else if (killer1[ply] != key)
-                killer2[ply] = key;
-        }
-    }
+    RememberResult(n, n.alpha, best, bestMove);
     return best;
+}
+
+}  // namespace
+
+int AlphaBeta(int ply, int depth, int alpha, int beta, NodeKind kind) {
+    const int s = board.sideToMove;
+    if (ply > selectiveDepth) selectiveDepth = ply;
+
+    // Draws by rule, or one earlier occurrence of this position.
+    if (IsDrawnByRule()) return DRAW_SCORE;
+    if (historyTop >= lastIrreversible + 3 && RepetitionCount() != 0) {
+        repetitionsFound++;
+        return DRAW_SCORE;
+    }
+    if (NoRoomBelow(ply)) return EvaluatePosition(alpha, beta);
+
+    Node n{ply,   depth, alpha,
+           beta,  kind,  s,
+           false, true,  historyTop >= 0 ? gameHistory[historyTop].move : Move(0)};
+    if (!GenerateEvasions(n)) return MatedIn(ply);
+
+    // The root already mates sooner than any line through here could.
+    if (rootBestScore > MateIn(ply + 3)) return MaterialBalance(s);
+
+    ExtendNode(n);
+    if (n.depth <= 0) return QuiescenceSearch(ply, alpha, beta);
+
+    int settled;
+    if (ProbeTable(n, &settled)) return settled;
+    // A long run of checks: the null move would only hide it.
+    if (ply > 4 && inCheck[ply - 2] && inCheck[ply - 4]) n.nullAllowed = false;
+    if (NullMoveCutoff(n, &settled)) return settled;
+    return SearchMoves(n);
 }
 
 int QuiescenceSearch(int ply, int alpha, int beta) {
@@ -400,22 +498,19 @@ int QuiescenceSearch(int ply, int alpha, int beta) {
     const int x = s ^ 1;
     if (ply > selectiveDepth) selectiveDepth = ply;
 
-    // 1.
-    if (IsDrawnByRule()) return 0;
+    if (IsDrawnByRule()) return DRAW_SCORE;
     if (NoRoomBelow(ply)) return EvaluatePosition(alpha, beta);
 
-    // 2. Stand pat.
+    // Stand pat: out of check, the side to move may decline every capture.
     inCheck[ply] = int16_t(InCheck(s));
     int best = EvaluatePosition(alpha, beta);
-
-    // 3.
     if (best >= beta && !inCheck[ply]) return best;
 
-    // 4. Evasions when in check, otherwise captures and promotions.
+    // Evasions when in check, otherwise captures and promotions.
     moveListStart[ply + 1] = moveListStart[ply];
     if (inCheck[ply]) {
         GenerateCheckEvasions(ply);
-        if (ListLength(ply) == 0) return ply + MATED_SCORE;
+        if (ListLength(ply) == 0) return MatedIn(ply);
         if (best >= beta) return best;
         SortMoves(ply);
     } else {
@@ -424,12 +519,11 @@ int QuiescenceSearch(int ply, int alpha, int beta) {
         OrderCaptures(ply);
     }
 
-    // 5. Captures that cannot bring the score near alpha are not worth a look.
+    // Captures that cannot bring the score near alpha are not worth a look.
     int a = best > alpha ? best : alpha;
-    int delta = a - 150 - best;
-    if (delta < 0) delta = 0;
+    const int delta = std::max(a - DELTA_MARGIN - best, 0);
 
-    // 6.
+    // The moves, best first.
     Move bestMove = 0;
     for (MoveListEntry* e = moveListStart[ply]; e < moveListStart[ply + 1]; e++) {
         PickBest(e, ply);
@@ -451,18 +545,35 @@ int QuiescenceSearch(int ply, int alpha, int beta) {
         }
     }
 
-    // 7.
+    // Only a node that found a move is worth remembering.
     if (bestMove && TestEngineFlag(USE_HASH))
         StoreTransposition(s, 0, ply, alpha, beta, best, bestMove);
     return best;
 }
+
+namespace {
+
+// Searches with some output are long enough to show progress from the start;
+// a test-suite solve shows it only once it has run this many nodes.
+constexpr uint32_t SOLVE_PROGRESS_NODES = 500000;
+
+// The progress line: iteration, place of the root move and the move itself.
+void ShowRootMove(const MoveListEntry* e, int index, int rootMoves) {
+    if (TestEngineFlag(XBOARD) || !TestEngineFlag(POST)) return;
+    if (nodeCount < SOLVE_PROGRESS_NODES && TestEngineFlag(SOLVE)) return;
+    std::printf("\r%2d.         %2d/%2d%10s    ", iterationDepth, index + 1, rootMoves,
+                MoveToSan(e->move, 1));
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 int SearchRootMoves(int depth, int alpha, int beta) {
     const int s = board.sideToMove;
     const int x = s ^ 1;
     const int alphaIn = alpha;
 
-    // 1.
+    // The root's own threats and check; a check extends the whole iteration.
     queenThreat[WHITE][1] = int16_t(QueenContactThreat(WHITE));
     queenThreat[BLACK][1] = int16_t(QueenContactThreat(BLACK));
     inCheck[1] = int16_t(InCheck(s));
@@ -471,51 +582,43 @@ int SearchRootMoves(int depth, int alpha, int beta) {
         checkExtensions++;
     }
 
-    // 2.
     const int rootMoves = ListLength(1);
     if (rootMoves == 0) {
-        rootBestScore = -32767;
-        return -32767;
+        rootBestScore = -INFINITE_SCORE;
+        return -INFINITE_SCORE;
     }
 
-    // 3. Every root move, best-ordered first.
-    int best = -32767;
+    // Every root move, best-ordered first: the first with the full window
+    // (opened all the way down when it fails low against an open top), the
+    // others with a null window and, when better, the full window again.
+    int best = -INFINITE_SCORE;
     Move bestMove = 0;
     int index = 0;
     for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; e++, index++) {
         PickBest(e, 1);
         rootMoveIndex = index;
-        // a.
-        if (!TestEngineFlag(XBOARD) && TestEngineFlag(POST) &&
-            (nodeCount > 499999 || !TestEngineFlag(SOLVE))) {
-            std::printf("\r%2d.         %2d/%2d%10s    ", iterationDepth, index + 1, rootMoves,
-                        MoveToSan(e->move, 1));
-            std::fflush(stdout);
-        }
-        // b.
+        ShowRootMove(e, index, rootMoves);
         DoMove(s, &e->move);
         nodeCount++;
         int v;
         int a;
         if (index == 0) {
-            // c.
-            v = -AlphaBeta(2, depth - 1, -beta, -alpha, 0);
-            if (v <= alpha && beta == 32767) {
-                v = -AlphaBeta(2, depth - 1, -32767, 32767, 0);
-                alpha = -32767;
+            v = -AlphaBeta(2, depth - 1, -beta, -alpha, PV_NODE);
+            if (v <= alpha && beta == INFINITE_SCORE) {
+                v = -AlphaBeta(2, depth - 1, -INFINITE_SCORE, INFINITE_SCORE, PV_NODE);
+                alpha = -INFINITE_SCORE;
             }
             a = alpha;
         } else {
-            // d.
             a = alpha > best ? alpha : best;
-            v = -AlphaBeta(2, depth - 1, -a - 1, -a, 2);
-            if (v > best && a < v && v < beta) v = -AlphaBeta(2, depth - 1, -beta, -v, 0);
+            v = -AlphaBeta(2, depth - 1, -a - 1, -a, CUT_NODE);
+            if (v > best && a < v && v < beta) v = -AlphaBeta(2, depth - 1, -beta, -v, PV_NODE);
         }
-        // e.
         UndoMove(x, &e->move);
         e->score = v;
         lastRootScore = v;
-        // f.
+
+        // A new best move: shown at once unless it fails high.
         if (v > best) {
             best = v;
             bestMove = e->move;
@@ -526,13 +629,12 @@ int SearchRootMoves(int depth, int alpha, int beta) {
                 ShowLine(e->move, v, '&');
             }
         }
-        // g.
         if (StopRequested()) return rootBestScore;
         TimeCheck();
-        if (best == 32767) break;
+        if (best == MateIn(2)) break;  // mate with this move
     }
 
-    // 5.
+    // A fail low leaves the window's bottom as the first move's score.
     if (best > alphaIn)
         RewardHistory(s, bestMove, depth);
     else

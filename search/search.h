@@ -11,19 +11,17 @@
 // node that has no room left below it (ply 64, a nearly full move stack or
 // game history) is scored by the static evaluation instead of searched.
 //
-// Scores are from the side to move's point of view; a side mated at ply p
-// scores p - 32769, so anything beyond 32512 in size is a mate score.
+// Scores and their landmarks are those of search/score.h.
 #pragma once
 
 #include <cstdint>
 
 #include "position/position.h"
 #include "search/eval.h"
+#include "search/score.h"
 
-constexpr int MATED_SCORE = -32769;          // + ply: the score of a side mated at that ply
-constexpr int INFINITE_SCORE = 32767;        // the widest window bound
-constexpr int NO_ROOT_SCORE = -32768;        // rootBestScore before the first root move completes
 constexpr Move MOVE_KEY_MASK = 0x607FFF;     // what identifies a move: squares, promotion, flags
+constexpr Move FROM_TO_MASK = 0xFFF;         // origin * 64 + destination: history's index
 constexpr int PLY_ARRAY_SIZE = MAX_PLY + 1;  // per-ply arrays: index = ply, 0..64
 // The deepest iteration: its root moves are searched at ply 2 and its lines
 // end where the per-ply arrays do.
@@ -70,15 +68,17 @@ extern int32_t rootMoveIndex;   // place in the root list of the root move being
 // Nodes between two looks at the host's input (EnginePollHook) inside the search.
 constexpr uint32_t INPUT_CHECK_NODES = 4096;
 
-inline bool IsMateScore(int score) { return score > MATE_BOUND || score < -MATE_BOUND; }
-
 // Zeroes every counter above.
 void ClearSearchStatistics();
 // Called after every searched move: asks the host's input hook every
-// INPUT_CHECK_NODES nodes and tests the clock every 1024; sets STOP_SEARCH
+// INPUT_CHECK_NODES nodes and tests the clock every 1024 nodes; sets STOP_SEARCH
 // when either says stop.
 void TimeCheck();
 
 int SearchRootMoves(int depth, int alpha, int beta);
-int AlphaBeta(int ply, int depth, int alpha, int beta, int nodeKind);
+// What a node is expected to be: on the principal variation (searched with
+// the full window), failing high (cut) or failing low (all).
+enum NodeKind { PV_NODE, ALL_NODE, CUT_NODE };
+
+int AlphaBeta(int ply, int depth, int alpha, int beta, NodeKind kind);
 int QuiescenceSearch(int ply, int alpha, int beta);

@@ -291,7 +291,7 @@ TEST_F(PlayTest, HistoryScoresNeverOverflow) {
     iterationDepth = 5;
     rootBestScore = NO_ROOT_SCORE;
     GenerateLegalMoves(1);  // the root's list, which ply 2's list follows
-    AlphaBeta(2, 5, -32767, 32767, 0);
+    AlphaBeta(2, 5, -INFINITE_SCORE, INFINITE_SCORE, PV_NODE);
     for (const auto& colour : historyScore)
         for (int32_t entry : colour) {
             ASSERT_GE(entry, 0);
@@ -326,12 +326,12 @@ TEST_F(PlayTest, TableAndNullMoveFollowTheirFlags) {
 TEST_F(PlayTest, NodesPastTheFixedLimitsAreScoredWhereTheyStand) {
     Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
     const int eval = EvaluatePosition(-32767, 32767);
-    EXPECT_EQ(AlphaBeta(MAX_PLY, 4, -32767, 32767, 1), eval);
+    EXPECT_EQ(AlphaBeta(MAX_PLY, 4, -INFINITE_SCORE, INFINITE_SCORE, ALL_NODE), eval);
     EXPECT_EQ(QuiescenceSearch(MAX_PLY, -32767, 32767), eval);
 
     // No room left in the move stack below this node.
     moveListStart[3] = moveStack + MOVE_STACK_SIZE - 10;
-    EXPECT_EQ(AlphaBeta(3, 4, -32767, 32767, 1), eval);
+    EXPECT_EQ(AlphaBeta(3, 4, -INFINITE_SCORE, INFINITE_SCORE, ALL_NODE), eval);
     EXPECT_EQ(QuiescenceSearch(3, -32767, 32767), eval);
 }
 
