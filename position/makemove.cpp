@@ -44,7 +44,7 @@ void DoMove(int side, Move* move) {
     const int from = MoveFrom(m), to = MoveTo(m);
     const int piece = pieceOn[from];
     const int captured = pieceOn[to];
-    // 1-3. The piece leaves its square; the history grows by one entry.
+    // The piece leaves its square; the history grows by one entry.
     board.pieces[side][piece] ^= squareBit[from] | squareBit[to];
     HistoryEntry& e = gameHistory[++historyTop];
     if (captured) {
@@ -53,7 +53,7 @@ void DoMove(int side, Move* move) {
     } else {
         MoveRotated(from, to);
     }
-    // 4-6. Save what cannot be recomputed cheaply on the way back.
+    // Save what cannot be recomputed cheaply on the way back.
     e.epSquare = board.epSquare;
     e.castleRights = board.castleRights;
     e.lastIrreversible = int16_t(lastIrreversible);
@@ -65,14 +65,14 @@ void DoMove(int side, Move* move) {
     pieceOn[to] = piece;
     e.hashKey = hashKey;
     e.pawnHashKey = pawnHashKey;
-    // 7-9. Keys of the old en-passant right and of the moving piece.
+    // Keys of the old en-passant right and of the moving piece.
     if (board.epSquare > -1) hashKey ^= epKeys[board.epSquare];
     hashKey ^= pieceKeys[side][piece][from] ^ pieceKeys[side][piece][to];
     if (piece == KING)
         board.kingSquare[side] = int16_t(to);
     else if (piece == PAWN)
         pawnHashKey ^= pieceKeys[side][PAWN][from] ^ pieceKeys[side][PAWN][to];
-    // 10. Capture.
+    // Capture.
     Move result = m;
     if (captured) {
         ++captureCount[side];
@@ -87,7 +87,7 @@ void DoMove(int side, Move* move) {
             board.pieceMaterial[x] -= int16_t(pieceValue[captured]);
         }
     }
-    // 11. Promotion.
+    // Promotion.
     if (int p = MovePromotion(m)) {
         board.pieces[side][p] |= squareBit[to];
         board.pieces[side][PAWN] ^= squareBit[to];
@@ -97,7 +97,7 @@ void DoMove(int side, Move* move) {
         board.material[side] += int16_t(pieceValue[p] - 100);
         board.pieceMaterial[side] += int16_t(pieceValue[p]);
     }
-    // 12. En passant: the captured pawn stands beside the destination.
+    // En passant: the captured pawn stands beside the destination.
     if (m & MOVE_EN_PASSANT) {
         int c = side == WHITE ? board.epSquare - 8 : board.epSquare + 8;
         ++captureCount[side];
@@ -108,9 +108,9 @@ void DoMove(int side, Move* move) {
         board.material[x] -= 100;
         pieceOn[c] = EMPTY;
     }
-    // 13. Irreversible moves start a new repetition window.
+    // Irreversible moves start a new repetition window.
     if (captured || (m & MOVE_CASTLE) || piece == PAWN) lastIrreversible = historyTop;
-    // 14. Castling brings the rook along.
+    // Castling brings the rook along.
     if (m & MOVE_CASTLE) {
         int rookFrom, rookTo;
         CastleRookSquares(to, rookFrom, rookTo);
@@ -123,7 +123,7 @@ void DoMove(int side, Move* move) {
         pieceOn[rookFrom] = EMPTY;
         pieceOn[rookTo] = ROOK;
     }
-    // 15. Castling rights lost by moving a king or rook, or by losing a rook.
+    // Castling rights lost by moving a king or rook, or by losing a rook.
     if (board.castleRights) {
         if (side == WHITE) {
             if (piece == KING) {
@@ -151,14 +151,14 @@ void DoMove(int side, Move* move) {
             }
         }
     }
-    // 16. A double step leaves an en-passant square behind.
+    // A double step leaves an en-passant square behind.
     if (piece == PAWN && (to - from == 16 || from - to == 16)) {
         board.epSquare = int16_t((from + to) / 2);
         hashKey ^= epKeys[board.epSquare];
     } else {
         board.epSquare = -1;
     }
-    // 17-19.
+    // The other side is to move; the move as made is recorded.
     hashKey ^= sideKey;
     board.sideToMove = int16_t(x);
     UpdateOccupancy();
@@ -173,7 +173,7 @@ void UndoMove(int side, Move* move) {
     const int from = MoveFrom(mv), to = MoveTo(mv);
     const int piece = pieceOn[to];
     const int c = MoveCaptured(mv);
-    // 1-3.
+    // The piece goes back to its square.
     board.pieces[m][piece] ^= squareBit[to] | squareBit[from];
     if (c)
         ToggleRotated(from);
@@ -184,7 +184,7 @@ void UndoMove(int side, Move* move) {
     pieceOn[from] = piece;
     pieceOn[to] = EMPTY;
     if (piece == KING) board.kingSquare[m] = int16_t(from);
-    // 4. The captured piece returns.
+    // The captured piece returns.
     if (c) {
         --captureCount[m];
         board.pieces[side][c] |= squareBit[to];
@@ -192,7 +192,7 @@ void UndoMove(int side, Move* move) {
         board.material[side] += int16_t(pieceValue[c]);
         if (c != PAWN) board.pieceMaterial[side] += int16_t(pieceValue[c]);
     }
-    // 5. The promoted piece becomes a pawn again.
+    // The promoted piece becomes a pawn again.
     if (int p = MovePromotion(mv)) {
         pieceOn[from] = PAWN;
         board.pieces[m][p] ^= squareBit[from];
@@ -200,7 +200,7 @@ void UndoMove(int side, Move* move) {
         board.material[m] += int16_t(100 - pieceValue[p]);
         board.pieceMaterial[m] -= int16_t(pieceValue[p]);
     }
-    // 6. The pawn taken en passant returns.
+    // The pawn taken en passant returns.
     if (mv & MOVE_EN_PASSANT) {
         --captureCount[m];
         int sq = m == WHITE ? e.epSquare - 8 : e.epSquare + 8;
@@ -209,7 +209,7 @@ void UndoMove(int side, Move* move) {
         pieceOn[sq] = PAWN;
         board.material[side] += 100;
     }
-    // 7. The castling rook goes home.
+    // The castling rook goes home.
     if (mv & MOVE_CASTLE) {
         int rookFrom, rookTo;
         CastleRookSquares(to, rookFrom, rookTo);
@@ -220,7 +220,7 @@ void UndoMove(int side, Move* move) {
         timesMoved[rookFrom] = timesMoved[rookTo] = 0;
         board.castled[m] = 0;
     }
-    // 8-9.
+    // Occupancy, keys and the history entry as they were.
     UpdateOccupancy();
     hashKey = e.hashKey;
     pawnHashKey = e.pawnHashKey;

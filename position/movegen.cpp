@@ -307,15 +307,15 @@ int IsMoveValid(Move move) {
     int s = board.sideToMove;
     int from = MoveFrom(move), to = MoveTo(move);
     int piece = pieceOn[from];
-    // 1. An own piece moves to a square not held by an own piece.
+    // An own piece moves to a square not held by an own piece.
     if (piece == EMPTY || !Has(board.occupiedBy[s], from) || Has(board.occupiedBy[s], to)) return 0;
-    // 2. Flags must fit the piece.
+    // Flags must fit the piece.
     if ((move & (MOVE_PROMOTION_MASK | MOVE_EN_PASSANT)) && piece != PAWN) return 0;
     if ((move & MOVE_EN_PASSANT) && to != board.epSquare) return 0;
     if ((move & MOVE_CASTLE) && piece != KING) return 0;
     switch (piece) {
         case PAWN: {
-            // 3. Captures by reach, then pushes.
+            // Captures by reach, then pushes.
             if (Has(pieceReach[pawnReachKind[s]][from], to)) {
                 if (Has(board.occupiedBy[s ^ 1], to)) return 1;
                 if ((move & MOVE_EN_PASSANT) && to == board.epSquare) return 1;
@@ -328,7 +328,7 @@ int IsMoveValid(Move move) {
             return 0;
         }
         case KING: {
-            // 4. A king step, or castling whether or not the word says so.
+            // A king step, or castling whether or not the word says so.
             if (Has(pieceReach[KING][from], to)) return 1;
             const Bitboard occupied = board.occupied;
             if (from == e1 && to == g1)
@@ -350,7 +350,7 @@ int IsMoveValid(Move move) {
             return 0;
         }
         default:
-            // 5. Reach on the empty board, 6. nothing in between for sliders.
+            // Reach on the empty board, then nothing in between for sliders.
             if (!Has(pieceReach[piece][from], to)) return 0;
             if (isSlider[piece] && (rayTo[from][to] & squareClear[to] & board.occupied)) return 0;
             return 1;

@@ -131,7 +131,7 @@ const char* MoveToSan(Move move, int ply) {
         std::strcpy(out, text);
         out += std::strlen(text);
     } else {
-        // 2. Every other piece of the same kind that can reach the destination.
+        // Every other piece of the same kind that can reach the destination.
         // The origin's file names the move when no rival shares it, else its
         // rank when no rival shares that, else the whole square (three or more
         // rivals, after promotions).
@@ -164,7 +164,7 @@ const char* MoveToSan(Move move, int ply) {
             *out++ = squareName[to][1];
         }
     }
-    // 5. Check and mate marks.
+    // Check and mate marks.
     Move copy = move;
     DoMove(s, &copy);
     if (IsSquareAttacked(board.kingSquare[s ^ 1], s)) {
@@ -219,9 +219,9 @@ MoveListEntry* FindMoveInList(int ply, int from, int to, char promotionChar) {
 }
 
 MoveListEntry* ParseMove(const char* text) {
-    // 1. The legal moves of ply 1.
+    // The legal moves of ply 1.
     GenerateLegalMoves(1);
-    // 2. Drop capture, check and promotion marks and blanks.
+    // Drop capture, check and promotion marks and blanks.
     char t[MAX_MOVE_TEXT + 1];
     size_t length = 0;
     for (const char* p = text; *p; ++p) {
@@ -236,14 +236,14 @@ MoveListEntry* ParseMove(const char* text) {
         t[--length] = 0;
     if (length == 0) return nullptr;
     int s = board.sideToMove;
-    // 3. Castling.
+    // Castling.
     if (!std::strcmp(t, "O-O") || !std::strcmp(t, "o-o") || !std::strcmp(t, "0-0"))
         return s == WHITE ? FindMoveInList(1, 4, 6, ' ') : FindMoveInList(1, 60, 62, ' ');
     if (!std::strcmp(t, "O-O-O") || !std::strcmp(t, "o-o-o") || !std::strcmp(t, "0-0-0"))
         return s == WHITE ? FindMoveInList(1, 4, 2, ' ') : FindMoveInList(1, 60, 58, ' ');
-    // 4. Pawn moves and coordinates.
+    // Pawn moves and coordinates.
     if (IsFile(t[0])) return PawnMove(text, t, length);
-    // 5. Piece moves.
+    // Piece moves.
     int piece = PieceOfLetter(t[0]);
     if (!piece) return nullptr;
     if (length >= 2 && PieceOfLetter(t[1])) return PieceTakesPiece(text, t, length);

@@ -101,8 +101,8 @@ int LoadPgn(const char* path, int number = 1);
 // Counts the games of a file, stopping at limit: the count, or -1 when the
 // file can't be opened.
 int CountPgnGames(const char* path, int limit);
-// 1 when a surname of the strong-player list occurs in name.
-int IsStrongPlayer(const char* name);
+// Whether a surname of the strong-player list occurs in name.
+bool IsStrongPlayer(const char* name);
 
 // Writes the game in memory (append 1: at the end of the file; 0: replacing
 // it). resultText may be null. 0, or -1 when the file can't be opened.

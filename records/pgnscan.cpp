@@ -56,6 +56,9 @@ struct KnownTag {
     const char* name;
     TagKind kind;
 };
+
+}  // namespace
+
 constexpr KnownTag knownTags[] = {
     {"Event", TAG_EVENT},
     {"Site", TAG_SITE},
@@ -106,20 +109,20 @@ static_assert(sizeof strongPlayers / sizeof strongPlayers[0] == 103);
 // at most READ_SIZE bytes.
 constexpr size_t BUFFER_SIZE = 16384;
 constexpr size_t READ_SIZE = 8192;
-char buffer[BUFFER_SIZE + 2];
-size_t bufferStart = 0;  // next unread byte
-size_t bufferEnd = 0;    // one past the last byte read
-int inputFd = -1;
-bool inputEnded = true;
-bool skipByteOrderMark = false;
-bool atLineStart = true;  // the last byte consumed was a newline
-ScanState scanState = MOVETEXT;
-bool lastGameHadMovetext = false;  // of the last call, for SkipToNextGame
+static char buffer[BUFFER_SIZE + 2];
+static size_t bufferStart = 0;  // next unread byte
+static size_t bufferEnd = 0;    // one past the last byte read
+static int inputFd = -1;
+static bool inputEnded = true;
+static bool skipByteOrderMark = false;
+static bool atLineStart = true;  // the last byte consumed was a newline
+static ScanState scanState = MOVETEXT;
+static bool lastGameHadMovetext = false;  // of the last call, for SkipToNextGame
 
 // An error message of the scanner. A book build or a count goes on past a bad
 // game, so there the message names the game and is always one whole line;
 // a count (PGN_SKIP) says nothing.
-void Report(const char* format, ...) {
+static void Report(const char* format, ...) {
     if (pgnMode == PGN_SKIP) return;
     char text[QUOTE_LIMIT + 160];
     va_list args;
@@ -134,27 +137,37 @@ void Report(const char* format, ...) {
     }
 }
 
+// A game's result as the book builder takes it.
+constexpr int RESULT_WHITE_WON = 1;
+constexpr int RESULT_BLACK_WON = 2;
+constexpr int RESULT_DRAW = 3;
+constexpr int RESULT_UNKNOWN = 4;
+
+namespace {
+
 struct GameScanState {
-    int tagSeen;
-    int movetextSeen;
+    bool tagSeen;
+    bool movetextSeen;
     TagKind tagKind;
     int side;
     int variationDepth;
-    int gameResult;
-    int whiteTrusted;
-    int blackTrusted;
+    int gameResult;  // a RESULT_ code
+    bool whiteTrusted;
+    bool blackTrusted;
     char tagName[TAG_NAME_LIMIT + 1];
-    int truncated;   // the history is full: further moves are skipped
-    int textCut;     // a comment or tag was cut at the text limit (reported once)
-    int afterGlyph;  // the last text appended was an annotation glyph
+    bool truncated;   // the history is full: further moves are skipped
+    bool textCut;     // a comment or tag was cut at the text limit (reported once)
+    bool afterGlyph;  // the last text appended was an annotation glyph
 };
 
-// Tag value being read; a longer value is cut at the text limit.
-char valueText[PGN_TEXT_LIMIT + 1];
-size_t valueLength = 0;
-bool valueCut = false;
+}  // namespace
 
-bool Refill() {
+// Tag value being read; a longer value is cut at the text limit.
+static char valueText[PGN_TEXT_LIMIT + 1];
+static size_t valueLength = 0;
+static bool valueCut = false;
+
+static bool Refill() {
     if (inputEnded) return false;
     if (bufferStart > 0) {
         std::memmove(buffer, buffer + bufferStart, bufferEnd - bufferStart);
@@ -181,10 +194,10 @@ bool Refill() {
     return true;
 }
 
-void SkipByteOrderMark();
+static void SkipByteOrderMark();
 
 // The byte k places ahead (k < 16), or -1 past the end of the input.
-inline int Peek(size_t k) {
+static inline int Peek(size_t k) {
     if (skipByteOrderMark) SkipByteOrderMark();
     while (bufferStart + k >= bufferEnd)
         if (!Refill()) return -1;
@@ -193,48 +206,48 @@ inline int Peek(size_t k) {
 
 // Text saved by some editors starts with the UTF-8 byte-order mark; it is not
 // part of the game.
-void SkipByteOrderMark() {
+static void SkipByteOrderMark() {
     skipByteOrderMark = false;
     if (Peek(0) == 0xEF && Peek(1) == 0xBB && Peek(2) == 0xBF) bufferStart += 3;
 }
 
-inline void Consume(size_t n) {
+static inline void Consume(size_t n) {
     bufferStart += n;
     atLineStart = buffer[bufferStart - 1] == '\n';
 }
 
-inline bool IsWhitespace(int c) {
+static inline bool IsWhitespace(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
-inline bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-inline bool IsMoveChar(int c) {
+static inline bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+static inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+static inline bool IsMoveChar(int c) {
     return IsLetter(c) || IsDigit(c) || (c && std::strchr("!#+,-=?", c));
 }
-inline bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
+static inline bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
 
-int LowerCase(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+static int LowerCase(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
 // Length of text ahead when it spells word (any letter case), else 0.
-size_t MatchAhead(const char* word) {
+static size_t MatchAhead(const char* word) {
     size_t n = std::strlen(word);
     for (size_t i = 0; i < n; ++i)
         if (LowerCase(Peek(i)) != LowerCase(word[i])) return 0;
     return n;
 }
 
-void NoteCut(GameScanState& g, int status) {
+static void NoteCut(GameScanState& g, int status) {
     if (status == 0 || g.textCut) return;
-    g.textCut = 1;
+    g.textCut = true;
     std::printf("Text too long: kept its first %zu characters\n", PGN_TEXT_LIMIT);
 }
 
-void Append(GameScanState& g, const char* text, size_t n) {
+static void Append(GameScanState& g, const char* text, size_t n) {
     if (g.truncated) return;
     // A glyph takes every character up to the next blank, so the text after
     // it gets a blank of its own: the comment then reads back the same.
     if (g.afterGlyph) {
-        g.afterGlyph = 0;
+        g.afterGlyph = false;
         NoteCut(g, AppendComment(" ", 1));
     }
     NoteCut(g, AppendComment(text, n));
@@ -242,7 +255,7 @@ void Append(GameScanState& g, const char* text, size_t n) {
 
 // Appends the bytes ahead while they satisfy keep, a buffer's worth at a time.
 template <typename Keep>
-void AppendRun(GameScanState& g, Keep keep) {
+static void AppendRun(GameScanState& g, Keep keep) {
     for (;;) {
         if (Peek(0) < 0) return;
         size_t n = 0;
@@ -257,7 +270,7 @@ void AppendRun(GameScanState& g, Keep keep) {
 }
 
 template <typename Keep>
-size_t SkipRun(Keep keep) {
+static size_t SkipRun(Keep keep) {
     size_t total = 0;
     for (;;) {
         if (Peek(0) < 0) return total;
@@ -272,14 +285,14 @@ size_t SkipRun(Keep keep) {
     }
 }
 
-void SkipRestOfLine() {
+static void SkipRestOfLine() {
     SkipRun([](int c) { return !IsLineEnd(c); });
 }
 
 // Reads a run of bytes satisfying keep into text (cut at limit bytes, always
 // terminated); returns its full length.
 template <typename Keep>
-size_t ReadWord(char* text, size_t limit, Keep keep) {
+static size_t ReadWord(char* text, size_t limit, Keep keep) {
     size_t length = 0;
     for (int c; (c = Peek(0)) >= 0 && keep(c); Consume(1)) {
         if (length < limit) text[length] = char(c);
@@ -290,7 +303,7 @@ size_t ReadWord(char* text, size_t limit, Keep keep) {
 }
 
 // Length of the result token ahead, with the whitespace after it, or 0.
-size_t ResultAhead(bool* whitespaceAfter) {
+static size_t ResultAhead(bool* whitespaceAfter) {
     size_t n = 0;
     if (Peek(0) == '*')
         n = 1;
@@ -300,7 +313,7 @@ size_t ResultAhead(bool* whitespaceAfter) {
     return n;
 }
 
-void StoreLineTag(GameScanState& g, const char* name) {
+static void StoreLineTag(GameScanState& g, const char* name) {
     char head[TAG_NAME_LIMIT + 8];
     int n = std::snprintf(head, sizeof head, "[%s \"", name);
     int status = AppendExtraTags(head, size_t(n));
@@ -309,14 +322,14 @@ void StoreLineTag(GameScanState& g, const char* name) {
     NoteCut(g, status);
 }
 
-int IsTitled(const char* value) {
+static bool IsTitled(const char* value) {
     return std::strcmp(value, "GM") == 0 || std::strcmp(value, "IM") == 0 ||
            std::strcmp(value, "FM") == 0;
 }
 
 // A FEN tag must give a position the engine can play from; anything else
-// leaves the initial position on the board.
-int SetUpFen(GameScanState& g) {
+// leaves the initial position on the board. False on an error.
+static bool SetUpFen(GameScanState& g) {
     static const char initialFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
     bool good = SetupFromEpd(valueText) == 0 && CheckPosition();
     if (good) {
@@ -328,15 +341,15 @@ int SetUpFen(GameScanState& g) {
     if (!good) {
         Report("Error: bad FEN: %.*s\n", QUOTE_LIMIT, valueText);
         SetupFromEpd(initialFen);
-        return 1;
+        return false;
     }
     g.side = board.sideToMove;
-    return 0;
+    return true;
 }
 
-// Acts on a tag value. Returns 1 on an error.
-int StoreTagValue(GameScanState& g) {
-    if (pgnMode == PGN_SKIP) return 0;
+// Acts on a tag value. False on an error.
+static bool StoreTagValue(GameScanState& g) {
+    if (pgnMode == PGN_SKIP) return true;
     bool load = pgnMode == PGN_LOAD;
     const char* v = valueText;
     switch (g.tagKind) {
@@ -362,41 +375,41 @@ int StoreTagValue(GameScanState& g) {
             if (load)
                 SetPgnText(&pgnTags.white, v, valueLength);
             else if (IsStrongPlayer(v))
-                g.whiteTrusted = 1;
+                g.whiteTrusted = true;
             break;
         case TAG_BLACK:
             if (load)
                 SetPgnText(&pgnTags.black, v, valueLength);
             else if (IsStrongPlayer(v))
-                g.blackTrusted = 1;
+                g.blackTrusted = true;
             break;
         case TAG_RESULT:
             if (load) SetPgnText(&pgnTags.result, v, valueLength);
             if (std::strcmp(v, "1-0") == 0)
-                g.gameResult = 1;
+                g.gameResult = RESULT_WHITE_WON;
             else if (std::strcmp(v, "0-1") == 0)
-                g.gameResult = 2;
+                g.gameResult = RESULT_BLACK_WON;
             else if (std::strcmp(v, "1/2-1/2") == 0)
-                g.gameResult = 3;
+                g.gameResult = RESULT_DRAW;
             break;
         case TAG_WHITE_TITLE:
             if (load)
                 StoreLineTag(g, "WhiteTitle");
             else if (IsTitled(v))
-                g.whiteTrusted = 1;
+                g.whiteTrusted = true;
             break;
         case TAG_BLACK_TITLE:
             if (load)
                 StoreLineTag(g, "BlackTitle");
             else if (IsTitled(v))
-                g.blackTrusted = 1;
+                g.blackTrusted = true;
             break;
         case TAG_FEN:
             if (valueLength > FEN_LIMIT) {
                 Report("Error: FEN too long: %.*s\n", QUOTE_LIMIT, v);
-                return 1;
+                return false;
             }
-            if (SetUpFen(g)) return 1;
+            if (!SetUpFen(g)) return false;
             if (load) StoreLineTag(g, "FEN");
             break;
         case TAG_OTHER:
@@ -405,7 +418,7 @@ int StoreTagValue(GameScanState& g) {
         case TAG_NONE:
             break;
     }
-    return 0;
+    return true;
 }
 
 // The moves of real games are nearly all plain SAN. Such a text names its
@@ -414,7 +427,7 @@ int StoreTagValue(GameScanState& g) {
 // the move when exactly one legal move fits; 0 leaves the text to ParseMove,
 // which gives the same answer for every text (and its messages for the bad
 // ones).
-Move MatchPlainSan(const char* text) {
+static Move MatchPlainSan(const char* text) {
     int piece = PAWN, fromFile = -1, fromRank = -1, to = -1, promotion = 0;
     size_t n = std::strlen(text);
     if (n && (text[n - 1] == '+' || text[n - 1] == '#')) --n;
@@ -490,19 +503,19 @@ Move MatchPlainSan(const char* text) {
     return legal == 1 ? found : 0;
 }
 
-// Makes one move token. Returns 1 on an error.
-int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
+// Makes one move token. False on an error.
+static bool PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     if (length > MOVE_LIMIT) {
         Report("Error: move too long: %.*s\n", QUOTE_LIMIT, token);
-        return 1;
+        return false;
     }
-    if (g.truncated || pgnMode == PGN_SKIP) return 0;
+    if (g.truncated || pgnMode == PGN_SKIP) return true;
     if (historyTop + 1 >= PGN_MAX_HALF_MOVES) {
-        g.truncated = 1;
+        g.truncated = true;
         if (pgnMode == PGN_LOAD)
             std::printf("Game too long: only its first %d half-moves are kept\n",
                         PGN_MAX_HALF_MOVES);
-        return 0;
+        return true;
     }
     // Move assessments (! ?) stay in the record but are not part of the move.
     char text[MOVE_LIMIT + 1];
@@ -514,7 +527,7 @@ int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
         MoveListEntry* entry = n ? ParseMove(text) : nullptr;
         if (!entry) {
             Report("Illegal move: %s\n", token);
-            return 1;
+            return false;
         }
         move = entry->move;
     }
@@ -522,11 +535,11 @@ int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     int side = board.sideToMove;
     DoMove(side, &move);
     if (pgnMode == PGN_BOOK && (side == WHITE ? g.whiteTrusted : g.blackTrusted) &&
-        BookBuilderAdd(g.gameResult, side) == 4) {
+        BookBuilderAdd(g.gameResult, side) == BOOK_FULL) {
         Report("Book full - Failed to add move %s\n", token);
         ShowBoard();
         pgnScanFault = PGN_FAULT_BOOK_FULL;
-        return 1;
+        return false;
     }
     // A move read from a record took none of this game's clock time.
     gameHistory[historyTop].elapsed = 0;
@@ -534,17 +547,15 @@ int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     std::memset(san, 0, sizeof gameHistory[0].san);
     std::memcpy(san, token, length);
     g.side = side ^ 1;
-    return 0;
+    return true;
 }
 
-void IllegalCharacter(int c) { Report("Illegal character %c in input stream.\n", c); }
+static void IllegalCharacter(int c) { Report("Illegal character %c in input stream.\n", c); }
 
-}  // namespace
-
-int IsStrongPlayer(const char* name) {
+bool IsStrongPlayer(const char* name) {
     for (const char* surname : strongPlayers)
-        if (std::strstr(name, surname)) return 1;
-    return 0;
+        if (std::strstr(name, surname)) return true;
+    return false;
 }
 
 void SetPgnInput(int fd) {
@@ -559,268 +570,329 @@ void SetPgnInput(int fd) {
 
 namespace {
 
-constexpr int END_AFTER_GAME = 3;  // ScanGame: the input ended after a tag or movetext
+// What one step of ScanGame found: go on, or the game's end.
+enum ScanStatus {
+    SCAN_ON = -1,          // the game goes on
+    SCAN_GAME_END = 0,     // a game ended (a result token or the next game's tags)
+    SCAN_ERROR = 1,        // an error, reported
+    SCAN_NO_GAME = 2,      // the input ended with nothing read
+    SCAN_INPUT_ENDED = 3,  // the input ended after a tag or movetext
+};
+
+}  // namespace
 
 // Appends a comment met inside a variation: nothing in it opens or closes
-// the variation. 0, or 1 when the input ends before a brace comment closes.
-int AppendVariationComment(GameScanState& g, int opening) {
+// the variation. False when the input ends before a brace comment closes.
+static bool AppendVariationComment(GameScanState& g, int opening) {
     if (opening == ';') {
         AppendRun(g, [](int b) { return !IsLineEnd(b); });
-        return 0;
+        return true;
     }
     AppendRun(g, [](int b) { return b != '}'; });
-    if (Peek(0) != '}') return 1;
+    if (Peek(0) != '}') return false;
     Consume(1);
     Append(g, "}", 1);
-    return 0;
+    return true;
 }
 
 // An unclosed variation ends where the next game's tags begin; the line
 // breaks before them belong to no comment (else every save and load of the
 // game would add one).
-int EndOpenVariation(GameScanState& g) {
+static void EndOpenVariation(GameScanState& g) {
     scanState = MOVETEXT;
     if (!g.truncated) TrimCommentEnd();
-    return 0;
 }
 
-int ScanGame(GameScanState& g) {
-    char token[QUOTE_LIMIT + 1];
-    for (;;) {
-        int c = Peek(0);
-        if (c < 0) {
-            if (scanState == BRACE_COMMENT) {
-                scanState = MOVETEXT;
-                Report("Error: comment not closed at the end of the input\n");
-                return 1;
-            }
-            if (scanState == VARIATION) {
-                EndOpenVariation(g);
-                Report("Error: variation not closed at the end of the input\n");
-                return 1;
-            }
-            return g.tagSeen || g.movetextSeen ? END_AFTER_GAME : 2;
+static ScanStatus EndOfInput(GameScanState& g) {
+    if (scanState == BRACE_COMMENT) {
+        scanState = MOVETEXT;
+        Report("Error: comment not closed at the end of the input\n");
+        return SCAN_ERROR;
+    }
+    if (scanState == VARIATION) {
+        EndOpenVariation(g);
+        Report("Error: variation not closed at the end of the input\n");
+        return SCAN_ERROR;
+    }
+    return g.tagSeen || g.movetextSeen ? SCAN_INPUT_ENDED : SCAN_NO_GAME;
+}
+
+// A result token ends the game. "0-1" against a move token starting with 0:
+// the longer wins, the result on a tie.
+static bool ConsumeResult(int c) {
+    bool whitespaceAfter = false;
+    size_t result = ResultAhead(&whitespaceAfter);
+    if (result && c == '0') {
+        size_t move = 1;
+        while (IsMoveChar(Peek(move)) && move <= result) ++move;
+        if (move > result && !whitespaceAfter) result = 0;
+    }
+    if (!result) return false;
+    Consume(result);
+    SkipRun(IsWhitespace);
+    return true;
+}
+
+// A result, a move number or a move.
+static ScanStatus ScanMovetextWord(GameScanState& g, int c) {
+    if (ConsumeResult(c)) return SCAN_GAME_END;
+    if (c >= '1' && c <= '9') {
+        SkipRun(IsDigit);
+        if (Peek(0) == '.') Consume(1);
+        g.movetextSeen = true;
+        return SCAN_ON;
+    }
+    if (IsLetter(c) || c == '0') {
+        char token[QUOTE_LIMIT + 1];
+        size_t length = ReadWord(token, QUOTE_LIMIT, IsMoveChar);
+        g.afterGlyph = false;
+        if (!PlayMoveToken(g, token, length)) return SCAN_ERROR;
+        g.movetextSeen = true;
+        return SCAN_ON;
+    }
+    Consume(1);
+    IllegalCharacter(c);
+    return SCAN_ERROR;
+}
+
+static ScanStatus ScanMovetext(GameScanState& g, int c) {
+    if (IsWhitespace(c)) {
+        SkipRun(IsWhitespace);
+    } else if (c == '%') {
+        SkipRestOfLine();
+    } else if (c == '[') {
+        if (g.movetextSeen) return SCAN_GAME_END;  // the next game's tags
+        Consume(1);
+        SkipRun([](int b) { return b == ' ' || b == '\t'; });
+        g.tagSeen = true;
+        scanState = TAG_NAME;
+    } else if (c == ';') {
+        AppendRun(g, [](int b) { return !IsLineEnd(b); });
+        Append(g, "\n", 1);
+        g.movetextSeen = true;
+    } else if (c == '{') {
+        Consume(1);
+        Append(g, "{", 1);
+        g.movetextSeen = true;
+        scanState = BRACE_COMMENT;
+    } else if (c == '$') {
+        AppendRun(g, [](int b) { return !IsWhitespace(b); });
+        g.afterGlyph = true;
+        g.movetextSeen = true;
+    } else if (c == '(') {
+        Consume(1);
+        Append(g, "(", 1);
+        g.variationDepth = 1;
+        scanState = VARIATION;
+    } else if (c == '.' && Peek(1) == '.') {
+        SkipRun([](int b) { return b == '.'; });
+        g.side = BLACK;
+        g.movetextSeen = true;
+    } else {
+        return ScanMovetextWord(g, c);
+    }
+    return SCAN_ON;
+}
+
+// The tag's name: a known tag is acted on by kind, any other kept by name.
+static ScanStatus ReadTagName(GameScanState& g) {
+    auto nameChar = [](int b) { return IsLetter(b) || IsDigit(b) || b == '_'; };
+    char name[TAG_NAME_LIMIT + 1];
+    size_t length = ReadWord(name, TAG_NAME_LIMIT, nameChar);
+    g.tagKind = TAG_OTHER;
+    for (const KnownTag& tag : knownTags)
+        if (length == std::strlen(tag.name) && strcasecmp(name, tag.name) == 0)
+            g.tagKind = tag.kind;
+    if (g.tagKind == TAG_OTHER) {
+        if (length > TAG_NAME_LIMIT) {
+            Report("Error, tagname too long: %s", name);
+            return SCAN_ERROR;
         }
-        switch (scanState) {
-            case MOVETEXT: {
-                if (IsWhitespace(c)) {
-                    SkipRun(IsWhitespace);
-                } else if (c == '%') {
-                    SkipRestOfLine();
-                } else if (c == '[') {
-                    if (g.movetextSeen) return 0;  // the next game's tags
-                    Consume(1);
-                    SkipRun([](int b) { return b == ' ' || b == '\t'; });
-                    g.tagSeen = 1;
-                    scanState = TAG_NAME;
-                } else if (c == ';') {
-                    AppendRun(g, [](int b) { return !IsLineEnd(b); });
-                    Append(g, "\n", 1);
-                    g.movetextSeen = 1;
-                } else if (c == '{') {
-                    Consume(1);
-                    Append(g, "{", 1);
-                    g.movetextSeen = 1;
-                    scanState = BRACE_COMMENT;
-                } else if (c == '$') {
-                    AppendRun(g, [](int b) { return !IsWhitespace(b); });
-                    g.afterGlyph = 1;
-                    g.movetextSeen = 1;
-                } else if (c == '(') {
-                    Consume(1);
-                    Append(g, "(", 1);
-                    g.variationDepth = 1;
-                    scanState = VARIATION;
-                } else if (c == '.' && Peek(1) == '.') {
-                    SkipRun([](int b) { return b == '.'; });
-                    g.side = BLACK;
-                    g.movetextSeen = 1;
-                } else {
-                    bool whitespaceAfter = false;
-                    size_t result = ResultAhead(&whitespaceAfter);
-                    if (result && c == '0') {
-                        // "0-1" against a move token starting with 0: the longer wins, the
-                        // result on a tie.
-                        size_t move = 1;
-                        while (IsMoveChar(Peek(move)) && move <= result) ++move;
-                        if (move > result && !whitespaceAfter) result = 0;
-                    }
-                    if (result) {
-                        Consume(result);
-                        SkipRun(IsWhitespace);
-                        return 0;
-                    }
-                    if (c >= '1' && c <= '9') {
-                        SkipRun(IsDigit);
-                        if (Peek(0) == '.') Consume(1);
-                        g.movetextSeen = 1;
-                    } else if (IsLetter(c) || c == '0') {
-                        size_t length = ReadWord(token, QUOTE_LIMIT, IsMoveChar);
-                        g.afterGlyph = 0;
-                        if (PlayMoveToken(g, token, length)) return 1;
-                        g.movetextSeen = 1;
-                    } else {
-                        Consume(1);
-                        IllegalCharacter(c);
-                        return 1;
-                    }
-                }
-                break;
-            }
-            case TAG_NAME: {
-                auto nameChar = [](int b) { return IsLetter(b) || IsDigit(b) || b == '_'; };
-                if (nameChar(c)) {
-                    char name[TAG_NAME_LIMIT + 1];
-                    size_t length = ReadWord(name, TAG_NAME_LIMIT, nameChar);
-                    g.tagKind = TAG_OTHER;
-                    for (const KnownTag& tag : knownTags)
-                        if (length == std::strlen(tag.name) && strcasecmp(name, tag.name) == 0)
-                            g.tagKind = tag.kind;
-                    if (g.tagKind == TAG_OTHER) {
-                        if (length > TAG_NAME_LIMIT) {
-                            Report("Error, tagname too long: %s", name);
-                            return 1;
-                        }
-                        std::memcpy(g.tagName, name, length + 1);
-                    }
-                    scanState = TAG_SEPARATOR;
-                } else if (c == ' ' || c == '\t' || c == ']') {
-                    size_t n = 0;
-                    while (Peek(n) == ' ' || Peek(n) == '\t') ++n;
-                    if (Peek(n) == ']') {
-                        Consume(n + 1);
-                        scanState = MOVETEXT;
-                    } else {
-                        Consume(1);
-                        Report("Bad character as tag name: %c\n", c);
-                        return 1;
-                    }
-                } else if (IsLineEnd(c)) {
-                    Consume(1);
-                    scanState = MOVETEXT;
-                } else {
-                    Consume(1);
-                    Report("Bad character as tag name: %c\n", c);
-                    return 1;
-                }
-                break;
-            }
-            case TAG_SEPARATOR:
-                if (c == ' ' || c == '\t') {
-                    SkipRun([](int b) { return b == ' ' || b == '\t'; });
-                    if (Peek(0) == '"') Consume(1);
-                    scanState = TAG_VALUE;
-                } else if (c == '\n') {
-                    Consume(1);
-                    std::putchar('\n');
-                } else {
-                    Consume(1);
-                    Report("Bad character as tag separator: %c\n", c);
-                    return 1;
-                }
-                break;
-            case TAG_VALUE:
-                if (c == '"') {
-                    // An empty value, or a quote with text after it: nothing is stored.
-                    SkipRestOfLine();
-                    scanState = MOVETEXT;
-                } else if (IsLineEnd(c)) {
-                    Consume(1);
-                    scanState = MOVETEXT;
-                } else if (c == '\\' && (Peek(1) < 0 || IsLineEnd(Peek(1)))) {
-                    Consume(1);  // no rule takes a lone backslash: it is echoed
-                    std::putchar(c);
-                } else {
-                    valueLength = 0;
-                    valueCut = false;
-                    for (int b; (b = Peek(0)) >= 0 && b != '"' && !IsLineEnd(b);) {
-                        size_t n = 1;
-                        if (b == '\\') {
-                            int next = Peek(1);
-                            if (next < 0 || IsLineEnd(next)) break;
-                            n = 2;
-                        }
-                        for (size_t i = 0; i < n; ++i) {
-                            if (valueLength < PGN_TEXT_LIMIT)
-                                valueText[valueLength++] = buffer[bufferStart + i];
-                            else
-                                valueCut = true;
-                        }
-                        Consume(n);
-                    }
-                    valueText[valueLength] = 0;
-                    NoteCut(g, valueCut ? -1 : 0);
-                    scanState = TAG_REST;
-                    if (StoreTagValue(g)) return 1;
-                }
-                break;
-            case TAG_REST:
-                if (IsLineEnd(c)) {
-                    Consume(1);
-                    std::putchar(c);
-                } else {
-                    SkipRestOfLine();
-                    scanState = MOVETEXT;
-                }
-                break;
-            case BRACE_COMMENT:
-                if (c == '}') {
-                    Consume(1);
-                    Append(g, "}", 1);
-                    scanState = MOVETEXT;
-                } else if (c == '\n' || c == '\r') {
-                    int next = Peek(1);
-                    Consume(next == (c == '\n' ? '\r' : '\n') ? 2 : 1);
-                    Append(g, "\n", 1);
-                } else {
-                    AppendRun(g, [](int b) { return b != '}' && b != '\r'; });
-                }
-                break;
-            case VARIATION:
-                if (c == '(') {
-                    Consume(1);
-                    ++g.variationDepth;
-                    Append(g, "(", 1);
-                } else if (c == ')') {
-                    Consume(1);
-                    --g.variationDepth;
-                    Append(g, ")", 1);
-                    if (g.variationDepth <= 0) scanState = MOVETEXT;
-                } else if (c == '{' || c == ';') {
-                    Consume(1);
-                    Append(g, c == '{' ? "{" : ";", 1);
-                    if (AppendVariationComment(g, c)) {
-                        EndOpenVariation(g);
-                        Report("Error: comment not closed at the end of the input\n");
-                        return 1;
-                    }
-                } else if (c == '[') {
-                    // Only a tag line starts with "[" and a name: the next game's tags
-                    // end a variation left open.
-                    if (atLineStart && IsLetter(Peek(1))) return EndOpenVariation(g);
-                    Consume(1);
-                    Append(g, "[", 1);
-                } else {
-                    AppendRun(g, [](int b) {
-                        return b != '(' && b != ')' && b != '[' && b != '{' && b != ';';
-                    });
-                }
-                break;
+        std::memcpy(g.tagName, name, length + 1);
+    }
+    scanState = TAG_SEPARATOR;
+    return SCAN_ON;
+}
+
+static ScanStatus ScanTagName(GameScanState& g, int c) {
+    if (IsLetter(c) || IsDigit(c) || c == '_') return ReadTagName(g);
+    if (c == ' ' || c == '\t' || c == ']') {
+        size_t n = 0;
+        while (Peek(n) == ' ' || Peek(n) == '\t') ++n;
+        if (Peek(n) == ']') {
+            Consume(n + 1);
+            scanState = MOVETEXT;
+            return SCAN_ON;
         }
+    } else if (IsLineEnd(c)) {
+        Consume(1);
+        scanState = MOVETEXT;
+        return SCAN_ON;
+    }
+    Consume(1);
+    Report("Bad character as tag name: %c\n", c);
+    return SCAN_ERROR;
+}
+
+static ScanStatus ScanTagSeparator(int c) {
+    if (c == ' ' || c == '\t') {
+        SkipRun([](int b) { return b == ' ' || b == '\t'; });
+        if (Peek(0) == '"') Consume(1);
+        scanState = TAG_VALUE;
+    } else if (c == '\n') {
+        Consume(1);
+        std::putchar('\n');
+    } else {
+        Consume(1);
+        Report("Bad character as tag separator: %c\n", c);
+        return SCAN_ERROR;
+    }
+    return SCAN_ON;
+}
+
+// Reads the tag value up to its closing quote or the line's end into
+// valueText, a backslash taking the byte after it along.
+static void ReadTagValue(GameScanState& g) {
+    valueLength = 0;
+    valueCut = false;
+    for (int b; (b = Peek(0)) >= 0 && b != '"' && !IsLineEnd(b);) {
+        size_t n = 1;
+        if (b == '\\') {
+            int next = Peek(1);
+            if (next < 0 || IsLineEnd(next)) break;
+            n = 2;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (valueLength < PGN_TEXT_LIMIT)
+                valueText[valueLength++] = buffer[bufferStart + i];
+            else
+                valueCut = true;
+        }
+        Consume(n);
+    }
+    valueText[valueLength] = 0;
+    NoteCut(g, valueCut ? -1 : 0);
+}
+
+static ScanStatus ScanTagValue(GameScanState& g, int c) {
+    if (c == '"') {
+        // An empty value, or a quote with text after it: nothing is stored.
+        SkipRestOfLine();
+        scanState = MOVETEXT;
+    } else if (IsLineEnd(c)) {
+        Consume(1);
+        scanState = MOVETEXT;
+    } else if (c == '\\' && (Peek(1) < 0 || IsLineEnd(Peek(1)))) {
+        Consume(1);  // no rule takes a lone backslash: it is echoed
+        std::putchar(c);
+    } else {
+        ReadTagValue(g);
+        scanState = TAG_REST;
+        if (!StoreTagValue(g)) return SCAN_ERROR;
+    }
+    return SCAN_ON;
+}
+
+static void ScanTagRest(int c) {
+    if (IsLineEnd(c)) {
+        Consume(1);
+        std::putchar(c);
+    } else {
+        SkipRestOfLine();
+        scanState = MOVETEXT;
     }
 }
 
-}  // namespace
+static void ScanBraceComment(GameScanState& g, int c) {
+    if (c == '}') {
+        Consume(1);
+        Append(g, "}", 1);
+        scanState = MOVETEXT;
+    } else if (c == '\n' || c == '\r') {
+        int next = Peek(1);
+        Consume(next == (c == '\n' ? '\r' : '\n') ? 2 : 1);
+        Append(g, "\n", 1);
+    } else {
+        AppendRun(g, [](int b) { return b != '}' && b != '\r'; });
+    }
+}
+
+// A variation is kept as comment text, nested ones and their comments too.
+static ScanStatus ScanVariation(GameScanState& g, int c) {
+    if (c == '(') {
+        Consume(1);
+        ++g.variationDepth;
+        Append(g, "(", 1);
+    } else if (c == ')') {
+        Consume(1);
+        --g.variationDepth;
+        Append(g, ")", 1);
+        if (g.variationDepth <= 0) scanState = MOVETEXT;
+    } else if (c == '{' || c == ';') {
+        Consume(1);
+        Append(g, c == '{' ? "{" : ";", 1);
+        if (!AppendVariationComment(g, c)) {
+            EndOpenVariation(g);
+            Report("Error: comment not closed at the end of the input\n");
+            return SCAN_ERROR;
+        }
+    } else if (c == '[') {
+        // Only a tag line starts with "[" and a name: the next game's tags
+        // end a variation left open.
+        if (atLineStart && IsLetter(Peek(1))) {
+            EndOpenVariation(g);
+            return SCAN_GAME_END;
+        }
+        Consume(1);
+        Append(g, "[", 1);
+    } else {
+        AppendRun(g,
+                  [](int b) { return b != '(' && b != ')' && b != '[' && b != '{' && b != ';'; });
+    }
+    return SCAN_ON;
+}
+
+static ScanStatus ScanStep(GameScanState& g, int c) {
+    switch (scanState) {
+        case MOVETEXT:
+            return ScanMovetext(g, c);
+        case TAG_NAME:
+            return ScanTagName(g, c);
+        case TAG_SEPARATOR:
+            return ScanTagSeparator(c);
+        case TAG_VALUE:
+            return ScanTagValue(g, c);
+        case TAG_REST:
+            ScanTagRest(c);
+            return SCAN_ON;
+        case BRACE_COMMENT:
+            ScanBraceComment(g, c);
+            return SCAN_ON;
+        case VARIATION:
+            return ScanVariation(g, c);
+    }
+    return SCAN_ON;
+}
+
+// Reads the game token by token, each acted on by the state it is read in.
+static ScanStatus ScanGame(GameScanState& g) {
+    for (;;) {
+        const int c = Peek(0);
+        if (c < 0) return EndOfInput(g);
+        const ScanStatus status = ScanStep(g, c);
+        if (status != SCAN_ON) return status;
+    }
+}
 
 int ScanPgnGame() {
     GameScanState g = {};
     g.side = WHITE;
-    g.gameResult = 4;
+    g.gameResult = RESULT_UNKNOWN;
     pgnScanFault = PGN_FAULT_NONE;
-    int status = ScanGame(g);
+    const ScanStatus status = ScanGame(g);
     lastGameHadMovetext = g.movetextSeen;
-    if (status == END_AFTER_GAME) return 1;
-    if (status == 1 && pgnScanFault == PGN_FAULT_NONE) pgnScanFault = PGN_FAULT_GAME;
+    if (status == SCAN_INPUT_ENDED) return SCAN_ERROR;
+    if (status == SCAN_ERROR && pgnScanFault == PGN_FAULT_NONE) pgnScanFault = PGN_FAULT_GAME;
     return status;
 }
 
@@ -853,15 +925,11 @@ int ScanNextGame() {
     return PGN_GAME_SKIPPED;
 }
 
-namespace {
-
 // Whether anything but whitespace is left of the scanner's input.
-bool InputLeft() {
+static bool InputLeft() {
     if (scanState == MOVETEXT) SkipRun(IsWhitespace);
     return Peek(0) >= 0;
 }
-
-}  // namespace
 
 // Reads past count games of the scanner's input; returns how many were there.
 static int SkipGames(int count) {

@@ -2,15 +2,17 @@
 
 #include "position/bitboard.h"
 
-namespace {
+// A lone king is driven to the edge and the winning king brought near.
+constexpr int LONE_KING_BONUS = 150;
+// Bishop and knight: the king is driven to a corner the bishop covers.
+constexpr int BISHOP_KNIGHT_MATE_BONUS = 300;
+constexpr int CENTRAL_KING_BONUS = 20;
 
 // Flips a square to the other side of the board (rank r <-> 7 - r), so that the
 // pawn-ending rules can be written for a white pawn only.
-constexpr int FlipRank(int square) { return square ^ 56; }
+static constexpr int FlipRank(int square) { return square ^ 56; }
 
-int MaterialBalance(int side) { return board.material[side] - board.material[side ^ 1]; }
-
-}  // namespace
+static int MaterialBalance(int side) { return board.material[side] - board.material[side ^ 1]; }
 
 int EvaluatePawnEnding(int side) {
     const int strong = board.pieces[WHITE][PAWN] ? WHITE : BLACK;
@@ -26,7 +28,7 @@ int EvaluatePawnEnding(int side) {
     const int kw = strong == WHITE ? weakKing : FlipRank(weakKing);
     const int pr = RankOf(p);
     const int kr = RankOf(ks);
-    const int v = 2 * passedPawnBonus[WHITE][pr] + 100 + 4 * kr;
+    const int v = 2 * passedPawnBonus[WHITE][pr] + pieceValue[PAWN] + 4 * kr;
     const int win = strongToMove ? v : -v;
 
     const Bitboard square = pawnSquareMask[strong][pawn];
@@ -58,13 +60,14 @@ int EvaluatePawnEnding(int side) {
 
 int EvaluateLoneKing(int side, int loser) {
     const int winner = loser ^ 1;
-    if (board.material[winner] == 700 && CountBits(board.pieces[winner][BISHOP]) == 1 &&
+    if (board.material[winner] == pieceValue[BISHOP] + pieceValue[KNIGHT] &&
+        CountBits(board.pieces[winner][BISHOP]) == 1 &&
         CountBits(board.pieces[winner][KNIGHT]) == 1)
         return EvaluateBishopKnightMate(side, loser);
 
     const int loserKing = board.kingSquare[loser];
-    int t =
-        150 - 6 * manhattanDistance[board.kingSquare[winner]][loserKing] - centreTable[loserKing];
+    int t = LONE_KING_BONUS - 6 * manhattanDistance[board.kingSquare[winner]][loserKing] -
+            centreTable[loserKing];
     if (side == loser) t = -t;
     return MaterialBalance(side) + t;
 }
@@ -79,10 +82,10 @@ int EvaluateBishopKnightMate(int side, int loser) {
     // The corner table favours a1 and h8, the corners a dark bishop covers; a
     // light bishop mates in a8 or h1, so the board is turned file-wise for it.
     const int corner = (board.pieces[winner][BISHOP] & LIGHT_SQUARES) ? loserKing ^ 7 : loserKing;
-    int t = 300 - 6 * manhattanDistance[winnerKing][loserKing] - bishopKnightCorner[corner] -
-            centreTable[loserKing] - manhattanDistance[knight][loserKing] -
-            manhattanDistance[bishop][loserKing];
-    if (centreBlock & BitAt(winnerKing)) t += 20;
+    int t = BISHOP_KNIGHT_MATE_BONUS - 6 * manhattanDistance[winnerKing][loserKing] -
+            bishopKnightCorner[corner] - centreTable[loserKing] -
+            manhattanDistance[knight][loserKing] - manhattanDistance[bishop][loserKing];
+    if (centreBlock & BitAt(winnerKing)) t += CENTRAL_KING_BONUS;
     if (side == loser) t = -t;
     return MaterialBalance(side) + t;
 }

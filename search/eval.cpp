@@ -10,8 +10,8 @@
 
 int gamePhase = 1;
 Bitboard pieceSet[2];
-int maxPositionalScore[2] = {150, 150};
-int maxPieceScore[2] = {150, 150};
+int maxPositionalScore[2] = {INITIAL_LAZY_MARGIN, INITIAL_LAZY_MARGIN};
+int maxPieceScore[2] = {INITIAL_LAZY_MARGIN, INITIAL_LAZY_MARGIN};
 // The search driver counts these at every search; until the first search they
 // hold the counts of the initial position.
 int16_t rootPawnCount = 16;
@@ -26,29 +26,30 @@ int32_t pawnHits;
 Bitboard pinnedPieces;
 int rootSide = WHITE;
 
-namespace {
-
 // For every piece left hanging, beyond the opponent's count.
 constexpr int HUNG_PIECE_PENALTY = 20;
 
-Bitboard PiecesOf(int colour) {
+static Bitboard PiecesOf(int colour) {
     const Bitboard* p = board.pieces[colour];
     return p[KNIGHT] | p[BISHOP] | p[ROOK] | p[QUEEN];
 }
 
+// A material lead from which trading down pays.
+constexpr int TRADE_DOWN_LEAD = 200;
+
 // The side ahead is encouraged to trade pieces and keep pawns, the side behind
 // the reverse, counted against the men on the board when the search began.
-int TradeDownBonus(int m) {
+static int TradeDownBonus(int m) {
     const int pawns = CountBits(board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]);
     const int pieces = CountBits(pieceSet[WHITE] | pieceSet[BLACK]);
     const int piecesGone = rootPieceCount - pieces;
     const int pawnsGone = rootPawnCount - pawns;
-    if (m >= 200) return 4 * piecesGone - 8 * pawnsGone;
-    if (m <= -200) return 8 * pawnsGone - 4 * piecesGone;
+    if (m >= TRADE_DOWN_LEAD) return 4 * piecesGone - 8 * pawnsGone;
+    if (m <= -TRADE_DOWN_LEAD) return 8 * pawnsGone - 4 * piecesGone;
     return 0;
 }
 
-bool OppositeBishopsOnly() {
+static bool OppositeBishopsOnly() {
     const Bitboard white = board.pieces[WHITE][BISHOP];
     const Bitboard black = board.pieces[BLACK][BISHOP];
     if (pieceSet[WHITE] != white || pieceSet[BLACK] != black) return false;
@@ -57,12 +58,11 @@ bool OppositeBishopsOnly() {
 }
 
 // Without pawns, a minor piece or any number of knights cannot force mate.
-bool CannotWin(int colour) {
+static bool CannotWin(int colour) {
     if (board.pieces[colour][PAWN]) return false;
-    return board.material[colour] <= 549 || pieceSet[colour] == board.pieces[colour][KNIGHT];
+    return board.material[colour] < pieceValue[ROOK] ||
+           pieceSet[colour] == board.pieces[colour][KNIGHT];
 }
-
-}  // namespace
 
 int EvaluatePosition(int alpha, int beta) {
     const int side = board.sideToMove;
@@ -124,11 +124,9 @@ int EvaluatePosition(int alpha, int beta) {
     return score;
 }
 
-namespace {
 constexpr int FIFTY_MOVE_HALF_MOVES = 100;
 constexpr int TWO_MINORS = 2 * pieceValue[KNIGHT];
 static_assert(pieceValue[KNIGHT] == pieceValue[BISHOP]);
-}  // namespace
 
 bool IsDrawnByRule() {
     const int quiet = historyTop - lastIrreversible;

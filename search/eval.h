@@ -28,8 +28,8 @@
 // Defined in eval.cpp.
 extern int gamePhase;              // 0 (opening, lots of material) .. 8 (bare)
 extern Bitboard pieceSet[2];       // knights, bishops, rooks and queens per colour
-extern int maxPositionalScore[2];  // first lazy margin, reset to 150 per search
-extern int maxPieceScore[2];       // second lazy margin, reset to 150 per search
+extern int maxPositionalScore[2];  // first lazy margin, reset to INITIAL_LAZY_MARGIN per search
+extern int maxPieceScore[2];       // second lazy margin, reset to INITIAL_LAZY_MARGIN per search
 extern int16_t rootPawnCount;      // pawns on the board when the search began
 extern int16_t rootPieceCount;     // all other men then, kings included
 extern Bitboard weakPawns[2];      // backward or isolated, written by PawnTerms
@@ -41,6 +41,9 @@ extern int32_t pawnProbes;
 extern int32_t pawnHits;
 extern Bitboard pinnedPieces;  // FindPinnedPieces, second stage only
 extern int rootSide;           // side to move at the start of the search
+
+// Both lazy margins at the start of every search: they only grow from there.
+constexpr int INITIAL_LAZY_MARGIN = 150;
 
 // Material above which the phase would run below 0 (many promotions) is held
 // at phase 0: every phase-indexed table has entries 0..8 only.

@@ -7,11 +7,16 @@
 #include "search/flags.h"
 #include "search/movepick.h"
 
-namespace {
+// A bishop on a7 or h7 (a2, h2 for Black) shut in by an enemy pawn on b6 or
+// g6 (b3, g3) that it cannot take safely.
+constexpr int TRAPPED_BISHOP_PENALTY = 250;
+// Enemy queen and rook while the engine's king stands on files e-h and the h-file
+// has no pawn.
+constexpr int OPEN_H_FILE_PENALTY = 600;
 
 // How much a piece with attack set a adds: squares near either king count
 // once more, centre squares four times more.
-[[gnu::always_inline]] inline int Mobility(int us, Bitboard a) {
+[[gnu::always_inline]] static inline int Mobility(int us, Bitboard a) {
     return CountBits(a & withinDistance[board.kingSquare[us]][2]) +
            CountBits(a & withinDistance[board.kingSquare[us ^ 1]][2]) + 4 * CountBits(a) +
            4 * CountBits(a & centreBlock);
@@ -20,33 +25,35 @@ namespace {
 // What a slider on q attacks looking through the see-through men of its own
 // colour: its plain set (found by ComputeAttackMaps) unless one of those men
 // stands in it.
-inline Bitboard SliderReach(int us, int q, Bitboard seeThrough) {
+static inline Bitboard SliderReach(int us, int q, Bitboard seeThrough) {
     const Bitboard plain = pieceAttacks[q];
     return (plain & seeThrough) ? XrayPieceAttacks(q, us) : plain;
 }
 
 // An outpost no enemy pawn can ever attack; more when an own pawn holds it.
-int OutpostBonus(int us, int q, int alone, int defended) {
+static int OutpostBonus(int us, int q, int alone, int defended) {
     if (!(outpostSquares[us] & BitAt(q))) return 0;
     if (board.pieces[us ^ 1][PAWN] & adjacentFiles[FileOf(q)] & passedPawnMask[us][q]) return 0;
     return (board.pieces[us][PAWN] & pieceReach[pawnReachKind[us ^ 1]][q]) ? defended : alone;
 }
 
-int CountOf(int us, int piece, Bitboard set) { return CountBits(board.pieces[us][piece] & set); }
+static int CountOf(int us, int piece, Bitboard set) {
+    return CountBits(board.pieces[us][piece] & set);
+}
 
 // Square on the given rank (0..7 counted from us's side) of file f.
-constexpr int RelativeSquare(int us, int file, int rank) {
+static constexpr int RelativeSquare(int us, int file, int rank) {
     return (us == WHITE ? rank : 7 - rank) * 8 + file;
 }
 
-constexpr Bitboard RelativeSquares(int us, std::initializer_list<int> files, int rank) {
+static constexpr Bitboard RelativeSquares(int us, std::initializer_list<int> files, int rank) {
     Bitboard set = 0;
     for (int f : files) set |= BitAt(RelativeSquare(us, f, rank));
     return set;
 }
 
 // Both colours' sets, built by the compiler: index the result with the colour.
-consteval std::array<Bitboard, 2> ForBoth(std::initializer_list<int> files, int rank) {
+static consteval std::array<Bitboard, 2> ForBoth(std::initializer_list<int> files, int rank) {
     return {RelativeSquares(WHITE, files, rank), RelativeSquares(BLACK, files, rank)};
 }
 
@@ -57,8 +64,6 @@ constexpr std::array<int, 64> pawnMovesAllowed = [] {
     for (int sq = 0; sq < 64; ++sq) t[sq] = (sq % 8 <= 1 || sq % 8 >= 6) ? 0 : 1;
     return t;
 }();
-
-}  // namespace
 
 int DevelopmentTerms(int us) {
     int s = -8 * (CountOf(us, KNIGHT, knightStartSquares[us]) +
@@ -92,7 +97,7 @@ int TrappedBishopTerms(int us) {
     for (const auto& [bishop, pawn] : traps[us]) {
         if ((board.pieces[us][BISHOP] & BitAt(bishop)) &&
             (board.pieces[them][PAWN] & BitAt(pawn)) && ExchangeValue(MakeMove(bishop, pawn)) < 0)
-            s -= 250;
+            s -= TRAPPED_BISHOP_PENALTY;
     }
     return s;
 }
@@ -234,11 +239,9 @@ int QueenTerms(int us) {
     return s;
 }
 
-namespace {
-
 // Late in the game the king belongs in the centre and near the pawns, above
 // all in front of White's pawns.
-int EndgameKingScore(int us, int k) {
+static int EndgameKingScore(int us, int k) {
     const int them = us ^ 1;
     int t = centreTable[k] + Mobility(us, pieceReach[KING][k]);
     for (Bitboard set = board.pieces[WHITE][PAWN]; set;) {
@@ -254,7 +257,7 @@ int EndgameKingScore(int us, int k) {
     return t;
 }
 
-int MiddleGameKingScore(int us, int k) {
+static int MiddleGameKingScore(int us, int k) {
     const int them = us ^ 1;
     const int f = FileOf(k);
     const int enemyFile = FileOf(board.kingSquare[them]);
@@ -301,7 +304,7 @@ int MiddleGameKingScore(int us, int k) {
     if (us == computerSide) {
         if (f >= 4 && board.pieces[them][QUEEN] && board.pieces[them][ROOK] &&
             !(allPawns & fileMask[7]))
-            t -= 600;
+            t -= OPEN_H_FILE_PENALTY;
         const Bitboard rooks = board.pieces[us][ROOK];
         if (kingSide && (rooks & (us == WHITE ? cornerMaskWhiteH : cornerMaskBlackH)[7 - f]))
             t -= 10;
@@ -326,8 +329,6 @@ int MiddleGameKingScore(int us, int k) {
 
     return kingSafetyScale[gamePhase] * t / 8;
 }
-
-}  // namespace
 
 int KingTerms(int us) {
     const int k = board.kingSquare[us];

@@ -13,7 +13,7 @@ void ResetSearchForNewGame() {
     gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
     searchTime = 5.0f;
     searchDepth = 0;
-    if (hashSize == 0) CalcHashSize(1024);
+    if (hashSize == 0) CalcHashSize(MIN_HASH_SIZE);
     InstallInterruptHandler();
     searchesSinceBook = 0;
 }

@@ -19,30 +19,26 @@ uint32_t hashHits = 0;
 uint32_t hashStores = 0;
 uint32_t hashOverwrites = 0;
 
-namespace {
-
 // A size asked for beyond this many entries gets MAX_HASH_SIZE.
 constexpr long long MAX_HASH_REQUEST = 1073741823;
 constexpr long long MAX_HASH_SIZE = 67108864;
 
-inline TranspositionEntry* BucketOf(int side) {
+static inline TranspositionEntry* BucketOf(int side) {
     return &transpositionTable[side][uint32_t(hashKey) & uint32_t(hashMask) & ~1u];
 }
 
 // Mate scores count from the node when stored and from the root when read.
-inline int ScoreToTable(int score, int ply) {
+static inline int ScoreToTable(int score, int ply) {
     if (score > MATE_BOUND) return score + ply;
     if (score < -MATE_BOUND) return score - ply;
     return score;
 }
 
-inline int ScoreFromTable(int score, int ply) {
+static inline int ScoreFromTable(int score, int ply) {
     if (score > MATE_BOUND) return score - ply;
     if (score < -MATE_BOUND) return score + ply;
     return score;
 }
-
-}  // namespace
 
 void CalcHashSize(long long n) {
     if (n < MIN_HASH_SIZE) n = MIN_HASH_SIZE;

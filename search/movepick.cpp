@@ -7,8 +7,6 @@
 #include "position/movegen.h"
 #include "search/search.h"
 
-namespace {
-
 constexpr int D5 = 35;
 constexpr int E4 = 28;
 
@@ -16,7 +14,7 @@ constexpr int E4 = 28;
 constexpr bool uncoversLine[7] = {false, true, false, true, true, true, false};
 
 // Next entry each ply's picker will consider.
-MoveListEntry* pickCursor[PLY_ARRAY_SIZE];
+static MoveListEntry* pickCursor[PLY_ARRAY_SIZE];
 
 // Sort bases of the general ordering (SortMoves): the hash move first, then
 // captures and promotions by the material they win, then killers, then the
@@ -38,16 +36,17 @@ constexpr int ROOT_QUIET_BASE = -3000;
 constexpr int EXCHANGE_WEIGHT = 12;
 constexpr int CASTLING_BONUS = 500;
 
-inline Move KeyOf(Move m) { return m & MOVE_KEY_MASK; }
+static inline Move KeyOf(Move m) { return m & MOVE_KEY_MASK; }
 
-inline int ColourOn(int square) {
+static inline int ColourOn(int square) {
     return (board.occupiedBy[WHITE] & squareBit[square]) ? WHITE : BLACK;
 }
 
 // The piece on p (colour side) has just been used against `to`: a queen, or a
 // rook on a rank or file, or a bishop on a diagonal standing next in line
 // behind it now also bears on `to`, and joins the attackers of its colour.
-inline void AddUncoveredAttacker(int p, int to, int side, Bitboard& sideSet, Bitboard& otherSet) {
+static inline void AddUncoveredAttacker(int p, int to, int side, Bitboard& sideSet,
+                                        Bitboard& otherSet) {
     int d = lineDirection[to][p];
     if (d < 0) return;
     Bitboard beyond = rays[p][d] & board.occupied;
@@ -63,7 +62,7 @@ inline void AddUncoveredAttacker(int p, int to, int side, Bitboard& sideSet, Bit
 }
 
 // Removes and returns the least valuable attacker of colour side in set.
-inline int TakeLeastValuable(Bitboard& set, int side) {
+static inline int TakeLeastValuable(Bitboard& set, int side) {
     for (int piece = PAWN; piece <= KING; piece++) {
         Bitboard b = set & board.pieces[side][piece];
         if (b) {
@@ -75,18 +74,16 @@ inline int TakeLeastValuable(Bitboard& set, int side) {
     return -1;  // not reached: set is non-empty and holds only side's pieces
 }
 
-inline bool IsPassedPawnMove(int side, int to) {
+static inline bool IsPassedPawnMove(int side, int to) {
     return (passedPawnMask[side][to] & board.pieces[side ^ 1][PAWN]) == 0;
 }
 
-inline void AppendMove(int ply, Move move) {
+static inline void AppendMove(int ply, Move move) {
     MoveListEntry* end = moveListStart[ply + 1];
     end->move = move;
     end->score = 0;
     moveListStart[ply + 1] = end + 1;
 }
-
-}  // namespace
 
 int CentreGain(Move move) {
     return manhattanDistance[MoveFrom(move)][D5] - manhattanDistance[MoveTo(move)][E4];
@@ -220,6 +217,15 @@ void PickBest(MoveListEntry* entry, int ply) {
     }
 }
 
+// A remembered move (hash move or killer) is offered only when it is
+// playable here; it then joins the list.
+static bool Offer(Move move, int ply, MoveListEntry** out) {
+    if (!IsMoveValid(move)) return false;
+    AppendMove(ply, move);
+    *out = moveListStart[ply + 1] - 1;
+    return true;
+}
+
 bool NextMove(MoveListEntry** out, int ply) {
     int s = board.sideToMove;
     for (;;) {
@@ -227,11 +233,7 @@ bool NextMove(MoveListEntry** out, int ply) {
             case PICK_START:
                 moveListStart[ply + 1] = moveListStart[ply];
                 movePhase[ply] = PICK_CAPTURES;
-                if (hashMove[ply] != 0 && IsMoveValid(hashMove[ply])) {
-                    AppendMove(ply, hashMove[ply]);
-                    *out = moveListStart[ply + 1] - 1;
-                    return true;
-                }
+                if (hashMove[ply] != 0 && Offer(hashMove[ply], ply, out)) return true;
                 break;
 
             case PICK_CAPTURES: {
@@ -259,21 +261,15 @@ bool NextMove(MoveListEntry** out, int ply) {
             case PICK_KILLER1:
                 movePhase[ply] = PICK_KILLER2;
                 if (killer1[ply] != 0 && killer1[ply] != hashMove[ply] &&
-                    IsMoveValid(killer1[ply])) {
-                    AppendMove(ply, killer1[ply]);
-                    *out = moveListStart[ply + 1] - 1;
+                    Offer(killer1[ply], ply, out))
                     return true;
-                }
                 break;
 
             case PICK_KILLER2:
                 movePhase[ply] = PICK_QUIET;
                 if (killer2[ply] != 0 && killer2[ply] != hashMove[ply] &&
-                    IsMoveValid(killer2[ply])) {
-                    AppendMove(ply, killer2[ply]);
-                    *out = moveListStart[ply + 1] - 1;
+                    Offer(killer2[ply], ply, out))
                     return true;
-                }
                 break;
 
             case PICK_QUIET: {

@@ -9,17 +9,15 @@ PawnEntry pawnTable[2][PAWN_TABLE_SIZE];
 
 void ClearPawnTables() { std::memset(pawnTable, 0, sizeof pawnTable); }
 
-namespace {
-
 // The squares from which a pawn of colour c would capture onto s.
-Bitboard PawnAttackersOf(int s, int c, Bitboard pawns) {
+static Bitboard PawnAttackersOf(int s, int c, Bitboard pawns) {
     return pawns & pieceReach[pawnReachKind[c ^ 1]][s];
 }
 
 // With no own pawn beside or behind it on the neighbouring files, a pawn whose
 // next square is held by more enemy pawns than own ones can never be supported
 // on its way.
-bool LacksSupport(int us, int file, int target, Bitboard own, Bitboard enemy) {
+static bool LacksSupport(int us, int file, int target, Bitboard own, Bitboard enemy) {
     const int them = us ^ 1;
     if (own & adjacentFiles[file] & passedPawnMask[them][target]) return false;
     return CountBits(PawnAttackersOf(target, us, own)) <
@@ -28,7 +26,7 @@ bool LacksSupport(int us, int file, int target, Bitboard own, Bitboard enemy) {
 
 // The part of the pawn score that depends only on the pawns, the phase and
 // rootSide; it goes into the pawn table.
-int StructureScore(int us, Bitboard& passed, Bitboard& weak) {
+static int StructureScore(int us, Bitboard& passed, Bitboard& weak) {
     const int them = us ^ 1;
     const Bitboard own = board.pieces[us][PAWN];
     const Bitboard enemy = board.pieces[them][PAWN];
@@ -91,7 +89,7 @@ int StructureScore(int us, Bitboard& passed, Bitboard& weak) {
 
 // A pawn on f6 (c6) beside a king on g7 (b7) with a queen to land on the
 // hole is a mating net.
-int QueenSupportScore(int us) {
+static int QueenSupportScore(int us) {
     if (!board.pieces[us][QUEEN]) return 0;
     const int king = board.kingSquare[us ^ 1];
     const bool wingRanks = us == WHITE ? RankOf(king) >= 6 : RankOf(king) <= 1;
@@ -110,13 +108,13 @@ int QueenSupportScore(int us) {
 
 // Two connected passed pawns on the sixth (third) rank beat a lone rook or
 // knight unless the enemy king stands in front of them.
-int ConnectedPassersScore(int us) {
+static int ConnectedPassersScore(int us) {
     const int them = us ^ 1;
     const Bitboard advanced = passedPawns[us] & advancedRanks[us];
     if (!advanced) return 0;
     const int pieces = board.pieceMaterial[them];
-    const bool loneRook = pieces == 550;
-    const bool loneKnight = pieces == 350 && board.pieces[them][KNIGHT];
+    const bool loneRook = pieces == pieceValue[ROOK];
+    const bool loneKnight = pieces == pieceValue[KNIGHT] && board.pieces[them][KNIGHT];
     if (!loneRook && !loneKnight) return 0;
 
     const int king = board.kingSquare[them];
@@ -131,7 +129,7 @@ int ConnectedPassersScore(int us) {
     return s;
 }
 
-int BlockedCentreScore(int us) {
+static int BlockedCentreScore(int us) {
     const Bitboard own = board.pieces[us][PAWN];
     const int back = us == WHITE ? 1 : 6;
     const int next = us == WHITE ? 2 : 5;
@@ -142,7 +140,7 @@ int BlockedCentreScore(int us) {
 }
 
 // Against a bare king a passed pawn the king cannot catch will queen.
-int UnstoppableScore(int us) {
+static int UnstoppableScore(int us) {
     const int them = us ^ 1;
     if (board.pieceMaterial[them] != 0) return 0;
     const int king = board.kingSquare[them];
@@ -157,7 +155,7 @@ int UnstoppableScore(int us) {
 
 // With the kings on different wings late in the game, pawns near the enemy
 // king are worth pushing.
-int DistantKingsScore(int us) {
+static int DistantKingsScore(int us) {
     const int them = us ^ 1;
     const int king = board.kingSquare[them];
     const int gap = FileOf(board.kingSquare[us]) - FileOf(king);
@@ -172,8 +170,6 @@ int DistantKingsScore(int us) {
     }
     return s;
 }
-
-}  // namespace
 
 int PawnTerms(int us) {
     if (!board.pieces[us][PAWN]) {

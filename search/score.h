@@ -14,15 +14,15 @@ constexpr int NO_ROOT_SCORE = -32768;     // rootBestScore before the first root
 constexpr int MATE_BOUND = 32512;         // window bound beyond which scores are mates
 constexpr int DRAW_SCORE = 0;
 
-// The score of the side to move at some node when the side to move at ply is mated.
+// The score of a side mated at ply, to that side.
 constexpr int MatedIn(int ply) { return ply + MATED_SCORE; }
-// The score of the side that mates the side to move at ply.
+// The score of the side that mates the side to move at ply, to the mating side.
 constexpr int MateIn(int ply) { return MATE_SCORE - ply; }
 
 constexpr bool IsMateScore(int score) { return score > MATE_BOUND || score < -MATE_BOUND; }
 
 // The ply, counted from the root at ply 1, where a mate score's mate falls.
-constexpr int MatePly(int score) { return MATE_SCORE - (score < 0 ? -score : score); }
+constexpr int MateDistance(int score) { return MATE_SCORE - (score < 0 ? -score : score); }
 
 // A mate score in whole moves for the side it favours: positive when the side
 // to move mates, negative when it is mated.

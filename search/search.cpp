@@ -46,10 +46,8 @@ uint32_t kingThreatExtensions = 0;
 int32_t selectiveDepth = 0;
 int32_t rootMoveIndex = 0;
 
-namespace {
-
 // Node count at the last look at the host's input.
-uint32_t lastInputCheck = 0;
+static uint32_t lastInputCheck = 0;
 
 // Nodes between two looks at the clock.
 constexpr uint32_t CLOCK_CHECK_NODES = 1024;
@@ -57,13 +55,15 @@ constexpr uint32_t CLOCK_CHECK_NODES = 1024;
 // iteration still earns time to find a better one.
 constexpr int FAIL_LOW_MARGIN = 25;
 
-inline int MaterialBalance(int side) { return board.material[side] - board.material[side ^ 1]; }
+static inline int MaterialBalance(int side) {
+    return board.material[side] - board.material[side ^ 1];
+}
 
-inline int ListLength(int ply) { return int(moveListStart[ply + 1] - moveListStart[ply]); }
+static inline int ListLength(int ply) { return int(moveListStart[ply + 1] - moveListStart[ply]); }
 
 // A node that could not make a move, generate a list or index its per-ply
 // state without passing a fixed limit is scored where it stands.
-inline bool NoRoomBelow(int ply) {
+static inline bool NoRoomBelow(int ply) {
     return ply >= MAX_PLY || historyTop + 1 >= HISTORY_SIZE ||
            moveListStart[ply] > moveStack + (MOVE_STACK_SIZE - MOVE_LIST_RESERVE);
 }
@@ -72,7 +72,7 @@ inline bool NoRoomBelow(int ply) {
 // OrderCaptures, without recomputing what the score already tells: an entry
 // whose victim is worth no more than the mover carries its exchange value,
 // and a plain capture of a bigger piece never loses material.
-inline bool ExchangeBelow(const MoveListEntry* e, int delta) {
+static inline bool ExchangeBelow(const MoveListEntry* e, int delta) {
     Move m = e->move;
     if (pieceValue[pieceOn[MoveTo(m)]] <= pieceValue[pieceOn[MoveFrom(m)]]) return e->score < delta;
     if (delta <= 0 && !MovePromotion(m)) return false;
@@ -83,7 +83,7 @@ inline bool ExchangeBelow(const MoveListEntry* e, int delta) {
 // check, a king move (castling too), an en-passant capture or a man leaving a
 // line through its own king can change what bears on that king; every other
 // move is answered without the attack test.
-inline bool LeftInCheck(int s, Move m, bool wasInCheck) {
+static inline bool LeftInCheck(int s, Move m, bool wasInCheck) {
     const int k = board.kingSquare[s];
     if (!wasInCheck && MoveTo(m) != k && !(m & MOVE_EN_PASSANT) &&
         lineDirection[k][MoveFrom(m)] < 0)
@@ -91,14 +91,14 @@ inline bool LeftInCheck(int s, Move m, bool wasInCheck) {
     return InCheck(s) != 0;
 }
 
-inline bool StopRequested() { return TestEngineFlag(STOP_SEARCH); }
+static inline bool StopRequested() { return TestEngineFlag(STOP_SEARCH); }
 
 // Rewards grow with every cut-off of a long search; once one passes this
 // bound every score is halved, which keeps their order and keeps the sums in
 // the move picker far from overflowing.
 constexpr int32_t HISTORY_SCORE_LIMIT = 1 << 28;
 
-inline void RewardHistory(int side, Move move, int depth) {
+static inline void RewardHistory(int side, Move move, int depth) {
     int32_t& score = historyScore[side][move & FROM_TO_MASK];
     score += depth * depth;
     if (score > HISTORY_SCORE_LIMIT)
@@ -108,9 +108,7 @@ inline void RewardHistory(int side, Move move, int depth) {
 
 // A stopped search hands the root's own score back up, so the aborted
 // subtree cannot change the root's choice.
-inline int AbortScore(int ply) { return (ply & 1) ? rootBestScore : -rootBestScore; }
-
-}  // namespace
+static inline int AbortScore(int ply) { return (ply & 1) ? rootBestScore : -rootBestScore; }
 
 void ClearSearchStatistics() {
     nodeCount = 0;
@@ -152,10 +150,8 @@ void TimeCheck() {
     }
 }
 
-namespace {
-
-// A node whose side to move has this much less than beta, or more, in
-// material still tries the null move.
+// The null move is tried only when the side to move's material lies less
+// than this below beta, or above it.
 constexpr int NULL_MOVE_MATERIAL_MARGIN = 100;
 // Below this much piece material zugzwang is too likely for the null move.
 constexpr int NULL_MOVE_MIN_PIECE_MATERIAL = 350;
@@ -172,9 +168,13 @@ constexpr int RAZOR_MARGIN = 1100;             // depth 3: searched as depth 2
 constexpr int EXTENDED_FUTILITY_MARGIN = 550;  // depth 2
 constexpr int FUTILITY_MARGIN = 300;           // depth 1
 constexpr int RAZOR_DEPTH = 3;
+constexpr int PRE_FRONTIER_DEPTH = 2;
+constexpr int FRONTIER_DEPTH = 1;
 
 // Quiescence: a capture that cannot bring the score this near alpha is skipped.
 constexpr int DELTA_MARGIN = 150;
+
+namespace {
 
 // What one AlphaBeta node works with while it runs.
 struct Node {
@@ -196,26 +196,28 @@ struct Futility {
     int margin;
 };
 
+}  // namespace
+
 // The kind expected of a node's first child: a principal-variation node's
 // first child is one too; below that cut and all nodes alternate.
-constexpr NodeKind FirstChildKind(NodeKind kind) {
+static constexpr NodeKind FirstChildKind(NodeKind kind) {
     return kind == PV_NODE ? PV_NODE : (kind == CUT_NODE ? ALL_NODE : CUT_NODE);
 }
 
 // The kind of the null-window search of a later child: off the principal
 // variation it is expected to cut.
-constexpr NodeKind LaterChildKind(NodeKind kind) {
+static constexpr NodeKind LaterChildKind(NodeKind kind) {
     return kind == PV_NODE ? CUT_NODE : FirstChildKind(kind);
 }
 
-inline void Extend(Node& n, uint32_t& counter) {
+static inline void Extend(Node& n, uint32_t& counter) {
     counter++;
     n.depth++;
     n.extended = true;
 }
 
 // A pawn of side that has just reached its sixth or seventh rank.
-inline bool PawnNearPromotion(int side, int square) {
+static inline bool PawnNearPromotion(int side, int square) {
     if (pieceOn[square] != PAWN) return false;
     const int rank = RankOf(square);
     return side == WHITE ? (rank == 5 || rank == 6) : (rank == 2 || rank == 1);
@@ -223,7 +225,7 @@ inline bool PawnNearPromotion(int side, int square) {
 
 // In check the evasions are generated at once: one alone is forced and
 // extends the node. False when there is none: the side to move is mated.
-bool GenerateEvasions(Node& n) {
+static bool GenerateEvasions(Node& n) {
     moveListStart[n.ply + 1] = moveListStart[n.ply];
     inCheck[n.ply] = int16_t(InCheck(n.side));
     if (!inCheck[n.ply]) return true;
@@ -236,7 +238,7 @@ bool GenerateEvasions(Node& n) {
 
 // Extensions: the first that applies, then the horizon extension for a
 // check answered by a piece left undefended.
-void ExtendNode(Node& n) {
+static void ExtendNode(Node& n) {
     const int ply = n.ply;
     const int s = n.side;
     const int x = s ^ 1;
@@ -274,7 +276,7 @@ void ExtendNode(Node& n) {
 
 // Narrows the window by what the transposition table holds. True and *score
 // when the stored result settles the node.
-bool ProbeTable(Node& n, int* score) {
+static bool ProbeTable(Node& n, int* score) {
     hashMove[n.ply] = 0;
     if (!TestEngineFlag(USE_HASH)) return false;
     int stored;
@@ -303,7 +305,7 @@ bool ProbeTable(Node& n, int* score) {
     return n.alpha >= n.beta;
 }
 
-bool NullMoveWorthTrying(const Node& n) {
+static bool NullMoveWorthTrying(const Node& n) {
     return TestEngineFlag(USE_NULL) && n.last != MOVE_NULL && n.kind != PV_NODE && n.depth > 1 &&
            !inCheck[n.ply] && n.beta < MaterialBalance(n.side) + NULL_MOVE_MATERIAL_MARGIN &&
            n.nullAllowed && n.beta > MatedIn(n.ply + 2) &&
@@ -313,7 +315,7 @@ bool NullMoveWorthTrying(const Node& n) {
 // Passes the move: if the opponent still cannot reach beta, neither could a
 // real move. True and *score on such a cut-off; a pass that loses at once
 // although we are ahead is a mate threat and extends the node.
-bool NullMoveCutoff(Node& n, int* score) {
+static bool NullMoveCutoff(Node& n, int* score) {
     if (!NullMoveWorthTrying(n)) return false;
     DoNullMove(n.side);
     const int v =
@@ -333,29 +335,29 @@ bool NullMoveCutoff(Node& n, int* score) {
 // Near the leaves of a node off the principal variation, quiet moves that
 // leave material far below alpha are skipped; far enough below, depth 3 is
 // searched as depth 2 first.
-Futility SetUpFutility(Node& n) {
+static Futility SetUpFutility(Node& n) {
     const int material = MaterialBalance(n.side);
     const int positional = maxPositionalScore[n.side];
     const bool prunable = !n.extended && n.kind != PV_NODE;
     if (prunable && n.depth == RAZOR_DEPTH &&
         n.alpha >= material + std::max(positional, RAZOR_MARGIN))
-        n.depth = 2;
-    if (prunable && n.depth == 2) {
+        n.depth = PRE_FRONTIER_DEPTH;
+    if (prunable && n.depth == PRE_FRONTIER_DEPTH) {
         const int margin = std::max(positional, EXTENDED_FUTILITY_MARGIN);
         return {n.alpha >= material + margin, margin};
     }
     const int margin = std::max(positional, FUTILITY_MARGIN);
-    return {n.depth == 1 && n.kind != PV_NODE && n.alpha >= material + margin, margin};
+    return {n.depth == FRONTIER_DEPTH && n.kind != PV_NODE && n.alpha >= material + margin, margin};
 }
 
-inline bool NextCandidate(const Node& n, MoveListEntry** e) {
+static inline bool NextCandidate(const Node& n, MoveListEntry** e) {
     return inCheck[n.ply] ? NextEvasion(e, n.ply) : NextMove(e, n.ply);
 }
 
 // Is the move just made futile: material after it still short of bound by
 // the margin (before the first search, strictly short), and no check or
 // queen threat given?
-bool IsFutile(const Node& n, const Futility& futility, int bound, bool searchedOne) {
+static bool IsFutile(const Node& n, const Futility& futility, int bound, bool searchedOne) {
     if (!futility.active) return false;
     const int x = n.side ^ 1;
     const int shortfall = bound - (MaterialBalance(n.side) + futility.margin);
@@ -366,8 +368,8 @@ bool IsFutile(const Node& n, const Futility& futility, int bound, bool searchedO
 // Makes the next legal move that is not futile; sets *legalSeen when a legal
 // move turns up. A futile move pruned before any move was searched still
 // counts as a node.
-bool MakeNextMove(const Node& n, const Futility& futility, int bound, bool searchedOne,
-                  MoveListEntry** e, bool* legalSeen) {
+static bool MakeNextMove(const Node& n, const Futility& futility, int bound, bool searchedOne,
+                         MoveListEntry** e, bool* legalSeen) {
     const int s = n.side;
     const int x = s ^ 1;
     while (NextCandidate(n, e)) {
@@ -395,7 +397,7 @@ bool MakeNextMove(const Node& n, const Futility& futility, int bound, bool searc
 // A later move: a null window around a first, then the full window when it
 // may be better. In a principal-variation node a child refuted only by a
 // null move is looked at again with the window open upward.
-int SearchLaterMove(const Node& n, int a, int best) {
+static int SearchLaterMove(const Node& n, int a, int best) {
     const int depth = n.depth - 1;
     const int ply = n.ply + 1;
     const NodeKind kind = LaterChildKind(n.kind);
@@ -412,10 +414,10 @@ int SearchLaterMove(const Node& n, int a, int best) {
 
 // Remembers the result; the move that raised alpha earns history and, when
 // quiet, a killer slot.
-void RememberResult(const Node& n, int alphaIn, int best, Move bestMove) {
+static void RememberResult(const Node& n, int best, Move bestMove) {
     if (TestEngineFlag(USE_HASH) && !StopRequested())
-        StoreTransposition(n.side, n.depth, n.ply, alphaIn, n.beta, best, bestMove);
-    if (best <= alphaIn) return;
+        StoreTransposition(n.side, n.depth, n.ply, n.alpha, n.beta, best, bestMove);
+    if (best <= n.alpha) return;
     RewardHistory(n.side, bestMove, n.depth);
     if (bestMove & MOVE_CAPTURE_OR_PROMOTION) return;
     const Move key = bestMove & MOVE_KEY_MASK;
@@ -427,7 +429,7 @@ void RememberResult(const Node& n, int alphaIn, int best, Move bestMove) {
 
 // The moves of a node: the first with the full window, the others through
 // SearchLaterMove, until one reaches beta.
-int SearchMoves(Node& n) {
+static int SearchMoves(Node& n) {
     const int x = n.side ^ 1;
     if (inCheck[n.ply] && ListLength(n.ply) > 1) SortMoves(n.ply);
     movePhase[n.ply] = PICK_START;
@@ -451,16 +453,14 @@ int SearchMoves(Node& n) {
         }
         if (StopRequested()) return AbortScore(n.ply);
         TimeCheck();
-        if (best == MateIn(n.ply + 1)) break;
+        if (best == MateIn(n.ply + 1)) break;  // mate with this move: nothing is better
         if (!MakeNextMove(n, futility, a, true, &e, &legalSeen)) break;
         if (best > a) a = best;
         v = SearchLaterMove(n, a, best);
     }
-    RememberResult(n, n.alpha, best, bestMove);
+    RememberResult(n, best, bestMove);
     return best;
 }
-
-}  // namespace
 
 int AlphaBeta(int ply, int depth, int alpha, int beta, NodeKind kind) {
     const int s = board.sideToMove;
@@ -474,12 +474,18 @@ int AlphaBeta(int ply, int depth, int alpha, int beta, NodeKind kind) {
     }
     if (NoRoomBelow(ply)) return EvaluatePosition(alpha, beta);
 
-    Node n{ply,   depth, alpha,
-           beta,  kind,  s,
-           false, true,  historyTop >= 0 ? gameHistory[historyTop].move : Move(0)};
+    Node n{.ply = ply,
+           .depth = depth,
+           .alpha = alpha,
+           .beta = beta,
+           .kind = kind,
+           .side = s,
+           .extended = false,
+           .nullAllowed = true,
+           .last = historyTop >= 0 ? gameHistory[historyTop].move : Move(0)};
     if (!GenerateEvasions(n)) return MatedIn(ply);
 
-    // The root already mates sooner than any line through here could.
+    // The root already has a mate no line through here can beat.
     if (rootBestScore > MateIn(ply + 3)) return MaterialBalance(s);
 
     ExtendNode(n);
@@ -551,22 +557,18 @@ int QuiescenceSearch(int ply, int alpha, int beta) {
     return best;
 }
 
-namespace {
-
 // Searches with some output are long enough to show progress from the start;
 // a test-suite solve shows it only once it has run this many nodes.
 constexpr uint32_t SOLVE_PROGRESS_NODES = 500000;
 
 // The progress line: iteration, place of the root move and the move itself.
-void ShowRootMove(const MoveListEntry* e, int index, int rootMoves) {
+static void ShowRootMove(const MoveListEntry* e, int index, int rootMoves) {
     if (TestEngineFlag(XBOARD) || !TestEngineFlag(POST)) return;
     if (nodeCount < SOLVE_PROGRESS_NODES && TestEngineFlag(SOLVE)) return;
     std::printf("\r%2d.         %2d/%2d%10s    ", iterationDepth, index + 1, rootMoves,
                 MoveToSan(e->move, 1));
     std::fflush(stdout);
 }
-
-}  // namespace
 
 int SearchRootMoves(int depth, int alpha, int beta) {
     const int s = board.sideToMove;

@@ -105,7 +105,7 @@ TEST_F(GoldenTest, StatusPanelWithMovesAndMessage) {
 TEST_F(GoldenTest, CheckHintsAndBothSquaresOfTheLastMove) {
     WriteTextFile("kestrel.cfg", "chess_game_mode=1\n");
     StartGame();
-    // 1. e4 d5 2. Bb5+: black is in check; the c7 pawn picked can block on
+    // After 1. e4 d5 2. Bb5+ black is in check; the c7 pawn picked can block on
     // c6 (a dot) and nowhere else.
     Play("e2e4");
     Play("d7d5");

@@ -284,12 +284,12 @@ TEST_F(PgnScanTest, AFileWithoutAGameLeavesTheGameInMemoryAsItWas) {
 }
 
 TEST(StrongPlayers, SurnamesMatchAsSubstringsInExactCase) {
-    EXPECT_EQ(IsStrongPlayer("Kasparov, Garry"), 1);
-    EXPECT_EQ(IsStrongPlayer("De Firmian, Nick"), 1);
-    EXPECT_EQ(IsStrongPlayer("Tal, M."), 1);
-    EXPECT_EQ(IsStrongPlayer("kasparov, garry"), 0);
-    EXPECT_EQ(IsStrongPlayer("Nobody, Jane"), 0);
-    EXPECT_EQ(IsStrongPlayer(""), 0);
+    EXPECT_TRUE(IsStrongPlayer("Kasparov, Garry"));
+    EXPECT_TRUE(IsStrongPlayer("De Firmian, Nick"));
+    EXPECT_TRUE(IsStrongPlayer("Tal, M."));
+    EXPECT_FALSE(IsStrongPlayer("kasparov, garry"));
+    EXPECT_FALSE(IsStrongPlayer("Nobody, Jane"));
+    EXPECT_FALSE(IsStrongPlayer(""));
 }
 
 }  // namespace

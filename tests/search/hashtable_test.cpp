@@ -72,6 +72,39 @@ TEST_F(TranspositionTest, MateScoresAreStoredRelativeToTheNode) {
     EXPECT_EQ(Bucket(WHITE)->score, 32512);
 }
 
+// The score helpers name the same plies the search counts: a mated side
+// scores MatedIn(its ply), and the mate's distance and moves read back from
+// either side's score.
+TEST_F(TranspositionTest, MateScoreHelpersMatchTheSearch) {
+    struct Case {
+        int score;
+        int distance;  // ply of the mated side, the root at ply 1
+        int moves;     // for the side to move at the root; negative when mated
+    };
+    const Case cases[] = {
+        {MateIn(2), 2, 1},   {MateIn(6), 6, 3},   {MateIn(65), 65, 32},
+        {MatedIn(1), 1, 0},  {MatedIn(3), 3, -1}, {MatedIn(6), 6, -3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(IsMateScore(c.score)) << c.score;
+        EXPECT_EQ(MateDistance(c.score), c.distance) << c.score;
+        EXPECT_EQ(MateInMoves(c.score), c.moves) << c.score;
+        EXPECT_EQ(-MatedIn(c.distance), MateIn(c.distance));
+    }
+    EXPECT_FALSE(IsMateScore(MATE_BOUND));
+    EXPECT_FALSE(IsMateScore(-MATE_BOUND));
+    EXPECT_LT(MateIn(MAX_PLY + 1), INFINITE_SCORE + 1);
+
+    // Black to move is mated (back-rank mate): both searches say so at any ply.
+    Position("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
+    for (MoveListEntry*& start : moveListStart) start = moveStack;
+    rootBestScore = NO_ROOT_SCORE;
+    for (int ply : {2, 5}) {
+        EXPECT_EQ(AlphaBeta(ply, 3, -INFINITE_SCORE, INFINITE_SCORE, PV_NODE), MatedIn(ply));
+        EXPECT_EQ(QuiescenceSearch(ply, -INFINITE_SCORE, INFINITE_SCORE), MatedIn(ply));
+    }
+}
+
 TEST_F(TranspositionTest, ProbeCodes) {
     int score;
     Move move;
@@ -128,15 +161,15 @@ TEST_F(TranspositionTest, PrincipalVariationLookupMatchesScoreByParity) {
     // At odd plies the stored score equals the root score, at even plies its negation.
     StoreTransposition(WHITE, 4, 3, -100, 100, 20, M("e2e4"));
     Move move = 0;
-    EXPECT_EQ(TablePVMove(WHITE, 3, 20, &move), 1);
+    EXPECT_TRUE(TablePVMove(WHITE, 3, 20, &move));
     EXPECT_EQ(move, M("e2e4"));
-    EXPECT_EQ(TablePVMove(WHITE, 3, -20, &move), 0);
-    EXPECT_EQ(TablePVMove(WHITE, 2, -20, &move), 1);
-    EXPECT_EQ(TablePVMove(WHITE, 2, 20, &move), 0);
+    EXPECT_FALSE(TablePVMove(WHITE, 3, -20, &move));
+    EXPECT_TRUE(TablePVMove(WHITE, 2, -20, &move));
+    EXPECT_FALSE(TablePVMove(WHITE, 2, 20, &move));
     // Mate scores are compared as read back at that ply.
     ClearTransposition();
     StoreTransposition(WHITE, 4, 3, -100, 100, 32760, M("e2e4"));
-    EXPECT_EQ(TablePVMove(WHITE, 3, 32760, &move), 1);
+    EXPECT_TRUE(TablePVMove(WHITE, 3, 32760, &move));
 }
 
 TEST_F(TranspositionTest, ClearingEmptiesBothTables) {
