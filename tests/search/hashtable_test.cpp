@@ -82,8 +82,8 @@ TEST_F(TranspositionTest, MateScoreHelpersMatchTheSearch) {
         int moves;     // for the side to move at the root; negative when mated
     };
     const Case cases[] = {
-        {MateIn(2), 2, 1},   {MateIn(6), 6, 3},   {MateIn(65), 65, 32},
-        {MatedIn(1), 1, 0},  {MatedIn(3), 3, -1}, {MatedIn(6), 6, -3},
+        {MateIn(2), 2, 1},  {MateIn(6), 6, 3},   {MateIn(65), 65, 32},
+        {MatedIn(1), 1, 0}, {MatedIn(3), 3, -1}, {MatedIn(6), 6, -3},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(IsMateScore(c.score)) << c.score;
