@@ -39,23 +39,23 @@ int EvaluatePawnEnding(int side) {
     }
 
     const int file = FileOf(p);
-    if (file == 0 || file == 7) return 0;
+    if (file == 0 || file == 7) return DRAW_SCORE;
     const int fileGap = FileOf(ks) - file;
-    if (fileGap < -1 || fileGap > 1) return 0;
+    if (fileGap < -1 || fileGap > 1) return DRAW_SCORE;
 
     if (kr == pr + 2) return win;
     if (kr == pr + 1) {
         if (kr == 5) return win;
-        if (ks < 40) return (kw == ks + 16 && strongToMove) ? 0 : win;
+        if (ks < 40) return (kw == ks + 16 && strongToMove) ? DRAW_SCORE : win;
     } else if (kr == pr) {
         const int d = RankOf(kw) - kr;
         if (strongToMove && (d < 2 || d > 4)) return v;
         if (!strongToMove && (d < 1 || d > 5)) return -v;
-        if (kr == 5) return (strongToMove && kw != ks + 16) ? v : 0;
+        if (kr == 5) return (strongToMove && kw != ks + 16) ? v : DRAW_SCORE;
     }
 
     if (pr == 6 && kr == 5 && strongToMove && (kw != p + 8 || kw == ks + 16)) return v;
-    return 0;
+    return DRAW_SCORE;
 }
 
 int EvaluateLoneKing(int side, int loser) {

@@ -119,8 +119,8 @@ int EvaluatePosition(int alpha, int beta) {
 
     score += TradeDownBonus(m);
     if (gamePhase > 5 && OppositeBishopsOnly()) score /= 2;
-    if (score > 0 && CannotWin(side)) score = 0;
-    if (score < 0 && CannotWin(xside)) score = 0;
+    if (score > 0 && CannotWin(side)) score = DRAW_SCORE;
+    if (score < 0 && CannotWin(xside)) score = DRAW_SCORE;
     return score;
 }
 
