@@ -16,7 +16,7 @@ TEST_F(TimeControlTest, AllocationFigures) {
         float expected;
         const char* what;
     };
-    const float base = (300.0f - 2.0f) / 40.0f * 95.0f / 100.0f;  // 7.0775 seconds a move
+    const float base = (300.0f - 2.0f) / 40.0f * 95.0f / 100.0f;  // that is 7.0775 s
     const Case cases[] = {
         {40, 300, 0, 0, 4, base, "40 moves in 5 minutes"},
         {40, 300, 0, 0, 3, base * 1.5f, "just out of the book"},
