@@ -16,7 +16,7 @@ void CmdIgnore() {}
 
 void CmdActivate() {
     ClearEngineFlag(STOP_SEARCH);
-    ClearEngineFlag(GAME_OVER);
+    ReopenGame();
 }
 
 void CmdManual() { SetEngineFlag(MANUAL); }

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -17,11 +16,13 @@
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/notation.h"
+#include "position/rules.h"
 #include "position/tables.h"
 #include "search/driver.h"
 #include "search/flags.h"
 #include "search/hooks.h"
 #include "search/search.h"
+#include "search/timecontrol.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ namespace {
 enum Interrupt { INTERRUPT_NONE, INTERRUPT_MOVE_NOW, INTERRUPT_ABANDON };
 Interrupt interrupt = INTERRUPT_NONE;
 bool searching = false;
-std::chrono::steady_clock::time_point searchStart;
 // Analysis is to (re)start from the current position.
 bool analysisDue = false;
 // Half-move at which the engine last offered a draw.
@@ -57,12 +57,36 @@ bool IsInterruptingCommand(const char* word) {
     return false;
 }
 
-long CentisecondsSinceSearchStart() {
-    return long(std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - searchStart)
-                    .count() /
-                10);
+long CentisecondsSinceSearchStart() { return long(ElapsedSeconds(searchStartTime) * 100); }
+
+// Thinking scores in xboard's units: mates as 100000 + moves.
+int XboardScore(int score) {
+    if (score > MATE_BOUND) return 100000 + MateMoves(score);
+    if (score < -MATE_BOUND) return -100000 - MateMoves(score);
+    return score;
 }
+
+}  // namespace
+
+void ConsoleThinking(const ThinkingLine& line) {
+    bool xboard = TestEngineFlag(XBOARD);
+    FILE* log = engineOutput != nullptr && engineOutput != stdout ? engineOutput : nullptr;
+    if (xboard) {
+        long centiseconds = searching ? long(line.seconds * 100) : long(int(line.seconds)) * 100L;
+        std::printf("%d %d %ld %lu", line.depth, XboardScore(line.score), centiseconds, line.nodes);
+    } else {
+        std::printf("\r");
+        WriteThinkingHeader(stdout, line);
+    }
+    if (log) WriteThinkingHeader(log, line);
+    // An interface reads one line per thinking line: wrap only for people.
+    WriteThinkingVariation(stdout, line, !xboard);
+    if (log) WriteThinkingVariation(log, line, !xboard);
+    std::fflush(stdout);
+    if (log) std::fflush(log);
+}
+
+namespace {
 
 // The status line of xboard's "." in analysis: time, nodes, depth, root
 // moves left and in all, and the root move being searched.
@@ -116,69 +140,10 @@ int GamePoll() {
     return 0;
 }
 
-constexpr Bitboard LightSquares() {
-    Bitboard set = 0;
-    for (int s = 0; s < 64; ++s)
-        if ((FileOf(s) + RankOf(s)) % 2) set |= Bitboard(1) << (63 - s);
-    return set;
-}
-
-// No sequence of legal moves can mate: bare kings, one minor piece, or
-// bishops all on squares of one colour.
-bool InsufficientMaterial() {
-    const Bitboard* w = board.pieces[WHITE];
-    const Bitboard* b = board.pieces[BLACK];
-    if (w[PAWN] | b[PAWN] | w[ROOK] | b[ROOK] | w[QUEEN] | b[QUEEN]) return false;
-    Bitboard knights = w[KNIGHT] | b[KNIGHT];
-    Bitboard bishops = w[BISHOP] | b[BISHOP];
-    if (CountBits(knights | bishops) <= 1) return true;
-    constexpr Bitboard light = LightSquares();
-    return !knights && (!(bishops & light) || !(bishops & ~light));
-}
-
-// Half-moves since the last capture, pawn move or castling. lastIrreversible
-// is 0 both after a reset and after an irreversible first move: the first
-// entry of the history tells which.
-int ReversibleHalfMoves() {
-    int count = historyTop - lastIrreversible;
-    if (lastIrreversible == 0 && historyTop >= 0) {
-        const HistoryEntry& first = gameHistory[0];
-        uint64_t pawnsAfter = historyTop > 0 ? gameHistory[1].pawnHashKey : pawnHashKey;
-        bool irreversible = (first.move & (MOVE_CAPTURED_MASK | MOVE_EN_PASSANT | MOVE_CASTLE)) ||
-                            first.pawnHashKey != pawnsAfter;
-        if (!irreversible) ++count;
-    }
-    return count;
-}
-
-bool StartsWith(const char* text, const char* prefix) {
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
-// A thinking line of the driver: depth, marker, score (or mate distance),
-// whole seconds and nodes. The score comes back in the interface's units,
-// mates as 100000 + moves.
-bool ReadThinkingLine(const char* text, int* depth, int* score, int* seconds,
-                      unsigned long* nodes) {
-    char marker = 0;
-    int value = 0;
-    if (std::sscanf(text, "%d%c Mat%d %d %lu", depth, &marker, &value, seconds, nodes) == 5) {
-        *score = 100000 + value;
-    } else if (std::sscanf(text, "%d%c -Mat%d %d %lu", depth, &marker, &value, seconds, nodes) ==
-               5) {
-        *score = -100000 - value;
-    } else if (std::sscanf(text, "%d%c %d %d %lu", depth, &marker, &value, seconds, nodes) == 5) {
-        *score = value;
-    } else {
-        return false;
-    }
-    return std::strchr(".&+-", marker) != nullptr && marker != 0;
-}
-
-void ReportResult(int end) {
+void ReportResult(GameEnd end) {
     std::printf("%s\n", ResultText(end));
     std::fflush(stdout);
-    SetEngineFlag(GAME_OVER);
+    DeclareGameOver();
     ClearEngineFlag(MOVE_REQUESTED);
 }
 
@@ -192,21 +157,21 @@ void OfferDraw() {
 void AfterPlayerMove() {
     // In force mode the interface plays both sides and knows the rules itself.
     if (TestEngineFlag(XBOARD) && TestEngineFlag(MANUAL)) return;
-    int end = ChessRulesEnd();
+    GameEnd end = ChessRulesEnd();
     bool engineAnswers = !TestEngineFlag(MANUAL) && !TestEngineFlag(GAME_OVER);
     if (!TestEngineFlag(XBOARD) && (!engineAnswers || end != END_NONE)) DisplayBoard();
     if (end != END_NONE) ReportResult(end);
 }
 
 void AfterEngineMove() {
-    int end = ChessRulesEnd();
+    GameEnd end = ChessRulesEnd();
     if (end != END_NONE) {
         ReportResult(end);
         return;
     }
     if (TestEngineFlag(GAME_OVER)) {
         // Only the engine's own draw rule saw an end: chess goes on.
-        ClearEngineFlag(GAME_OVER);
+        ReopenGame();
         OfferDraw();
     }
 }
@@ -216,8 +181,8 @@ void Think() {
         TestEngineFlag(QUIT))
         return;
     if (!GameHasRoom()) {
-        SetMessage("%s: %d half-moves, the engine cannot move", GAME_FULL_MESSAGE,
-                   GAME_HALF_MOVE_LIMIT);
+        SetMessageOf(MessageKind::GAME_FULL, "%s: %d half-moves, the engine cannot move",
+                     GAME_FULL_MESSAGE, GAME_HALF_MOVE_LIMIT);
         ClearEngineFlag(MOVE_REQUESTED);
         return;
     }
@@ -228,7 +193,6 @@ void Think() {
     interrupt = INTERRUPT_NONE;
     SearchRecord record;
     SaveBeforeSearch(record);
-    searchStart = std::chrono::steady_clock::now();
     searching = true;
     Iterate();
     searching = false;
@@ -266,7 +230,6 @@ void ReportLongLine() {
 void Analyse() {
     analysisDue = false;
     interrupt = INTERRUPT_NONE;
-    searchStart = std::chrono::steady_clock::now();
     searching = true;
     AnalysePosition();
     searching = false;
@@ -298,7 +261,7 @@ int ConsolePoll() {
     return TestEngineFlag(ANALYZE) ? AnalysisPoll() : GamePoll();
 }
 
-int LooksLikeMove(const char* text) {
+bool LooksLikeMove(const char* text) {
     static constexpr char moveLetters[] = "KQRBNPabcdefghqrbnx=+#12345678";
     char word[INPUT_SIZE];
     CopyWord(text, word, sizeof word);
@@ -308,62 +271,34 @@ int LooksLikeMove(const char* text) {
     for (char* p = castle; *p; ++p)
         if (*p == '0' || *p == 'o') *p = 'O';
     castle[std::strcspn(castle, "+#")] = 0;
-    if (!std::strcmp(castle, "O-O") || !std::strcmp(castle, "O-O-O")) return 1;
+    if (!std::strcmp(castle, "O-O") || !std::strcmp(castle, "O-O-O")) return true;
     bool digit = false;
     for (const char* p = word; *p; ++p) {
-        if (!std::strchr(moveLetters, *p)) return 0;
+        if (!std::strchr(moveLetters, *p)) return false;
         if (*p >= '1' && *p <= '8') digit = true;
     }
     return digit;
 }
 
 void ConsoleMessage(const char* text) {
-    int depth = 0, score = 0, seconds = 0;
-    unsigned long nodes = 0;
-    bool xboard = TestEngineFlag(XBOARD);
-    if (ReadThinkingLine(text, &depth, &score, &seconds, &nodes)) {
-        // The driver writes the principal variation and the newline after it.
-        long centiseconds = searching ? CentisecondsSinceSearchStart() : seconds * 100L;
-        if (xboard)
-            std::printf("%d %d %ld %lu", depth, score, centiseconds, nodes);
-        else
-            std::printf("%s", text);
-        return;
-    }
-    // The console announces moves and results itself.
-    if (StartsWith(text, "My move is")) return;
-    for (const char* end : {"Computer wins", "Computer loses", "Stalemate", "Draw"})
-        if (std::strcmp(text, end) == 0) return;
-    if (!xboard) {
+    // The console announces moves itself, and the interface knows the moves
+    // it sent.
+    if (messageKind == MessageKind::MOVE_PLAYED) return;
+    if (!TestEngineFlag(XBOARD)) {
         std::printf("%s\n", text);
-    } else if (StartsWith(text, "Illegal move ")) {
-        const char* what = text + std::strlen("Illegal move ");
+    } else if (messageKind == MessageKind::ILLEGAL_MOVE) {
+        const char* what = text + std::strlen(ILLEGAL_MOVE_PREFIX);
         std::printf(LooksLikeMove(what) ? "Illegal move: %s\n" : "Error (unknown command): %s\n",
                     what);
-    } else if (StartsWith(text, GAME_FULL_MESSAGE)) {
+    } else if (messageKind == MessageKind::GAME_FULL) {
         std::printf("tellusererror %s\n", text);
-    } else {
-        int number = 0, consumed = 0;
-        // The echo of a move the interface sent: it knows the move already.
-        if (std::sscanf(text, "%d. %n", &number, &consumed) == 1 && consumed > 0) return;
+    } else if (messageKind != MessageKind::MOVE_ECHO) {
         std::printf("# %s\n", text);
     }
     std::fflush(stdout);
 }
 
-int ChessRulesEnd() {
-    int side = board.sideToMove;
-    if (GenerateLegalMoves(1) == 0) {
-        if (!InCheck(side)) return END_STALEMATE;
-        return side == WHITE ? END_BLACK_MATES : END_WHITE_MATES;
-    }
-    if (InsufficientMaterial()) return END_MATERIAL;
-    if (RepetitionCount() >= 2) return END_REPETITION;
-    if (ReversibleHalfMoves() >= 100) return END_FIFTY_MOVES;
-    return END_NONE;
-}
-
-const char* ResultText(int end) {
+const char* ResultText(GameEnd end) {
     switch (end) {
         case END_WHITE_MATES:
             return "1-0 {White mates}";
@@ -377,9 +312,10 @@ const char* ResultText(int end) {
             return "1/2-1/2 {Draw by fifty move rule}";
         case END_MATERIAL:
             return "1/2-1/2 {Insufficient material}";
-        default:
-            return "";
+        case END_NONE:
+            break;
     }
+    return "";
 }
 
 int RunConsole() {
@@ -389,6 +325,7 @@ int RunConsole() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     messageHook = ConsoleMessage;
     pollHook = ConsolePoll;
+    thinkingHook = ConsoleThinking;
     // Prompts only for a person at a terminal: an interface starting the
     // engine on a pipe reads every line it writes.
     bool interactive = isatty(consoleInput.fd);

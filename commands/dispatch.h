@@ -37,6 +37,9 @@ constexpr int COMMAND_COUNT = 60;
 // Defined in dispatch.cpp.
 extern char inputstr[INPUT_SIZE];
 extern char* inputToken[3];
+// The message line's text for a refused move starts with this; the refused
+// word follows.
+constexpr const char ILLEGAL_MOVE_PREFIX[] = "Illegal move ";
 // The command rows in lookup order, then an empty row.
 extern const CommandEntry commandTable[COMMAND_COUNT + 1];
 

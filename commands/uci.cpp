@@ -221,7 +221,7 @@ void UciPosition(const char* args) {
         RestoreGameSnapshot(saved);
         return;
     }
-    ClearEngineFlag(GAME_OVER);
+    ReopenGame();
     positionSet = true;
 }
 
@@ -282,9 +282,9 @@ void WaitForStop() {
 
 void SendScore(char* out, size_t size, int score) {
     if (score > MATE_BOUND)
-        std::snprintf(out, size, "mate %d", (32769 - score) / 2);
+        std::snprintf(out, size, "mate %d", MateMoves(score));
     else if (score < -MATE_BOUND)
-        std::snprintf(out, size, "mate %d", -((score + 32769) / 2));
+        std::snprintf(out, size, "mate %d", -MateMoves(score));
     else
         std::snprintf(out, size, "cp %d", score);
 }
@@ -298,27 +298,28 @@ void SendCounts() {
                 ms > 0 ? static_cast<unsigned long>(double(nodes) * 1000.0 / double(ms)) : 0UL, ms);
 }
 
-void UciThinking(char marker, int score, const Move* pv, int length) {
+void UciThinking(const ThinkingLine& line) {
     char text[32];
-    SendScore(text, sizeof text, score);
-    int sel = selectiveDepth > iterationDepth ? selectiveDepth : iterationDepth;
-    std::printf("info depth %d seldepth %d score %s", int(iterationDepth), sel, text);
-    if (marker == '+') std::printf(" lowerbound");
-    if (marker == '-') std::printf(" upperbound");
+    SendScore(text, sizeof text, line.score);
+    int sel = selectiveDepth > line.depth ? selectiveDepth : line.depth;
+    std::printf("info depth %d seldepth %d score %s", line.depth, sel, text);
+    if (line.kind == ThinkingKind::FAIL_HIGH) std::printf(" lowerbound");
+    if (line.kind == ThinkingKind::FAIL_LOW) std::printf(" upperbound");
     SendCounts();
-    if (length > 0) {
+    // A bound's line names no variation.
+    bool exact = line.kind == ThinkingKind::ITERATION || line.kind == ThinkingKind::NEW_BEST;
+    if (exact && line.pvLength > 0) {
         std::printf(" pv");
-        for (int i = 0; i < length; ++i) std::printf(" %s", MoveToCoordinates(pv[i]));
-        std::memcpy(lastPv, pv, sizeof(Move) * size_t(length));
-        lastPvLength = length;
+        for (int i = 0; i < line.pvLength; ++i) std::printf(" %s", MoveToCoordinates(line.pv[i]));
+        std::memcpy(lastPv, line.pv, sizeof(Move) * size_t(line.pvLength));
+        lastPvLength = line.pvLength;
     }
     Send("%s", "");
 }
 
 void UciMessage(const char* text) {
-    // The move and the game's end are the interface's to announce.
-    for (const char* own : {"My move is", "Computer wins", "Computer loses", "Stalemate", "Draw"})
-        if (std::strncmp(text, own, std::strlen(own)) == 0) return;
+    // The move is the interface's to announce.
+    if (messageKind == MessageKind::MOVE_PLAYED) return;
     Send("info string %s", text);
 }
 

@@ -279,7 +279,7 @@ void TakeBack() {
 void ResignGame() {
     SetEngineFlag(STOP_SEARCH);
     ResignSide(ui.gameMode == MODE_HUMAN_CPU ? ui.playerColor : board.sideToMove);
-    SetEngineFlag(GAME_OVER);
+    DeclareGameOver();
 }
 
 void GameReplaced() {
