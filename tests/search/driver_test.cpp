@@ -1,5 +1,6 @@
 // The search as the game uses it: mates found at fixed depth, the end of the
 // game, repetitions, stopping, the fixed limits and the thinking output.
+#include <csignal>
 #include <cstdlib>
 #include <regex>
 
@@ -187,6 +188,41 @@ TEST_F(PlayTest, ThirdOccurrenceAfterTheMoveIsADraw) {
     EXPECT_EQ(gameEnds()[0].how, GameEndKind::DRAW_RULE);
     EXPECT_FALSE(gameEnds()[0].beforeMove);
     EXPECT_TRUE(TestEngineFlag(GAME_OVER));
+}
+
+// Counts the interrupts the host hears; raises one from the first poll.
+int interruptsHeard = 0;
+int pollsSeen = 0;
+void HearInterrupt() { ++interruptsHeard; }
+int InterruptAtFirstPoll() {
+    if (++pollsSeen == 1) std::raise(SIGINT);
+    return 0;
+}
+
+TEST_F(PlayTest, AnInterruptStopsTheSearchAtItsNextPollAndReachesTheHostOnce) {
+    InstallInterruptHandler();
+    interruptHook = HearInterrupt;
+    interruptsHeard = pollsSeen = 0;
+    pollHook = InterruptAtFirstPoll;
+    Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
+    searchTime = 1.0e6f;  // only the interrupt ends it
+    Iterate();
+    EXPECT_EQ(interruptsHeard, 1);
+    EXPECT_EQ(pollsSeen, 2);   // the next poll took it
+    EXPECT_EQ(historyTop, 0);  // the best move so far is played
+    EXPECT_FALSE(TakeInterrupt());
+
+    // One that came between searches reaches the host and stops nothing.
+    pollHook = nullptr;
+    interruptsHeard = 0;
+    Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
+    std::raise(SIGINT);
+    searchDepth = 3;
+    Iterate();
+    EXPECT_EQ(interruptsHeard, 1);
+    EXPECT_EQ(iterationDepth, 3);
+    EXPECT_FALSE(TakeInterrupt());
+    interruptHook = nullptr;
 }
 
 TEST_F(PlayTest, ASingleLegalMoveIsPlayedWithoutSearching) {
