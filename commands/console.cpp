@@ -24,49 +24,45 @@
 #include "search/search.h"
 #include "search/timecontrol.h"
 
-namespace {
-
 // What the input asked of the running search; kept until the next search.
 enum Interrupt { INTERRUPT_NONE, INTERRUPT_MOVE_NOW, INTERRUPT_ABANDON };
-Interrupt interrupt = INTERRUPT_NONE;
-bool searching = false;
+static Interrupt interrupt = INTERRUPT_NONE;
+static bool searching = false;
 // Analysis is to (re)start from the current position.
-bool analysisDue = false;
+static bool analysisDue = false;
 // Half-move at which the engine last offered a draw.
-int lastDrawOffer = -1000;
+static int lastDrawOffer = -1000;
 // A draw offer is repeated at most this often (half-moves).
-constexpr int DRAW_OFFER_INTERVAL = 20;
+static constexpr int DRAW_OFFER_INTERVAL = 20;
 
 // The commands xboard sends to a thinking engine to end or change the game:
 // they stop the search and its move is dropped. Every other line waits until
 // the move is made.
-constexpr const char* INTERRUPTING_COMMANDS[] = {
+static constexpr const char* INTERRUPTING_COMMANDS[] = {
     "force", "new", "quit", "result", "undo", "remove", "setboard", "exit",
 };
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+static bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-const char* SkipBlanks(const char* text) {
+static const char* SkipBlanks(const char* text) {
     while (IsBlank(*text)) ++text;
     return text;
 }
 
-bool IsInterruptingCommand(const char* word) {
+static bool IsInterruptingCommand(const char* word) {
     for (const char* name : INTERRUPTING_COMMANDS)
         if (MatchWord(word, name)) return true;
     return false;
 }
 
-long CentisecondsSinceSearchStart() { return long(ElapsedSeconds(searchStartTime) * 100); }
+static long CentisecondsSinceSearchStart() { return long(ElapsedSeconds(searchStartTime) * 100); }
 
 // Thinking scores in xboard's units: mates as 100000 + moves.
-int XboardScore(int score) {
+static int XboardScore(int score) {
     if (score > MATE_BOUND) return 100000 + MateMoves(score);
     if (score < -MATE_BOUND) return -100000 - MateMoves(score);
     return score;
 }
-
-}  // namespace
 
 void ConsoleThinking(const ThinkingLine& line) {
     bool xboard = TestEngineFlag(XBOARD);
@@ -86,11 +82,9 @@ void ConsoleThinking(const ThinkingLine& line) {
     if (log) std::fflush(log);
 }
 
-namespace {
-
 // The status line of xboard's "." in analysis: time, nodes, depth, root
 // moves left and in all, and the root move being searched.
-void PrintAnalysisStatus() {
+static void PrintAnalysisStatus() {
     int total = int(moveListStart[2] - moveListStart[1]);
     int left = total - rootMoveIndex - 1;
     if (left < 0) left = 0;
@@ -104,12 +98,12 @@ void PrintAnalysisStatus() {
 }
 
 // Analysis goes on until a line other than "." arrives or the input ends.
-int AnalysisPoll() {
+static bool AnalysisPoll() {
     char line[INPUT_SIZE];
     QueuedLine where;
     int cursor = 0;
     while (NextQueuedLine(&cursor, line, sizeof line, &where)) {
-        if (!MatchWord(SkipBlanks(line), ".")) return 1;
+        if (!MatchWord(SkipBlanks(line), ".")) return true;
         PrintAnalysisStatus();
         DropQueuedLine(where);
         cursor = 0;
@@ -121,7 +115,7 @@ int AnalysisPoll() {
 // that it cannot stop a later search) and, under xboard, for the commands
 // that end or change the game (the move is dropped). Whichever came first
 // decides.
-int GamePoll() {
+static bool GamePoll() {
     char line[INPUT_SIZE];
     QueuedLine where;
     int cursor = 0;
@@ -130,31 +124,31 @@ int GamePoll() {
         if (MatchWord(word, "?")) {
             if (interrupt == INTERRUPT_NONE) interrupt = INTERRUPT_MOVE_NOW;
             DropQueuedLine(where);
-            return 1;
+            return true;
         }
         if (TestEngineFlag(XBOARD) && IsInterruptingCommand(word)) {
             if (interrupt == INTERRUPT_NONE) interrupt = INTERRUPT_ABANDON;
-            return 1;
+            return true;
         }
     }
-    return 0;
+    return false;
 }
 
-void ReportResult(GameEnd end) {
+static void ReportResult(GameEnd end) {
     std::printf("%s\n", ResultText(end));
     std::fflush(stdout);
     DeclareGameOver();
     ClearEngineFlag(MOVE_REQUESTED);
 }
 
-void OfferDraw() {
+static void OfferDraw() {
     if (historyTop >= lastDrawOffer && historyTop < lastDrawOffer + DRAW_OFFER_INTERVAL) return;
     lastDrawOffer = historyTop;
     std::printf(TestEngineFlag(XBOARD) ? "offer draw\n" : "%s offers a draw.\n", PROGRAM_NAME);
     std::fflush(stdout);
 }
 
-void AfterPlayerMove() {
+static void AfterPlayerMove() {
     // In force mode the interface plays both sides and knows the rules itself.
     if (TestEngineFlag(XBOARD) && TestEngineFlag(MANUAL)) return;
     GameEnd end = ChessRulesEnd();
@@ -163,7 +157,7 @@ void AfterPlayerMove() {
     if (end != END_NONE) ReportResult(end);
 }
 
-void AfterEngineMove() {
+static void AfterEngineMove() {
     GameEnd end = ChessRulesEnd();
     if (end != END_NONE) {
         ReportResult(end);
@@ -176,7 +170,7 @@ void AfterEngineMove() {
     }
 }
 
-void Think() {
+static void Think() {
     if (!TestEngineFlag(MOVE_REQUESTED) || TestEngineFlag(MANUAL) || TestEngineFlag(GAME_OVER) ||
         TestEngineFlag(QUIT))
         return;
@@ -213,13 +207,13 @@ void Think() {
     AfterEngineMove();
 }
 
-void Prompt() {
+static void Prompt() {
     std::printf("%s (%d) : ", board.sideToMove == WHITE ? "White" : "Black",
                 MoveNumberAt(historyTop + 1));
     std::fflush(stdout);
 }
 
-void ReportLongLine() {
+static void ReportLongLine() {
     if (TestEngineFlag(XBOARD))
         std::printf("Error (line too long): more than %d characters\n", INPUT_SIZE - 1);
     else
@@ -227,7 +221,7 @@ void ReportLongLine() {
     std::fflush(stdout);
 }
 
-void Analyse() {
+static void Analyse() {
     analysisDue = false;
     interrupt = INTERRUPT_NONE;
     searching = true;
@@ -235,7 +229,7 @@ void Analyse() {
     searching = false;
 }
 
-void RunLine(const char* line) {
+static void RunLine(const char* line) {
     const char* word = SkipBlanks(line);
     // xboard's request for an analysis update.
     if (MatchWord(word, ".")) {
@@ -251,8 +245,6 @@ void RunLine(const char* line) {
     analysisDue = TestEngineFlag(ANALYZE);
     std::fflush(stdout);
 }
-
-}  // namespace
 
 int ReadConsoleLine(char* out) { return ReadInputLine(out, INPUT_SIZE); }
 

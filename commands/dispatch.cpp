@@ -84,7 +84,7 @@ const CommandEntry commandTable[COMMAND_COUNT + 1] = {
 static bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 static bool EndsWord(char c) { return c == 0 || IsBlank(c); }
 
-int GameHasRoom() { return historyTop + 1 < GAME_HALF_MOVE_LIMIT; }
+bool GameHasRoom() { return historyTop + 1 < GAME_HALF_MOVE_LIMIT; }
 
 // Splits inputstr into the three tokens and cuts trailing blanks.
 static void SplitInput() {

@@ -46,8 +46,8 @@ extern const CommandEntry commandTable[COMMAND_COUNT + 1];
 // 0: a command ran or a move was made; 1: neither (an illegal move, or a
 // move refused because the game history is full).
 int parse_input();
-// 1 while the game history has room for another half-move and a search.
-int GameHasRoom();
+// True while the game history has room for another half-move and a search.
+bool GameHasRoom();
 void CmdNew();
 void CmdGo();
 void CmdUndo();

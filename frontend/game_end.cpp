@@ -11,9 +11,7 @@
 
 GameResult gameResult = {OUTCOME_NONE, nullptr};
 
-namespace {
-
-void DecideGame(int outcome, const char* reason) {
+static void DecideGame(int outcome, const char* reason) {
     gameResult = {outcome, reason};
     DeclareGameOver();
     ClearEngineFlag(MOVE_REQUESTED);
@@ -22,12 +20,10 @@ void DecideGame(int outcome, const char* reason) {
     redrawPending = 1;
 }
 
-}  // namespace
-
-int CheckGameEnd() {
+bool CheckGameEnd() {
     if (gameResult.outcome != OUTCOME_NONE) {
         DeclareGameOver();
-        return 1;
+        return true;
     }
     static constexpr struct {
         int end, outcome;
@@ -44,7 +40,7 @@ int CheckGameEnd() {
     for (const auto& e : ends) {
         if (e.end == end) {
             DecideGame(e.outcome, e.reason);
-            return 1;
+            return true;
         }
     }
     // The engine calls positions drawn that chess plays on from (a rook
@@ -80,26 +76,22 @@ void KeepGameOver() {
     if (gameResult.outcome != OUTCOME_NONE) DeclareGameOver();
 }
 
-namespace {
-
 // What each outcome is called on the panel and in a saved game.
 struct OutcomeNames {
     const char* text;
     const char* token;
 };
-constexpr OutcomeNames outcomeNames[] = {
+static constexpr OutcomeNames outcomeNames[] = {
     {nullptr, "*"},
     {"White wins", "1-0"},
     {"Black wins", "0-1"},
     {"Draw", "1/2-1/2"},
 };
 
-const OutcomeNames& Names() {
+static const OutcomeNames& Names() {
     int o = gameResult.outcome;
     return outcomeNames[o >= OUTCOME_NONE && o <= OUTCOME_DRAW ? o : OUTCOME_NONE];
 }
-
-}  // namespace
 
 const char* OutcomeText() { return Names().text; }
 const char* ResultToken() { return Names().token; }

@@ -20,25 +20,23 @@
 #include "search/timecontrol.h"
 
 int searchesSinceBook = 0;
-int bookMoveFound = 0;
-
-namespace {
+bool bookMoveFound = false;
 
 // The book is asked only this soon after it last answered.
-constexpr int BOOK_SEARCH_LIMIT = 3;
-constexpr int ASPIRATION_WINDOW = 75;
+static constexpr int BOOK_SEARCH_LIMIT = 3;
+static constexpr int ASPIRATION_WINDOW = 75;
 // Free history entries a move needs: its own and one for testing the replies.
-constexpr int HISTORY_ENTRIES_PER_MOVE = 2;
+static constexpr int HISTORY_ENTRIES_PER_MOVE = 2;
 
 // A handler may only set a flag of this type: the search takes it at its
 // next poll.
-void InterruptHandler(int) { interruptPending = 1; }
+static void InterruptHandler(int) { interruptPending = 1; }
 
-bool LoggingToFile() { return engineOutput != nullptr && engineOutput != stdout; }
+static bool LoggingToFile() { return engineOutput != nullptr && engineOutput != stdout; }
 
 // ---- Evaluation state reset at the start of every search. Kept in one place:
 // these globals belong to the evaluation.
-void ResetEvaluationState(int side) {
+static void ResetEvaluationState(int side) {
     int pawns = CountBits(board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]);
     rootPawnCount = int16_t(pawns);
     rootPieceCount = int16_t(CountBits(board.occupied) - pawns);
@@ -52,14 +50,14 @@ void ResetEvaluationState(int side) {
 }
 // ---- end of evaluation state
 
-void ClearStatistics() {
+static void ClearStatistics() {
     ClearSearchStatistics();
     hashProbes = hashHits = hashStores = hashOverwrites = 0;
     generatedCount = 0;
 }
 
 // Generates and filters side to move's moves at ply; returns their number.
-int GenerateRootList(int ply) {
+static int GenerateRootList(int ply) {
     moveListStart[ply + 1] = moveListStart[ply];
     GenerateAllMoves(ply);
     RemoveIllegalMoves(ply);
@@ -68,14 +66,14 @@ int GenerateRootList(int ply) {
 
 // The entry the first root pass will try first: the highest score, earliest
 // among equals.
-Move FirstChoice() {
+static Move FirstChoice() {
     MoveListEntry* best = moveListStart[1];
     for (MoveListEntry* e = best + 1; e < moveListStart[2]; e++)
         if (e->score > best->score) best = e;
     return best->move;
 }
 
-void WriteLogHeader(int side, int rootScore) {
+static void WriteLogHeader(int side, int rootScore) {
     std::fprintf(engineOutput, "Entered Iterate() for %s.\n", "analyzing");
     std::fprintf(engineOutput, "Root = %d\t", rootScore);
     std::fprintf(engineOutput, "Phase = %d\t", gamePhase);
@@ -91,14 +89,14 @@ void WriteLogHeader(int side, int rootScore) {
 
 // True when a PV move may be shown at ply: there is room to write its SAN
 // (which makes it and generates the replies), make it and list the next moves.
-bool RoomForPvMove(int ply) {
+static bool RoomForPvMove(int ply) {
     return ply + 2 <= MAX_PLY && historyTop + 3 <= HISTORY_SIZE &&
            moveListStart[ply + 1] <= moveStack + (MOVE_STACK_SIZE - MOVE_LIST_RESERVE);
 }
 
 // The table's move for this position, if it is one of ply's legal moves (a
 // key collision must never put an impossible move on the board).
-bool LegalAtPly(int ply, Move move) {
+static bool LegalAtPly(int ply, Move move) {
     for (MoveListEntry* e = moveListStart[ply]; e < moveListStart[ply + 1]; e++)
         if ((e->move & MOVE_KEY_MASK) == (move & MOVE_KEY_MASK)) return true;
     return false;
@@ -109,7 +107,7 @@ bool LegalAtPly(int ply, Move move) {
 // visit(move, ply) sees each move with ply's moves generated, before it is
 // made; every move made here is taken back before returning.
 template <class Visit>
-void WalkPrincipalVariation(int score, Visit visit) {
+static void WalkPrincipalVariation(int score, Visit visit) {
     visit(rootBestMove, 1);
     if (!RoomForPvMove(1)) return;
 
@@ -143,7 +141,7 @@ void WalkPrincipalVariation(int score, Visit visit) {
 
 // The line as the hosts see it; the variation for exact scores, the move
 // that failed high for a lower bound.
-void FillThinkingLine(ThinkingLine& line, int score, char marker) {
+static void FillThinkingLine(ThinkingLine& line, int score, char marker) {
     line.kind = ThinkingKind(marker);
     line.depth = iterationDepth;
     line.score = score;
@@ -160,12 +158,10 @@ void FillThinkingLine(ThinkingLine& line, int score, char marker) {
         add(rootBestMove, 1);
 }
 
-void ReportGameEnd(GameEndKind how, int loser, bool beforeMove) {
+static void ReportGameEnd(GameEndKind how, int loser, bool beforeMove) {
     DeclareGameOver();
     if (gameEndHook) gameEndHook(GameEndReport{how, loser, beforeMove});
 }
-
-}  // namespace
 
 void InstallInterruptHandler() {
     struct sigaction action = {};
@@ -226,11 +222,9 @@ void PrintSearchStatistics() {
                  static_cast<unsigned long>(pawn));
 }
 
-namespace {
-
 // Iterative deepening with aspiration windows from the static score, until
 // time, depth, a mate, the host or the per-ply arrays end it.
-void Deepen(int score) {
+static void Deepen(int score) {
     int v = score;
     // Few men on the board make iterations so cheap that only the depth the
     // per-ply arrays allow ends the deepening.
@@ -278,7 +272,7 @@ void Deepen(int score) {
 
 // Plays rootBestMove for side s into the game, charges its clock and reports
 // it; then tells the host when the move ended the game.
-void PlayBestMove(int s) {
+static void PlayBestMove(int s) {
     char san[SAN_SIZE];
     std::snprintf(san, sizeof san, "%s", MoveToSan(rootBestMove, 1));
     DoMove(s, &rootBestMove);
@@ -308,7 +302,7 @@ void PlayBestMove(int s) {
 
 // Per-search state: the evaluation's, the statistics, the clock, the move
 // ordering tables and the stop flag.
-void StartSearch(int s) {
+static void StartSearch(int s) {
     ResetEvaluationState(s);
     rootMaterialBalance = int16_t(board.material[s] - board.material[s ^ 1]);
     ClearStatistics();
@@ -321,8 +315,6 @@ void StartSearch(int s) {
     // An interrupt between searches reaches the host but stops no search.
     if (TakeInterrupt() && interruptHook) interruptHook();
 }
-
-}  // namespace
 
 void Iterate() {
     const int s = board.sideToMove;
@@ -363,7 +355,7 @@ void Iterate() {
     }
 
     int score = EvaluatePosition(-INFINITE_SCORE, INFINITE_SCORE);
-    bookMoveFound = 0;
+    bookMoveFound = false;
     previousScore = score;
 
     // The opening book.
@@ -371,7 +363,7 @@ void Iterate() {
         searchesSinceBook <= BOOK_SEARCH_LIMIT && bookProbeHook && bookProbeHook(0) == 0) {
         searchesSinceBook = 0;
         SetEngineFlag(STOP_SEARCH);
-        bookMoveFound = 1;
+        bookMoveFound = true;
     } else {
         searchesSinceBook++;
     }

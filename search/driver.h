@@ -11,7 +11,7 @@
 
 // Defined in driver.cpp.
 extern int searchesSinceBook;  // searches since the book last answered; 0 after a game reset
-extern int bookMoveFound;      // 1 when the current move came from the book
+extern bool bookMoveFound;     // the current move came from the book
 
 // Searches the current position for the side to move and plays the move.
 void Iterate();

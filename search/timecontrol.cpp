@@ -9,19 +9,15 @@
 TimeStamp searchStartTime = {};
 double elapsedTime = 0;
 
-namespace {
-
-TimeStamp turnStartTime = {};
+static TimeStamp turnStartTime = {};
 
 // Moves to play until the clock is next refilled, counted as the interface
 // counts them: by the number of the move about to be made, so that a game
 // set up with Black to move ends its first control with move tcMoves too.
-int MovesToControlByNumber() {
+static int MovesToControlByNumber() {
     int number = MoveNumberAt(historyTop + 1);
     return tcMoves - (number - 1) % tcMoves;
 }
-
-}  // namespace
 
 void GetTime(TimeStamp* out) { *out = EngineClock::now(); }
 
