@@ -5,9 +5,10 @@
 // mode nor the end of the game stops it. Two faces share the loop: a plain
 // text interface (prompt, board after each move, the engine's move in SAN)
 // and, after the "xboard" command, an xboard engine (protocol 2) whose
-// standard output carries only what the interface understands: the message
-// line texts are translated (the engine's move, refused moves, thinking
-// lines, results) and everything else is marked as a comment.
+// standard output carries only what the interface understands: messages are
+// translated by their kind (the engine's move, refused moves, a full game)
+// and everything else is marked as a comment; the thinking lines arrive typed
+// and are written in either face's form.
 //
 // Commands that arrive while the engine thinks are looked at without
 // blocking every few thousand nodes, but wait their turn: only "?" (and
