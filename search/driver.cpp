@@ -1,6 +1,6 @@
 #include "search/driver.h"
 
-#include <csignal>
+#include <signal.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
