@@ -16,7 +16,7 @@ void CmdIgnore() {}
 
 void CmdActivate() {
     ClearEngineFlag(STOP_SEARCH);
-    ClearEngineFlag(GAME_OVER);
+    ReopenGame();
 }
 
 void CmdManual() { SetEngineFlag(MANUAL); }
@@ -50,17 +50,17 @@ void CmdExit() {
 
 // Gives the move to the other side. Refused while the side to move is in
 // check: the other side could then take the king.
-static int PassTheMove() {
+static bool PassTheMove() {
     if (InCheck(board.sideToMove)) {
         std::printf("%s is in check: the move stays with %s\n",
                     board.sideToMove == WHITE ? "White" : "Black",
                     board.sideToMove == WHITE ? "White" : "Black");
-        return 0;
+        return false;
     }
     board.epSquare = -1;
     board.sideToMove = int16_t(board.sideToMove ^ 1);
     ComputeHashKeys();
-    return 1;
+    return true;
 }
 
 // The engine takes the colour `engine`; the other colour is to move.

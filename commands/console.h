@@ -5,9 +5,10 @@
 // mode nor the end of the game stops it. Two faces share the loop: a plain
 // text interface (prompt, board after each move, the engine's move in SAN)
 // and, after the "xboard" command, an xboard engine (protocol 2) whose
-// standard output carries only what the interface understands: the message
-// line texts are translated (the engine's move, refused moves, thinking
-// lines, results) and everything else is marked as a comment.
+// standard output carries only what the interface understands: messages are
+// translated by their kind (the engine's move, refused moves, a full game)
+// and everything else is marked as a comment; the thinking lines arrive typed
+// and are written in either face's form.
 //
 // Commands that arrive while the engine thinks are looked at without
 // blocking every few thousand nodes, but wait their turn: only "?" (and
@@ -25,19 +26,10 @@
 
 #include "commands/input_lines.h"
 #include "position/position.h"
+#include "position/rules.h"
+#include "search/hooks.h"
 
 constexpr int CONSOLE_BUFFER_SIZE = INPUT_BUFFER_SIZE;
-
-// What the rules of chess say about the current position.
-enum GameEnd {
-    END_NONE,
-    END_WHITE_MATES,
-    END_BLACK_MATES,
-    END_STALEMATE,
-    END_REPETITION,
-    END_FIFTY_MOVES,
-    END_MATERIAL,
-};
 
 int RunConsole();
 
@@ -48,10 +40,12 @@ int ReadConsoleLine(char* out);
 // The poll hook: takes in whatever input has arrived, without blocking, and
 // answers "." in analysis. 1 when the running search must stop.
 int ConsolePoll();
-// The message-line hook: prints the text as the current mode wants it.
+// The message-line hook: prints the text as the current mode wants it,
+// chosen by messageKind.
 void ConsoleMessage(const char* text);
-int ChessRulesEnd();
+// The thinking hook: the line for a person, or for xboard, and to the log.
+void ConsoleThinking(const ThinkingLine& line);
 // "1-0 {White mates}" and the like; empty for END_NONE.
-const char* ResultText(int end);
-// 1 when text reads like a move rather than a command word.
-int LooksLikeMove(const char* text);
+const char* ResultText(GameEnd end);
+// True when text reads like a move rather than a command word.
+bool LooksLikeMove(const char* text);

@@ -84,7 +84,7 @@ const CommandEntry commandTable[COMMAND_COUNT + 1] = {
 static bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 static bool EndsWord(char c) { return c == 0 || IsBlank(c); }
 
-int GameHasRoom() { return historyTop + 1 < GAME_HALF_MOVE_LIMIT; }
+bool GameHasRoom() { return historyTop + 1 < GAME_HALF_MOVE_LIMIT; }
 
 // Splits inputstr into the three tokens and cuts trailing blanks.
 static void SplitInput() {
@@ -109,12 +109,12 @@ int parse_input() {
     }
     MoveListEntry* entry = ParseMove(inputToken[0]);
     if (!entry) {
-        SetMessage("Illegal move %s", inputToken[0]);
+        SetMessageOf(MessageKind::ILLEGAL_MOVE, "%s%s", ILLEGAL_MOVE_PREFIX, inputToken[0]);
         return 1;
     }
     if (!GameHasRoom()) {
-        SetMessage("%s: %d half-moves, %s refused", GAME_FULL_MESSAGE, GAME_HALF_MOVE_LIMIT,
-                   inputToken[0]);
+        SetMessageOf(MessageKind::GAME_FULL, "%s: %d half-moves, %s refused", GAME_FULL_MESSAGE,
+                     GAME_HALF_MOVE_LIMIT, inputToken[0]);
         return 1;
     }
     // The SAN text needs the position before the move.
@@ -131,7 +131,7 @@ int parse_input() {
     gameHistory[historyTop].elapsed = float(seconds);
     if (TestEngineFlag(TIME_CONTROL)) ChargeClock(side, double(float(seconds)));
     StartTurnClock();
-    SetMessage("%3d. %s", historyTop + 1, inputToken[0]);
+    SetMessageOf(MessageKind::MOVE_ECHO, "%3d. %s", historyTop + 1, inputToken[0]);
     SetEngineFlag(MOVE_REQUESTED);
     return 0;
 }
@@ -149,7 +149,7 @@ void CmdGo() {
     SetEngineFlag(MOVE_REQUESTED);
     ClearEngineFlag(MANUAL);
     ClearEngineFlag(STOP_SEARCH);
-    ClearEngineFlag(GAME_OVER);
+    ReopenGame();
     computerSide = board.sideToMove;
 }
 

@@ -37,14 +37,17 @@ constexpr int COMMAND_COUNT = 60;
 // Defined in dispatch.cpp.
 extern char inputstr[INPUT_SIZE];
 extern char* inputToken[3];
+// The message line's text for a refused move starts with this; the refused
+// word follows.
+constexpr const char ILLEGAL_MOVE_PREFIX[] = "Illegal move ";
 // The command rows in lookup order, then an empty row.
 extern const CommandEntry commandTable[COMMAND_COUNT + 1];
 
 // 0: a command ran or a move was made; 1: neither (an illegal move, or a
 // move refused because the game history is full).
 int parse_input();
-// 1 while the game history has room for another half-move and a search.
-int GameHasRoom();
+// True while the game history has room for another half-move and a search.
+bool GameHasRoom();
 void CmdNew();
 void CmdGo();
 void CmdUndo();

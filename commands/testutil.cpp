@@ -158,7 +158,7 @@ SolveTally SolveEpdFile(const char* name) {
         DisplayBoard();
         // Each position is a game of its own: an end seen in the last one
         // must not stop this search.
-        ClearEngineFlag(GAME_OVER);
+        ReopenGame();
         int before = historyTop;
         Iterate();
         const char* san = historyTop == before + 1 ? gameHistory[historyTop].san : "";

@@ -1,17 +1,17 @@
 #include "commands/thinking.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "position/makemove.h"
 #include "search/driver.h"
 #include "search/flags.h"
-
-namespace {
+#include "search/search.h"
 
 // Longer than any analysis: the search never stops for time.
-constexpr float ENDLESS_SECONDS = 1.0e9f;
-
-}  // namespace
+static constexpr float ENDLESS_SECONDS = 1.0e9f;
+// Characters of moves on one thinking line before it wraps.
+static constexpr int VARIATION_LINE_WIDTH = 31;
 
 void SaveBeforeSearch(SearchRecord& record) {
     record.historyTop = historyTop;
@@ -35,9 +35,9 @@ Move TakeBackSearch(const SearchRecord& record) {
         movesLeft[side] = record.movesLeft[side];
     }
     if (record.gameOver)
-        SetEngineFlag(GAME_OVER);
+        DeclareGameOver();
     else
-        ClearEngineFlag(GAME_OVER);
+        ReopenGame();
     searchesSinceBook = record.searchesSinceBook;
     return move;
 }
@@ -63,4 +63,34 @@ Move AnalysePosition() {
     if (clock) SetEngineFlag(TIME_CONTROL);
     bookMode = book;
     return move;
+}
+
+int MateMoves(int score) {
+    return score > 0 ? (-MATED_SCORE - score) / 2 : (score - MATED_SCORE) / 2;
+}
+
+void WriteThinkingHeader(FILE* out, const ThinkingLine& line) {
+    const char marker = char(line.kind);
+    if (line.score > MATE_BOUND)
+        std::fprintf(out, "%2d%c%7.2f  Mat%02d%10lu\t", line.depth, marker, line.seconds,
+                     MateMoves(line.score), line.nodes);
+    else if (line.score < -MATE_BOUND)
+        std::fprintf(out, "%2d%c%7.2f -Mat%02d%10lu\t", line.depth, marker, line.seconds,
+                     MateMoves(line.score), line.nodes);
+    else
+        std::fprintf(out, "%2d%c%7.2f%7d%10lu\t", line.depth, marker, line.seconds, line.score,
+                     line.nodes);
+}
+
+void WriteThinkingVariation(FILE* out, const ThinkingLine& line, bool wrap) {
+    int printed = 0;
+    for (int i = 0; i < line.pvLength; ++i) {
+        if (wrap && i > 0 && printed > VARIATION_LINE_WIDTH) {
+            std::fprintf(out, "\n\t\t\t\t");
+            printed = 0;
+        }
+        std::fprintf(out, " %s", line.pvSan[i]);
+        printed += int(std::strlen(line.pvSan[i])) + 1;
+    }
+    std::fprintf(out, "\n");
 }

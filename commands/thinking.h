@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "position/position.h"
+#include "search/hooks.h"
 
 struct SearchRecord {
     int historyTop;
@@ -29,3 +31,12 @@ Move TakeBackSearch(const SearchRecord& record);
 // and the settings stay as they were. Returns the best move (0 when there is
 // no legal move).
 Move AnalysePosition();
+
+// Moves to the mate a mate score promises, for either side.
+int MateMoves(int score);
+// The start of a thinking line as a person reads it: depth, kind, seconds,
+// score or mate count, nodes and a tab.
+void WriteThinkingHeader(FILE* out, const ThinkingLine& line);
+// The rest of it: the variation in SAN (wrapped every few moves when wrap)
+// and the newline.
+void WriteThinkingVariation(FILE* out, const ThinkingLine& line, bool wrap);

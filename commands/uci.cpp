@@ -25,39 +25,38 @@
 #include "search/search.h"
 #include "search/timecontrol.h"
 
-namespace {
-
-constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-constexpr int WORD_SIZE = 64;
-constexpr int BOOK_PREFER = 4;
+static constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+static constexpr int WORD_SIZE = 64;
+static constexpr int BOOK_PREFER = 4;
 
 struct BookModeName {
     const char* name;
     int mode;
 };
-constexpr BookModeName BOOK_MODES[] = {{"prefer", 4}, {"best", 2}, {"worst", 3}, {"random", 1}};
+static constexpr BookModeName BOOK_MODES[] = {
+    {"prefer", 4}, {"best", 2}, {"worst", 3}, {"random", 1}};
 
 // Settings the interface chose.
-bool positionSet = false;
-int hashMegabytes = UCI_DEFAULT_HASH_MB;
-bool hashPending = true;
-bool ownBook = true;
-int bookChoice = BOOK_PREFER;
+static bool positionSet = false;
+static int hashMegabytes = UCI_DEFAULT_HASH_MB;
+static bool hashPending = true;
+static bool ownBook = true;
+static int bookChoice = BOOK_PREFER;
 
 // The running search.
-bool stopRequested = false;
-bool quitRequested = false;
-bool endless = false;         // "go infinite" or "go ponder": bestmove only after "stop"
-double hardSeconds = 0;       // "movetime": never search longer; 0: no such limit
-unsigned long nodeLimit = 0;  // "nodes": 0 for none
-Move lastPv[MAX_PLY + 1];
-int lastPvLength = 0;
+static bool stopRequested = false;
+static bool quitRequested = false;
+static bool endless = false;         // "go infinite" or "go ponder": bestmove only after "stop"
+static double hardSeconds = 0;       // "movetime": never search longer; 0: no such limit
+static unsigned long nodeLimit = 0;  // "nodes": 0 for none
+static Move lastPv[MAX_PLY + 1];
+static int lastPvLength = 0;
 
 // The game as it was before a refused "position".
-GameSnapshot saved;  // the game a refused position leaves in place
+static GameSnapshot saved;  // the game a refused position leaves in place
 
-void Send(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Send(const char* format, ...) {
+static void Send(const char* format, ...) __attribute__((format(printf, 1, 2)));
+static void Send(const char* format, ...) {
     va_list args;
     va_start(args, format);
     std::vprintf(format, args);
@@ -66,16 +65,16 @@ void Send(const char* format, ...) {
     std::fflush(stdout);
 }
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+static bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-const char* SkipBlanks(const char* p) {
+static const char* SkipBlanks(const char* p) {
     while (IsBlank(*p)) ++p;
     return p;
 }
 
 // The next word of *p into out (cut to size - 1 characters); *p moves past
 // it. False when no word is left.
-bool NextWord(const char** p, char* out, int size) {
+static bool NextWord(const char** p, char* out, int size) {
     const char* s = SkipBlanks(*p);
     if (!*s) return false;
     int n = 0;
@@ -88,10 +87,10 @@ bool NextWord(const char** p, char* out, int size) {
     return true;
 }
 
-bool Is(const char* word, const char* name) { return strcasecmp(word, name) == 0; }
+static bool Is(const char* word, const char* name) { return strcasecmp(word, name) == 0; }
 
 // A whole decimal number in [low, high].
-bool ReadValue(const char* word, long long low, long long high, long long* out) {
+static bool ReadValue(const char* word, long long low, long long high, long long* out) {
     char* end = nullptr;
     long long v = std::strtoll(word, &end, 10);
     if (end == word || *end || v < low || v > high) return false;
@@ -99,13 +98,13 @@ bool ReadValue(const char* word, long long low, long long high, long long* out) 
     return true;
 }
 
-void ApplyHash() {
+static void ApplyHash() {
     if (!hashPending) return;
     hashPending = false;
     SetHashMegabytes(hashMegabytes);
 }
 
-void SendIdentity() {
+static void SendIdentity() {
     Send("id name %s %s", PROGRAM_NAME, PROGRAM_VERSION);
     Send("id author the %s developers", PROGRAM_NAME);
     Send("option name Hash type spin default %d min 1 max %d", UCI_DEFAULT_HASH_MB,
@@ -119,12 +118,12 @@ void SendIdentity() {
 
 // A new game history that starts at the position on the board. The tables
 // are kept: the interface sends the same game again and again, a move longer.
-void StartHistoryHere() { ClearGameHistory(); }
+static void StartHistoryHere() { ClearGameHistory(); }
 
 // Before a move is added: when the history is full, forget the moves before
 // the last capture, pawn move or castling, which no later position can
 // repeat. False when even that leaves no room.
-bool MakeRoomInHistory() {
+static bool MakeRoomInHistory() {
     if (historyTop + 1 < GAME_HALF_MOVE_LIMIT - 1) return true;
     int k = lastIrreversible;
     if (k <= 0) return false;
@@ -140,7 +139,7 @@ bool MakeRoomInHistory() {
 }
 
 // The legal move written in coordinates as word (e2e4, e7e8q), or 0.
-Move FindCoordinateMove(const char* word) {
+static Move FindCoordinateMove(const char* word) {
     char wanted[8];
     int n = 0;
     for (; word[n] && n < 7; ++n)
@@ -157,7 +156,7 @@ Move FindCoordinateMove(const char* word) {
 
 // Sets up the position and plays the moves; false (with the reason sent)
 // when any of it is refused.
-bool SetUpPosition(const char* args) {
+static bool SetUpPosition(const char* args) {
     char word[WORD_SIZE];
     const char* p = args;
     if (!NextWord(&p, word, sizeof word)) {
@@ -215,13 +214,13 @@ bool SetUpPosition(const char* args) {
     return MakeRoomInHistory();
 }
 
-void UciPosition(const char* args) {
+static void UciPosition(const char* args) {
     SaveGameSnapshot(saved);
     if (!SetUpPosition(args)) {
         RestoreGameSnapshot(saved);
         return;
     }
-    ClearEngineFlag(GAME_OVER);
+    ReopenGame();
     positionSet = true;
 }
 
@@ -230,7 +229,7 @@ void UciPosition(const char* args) {
 // The lines queued while a search runs: "isready" and "debug" at the head
 // of the queue are answered at once, "stop" and "quit" anywhere end the
 // search; everything else waits its turn.
-void TakeQueuedCommands() {
+static void TakeQueuedCommands() {
     char line[UCI_LINE_SIZE];
     QueuedLine where;
     int cursor = 0;
@@ -259,7 +258,7 @@ void TakeQueuedCommands() {
     }
 }
 
-int UciPoll() {
+static int UciPoll() {
     ReadAvailableInput();
     TakeQueuedCommands();
     unsigned long nodes = static_cast<unsigned long>(nodeCount) + quiesceNodeCount;
@@ -272,7 +271,7 @@ int UciPoll() {
 
 // An endless search that ended by itself (a mate found) still answers only
 // when told to stop.
-void WaitForStop() {
+static void WaitForStop() {
     while (!stopRequested && !quitRequested) {
         TakeQueuedCommands();
         if (stopRequested || quitRequested) break;
@@ -280,45 +279,48 @@ void WaitForStop() {
     }
 }
 
-void SendScore(char* out, size_t size, int score) {
+static void SendScore(char* out, size_t size, int score) {
     if (score > MATE_BOUND)
-        std::snprintf(out, size, "mate %d", (32769 - score) / 2);
+        std::snprintf(out, size, "mate %d", MateMoves(score));
     else if (score < -MATE_BOUND)
-        std::snprintf(out, size, "mate %d", -((score + 32769) / 2));
+        std::snprintf(out, size, "mate %d", -MateMoves(score));
     else
         std::snprintf(out, size, "cp %d", score);
 }
 
-unsigned long SearchNodes() { return static_cast<unsigned long>(nodeCount) + quiesceNodeCount; }
+static unsigned long SearchNodes() {
+    return static_cast<unsigned long>(nodeCount) + quiesceNodeCount;
+}
 
-void SendCounts() {
+static void SendCounts() {
     long ms = long(elapsedTime * 1000);
     unsigned long nodes = SearchNodes();
     std::printf(" nodes %lu nps %lu time %ld", nodes,
                 ms > 0 ? static_cast<unsigned long>(double(nodes) * 1000.0 / double(ms)) : 0UL, ms);
 }
 
-void UciThinking(char marker, int score, const Move* pv, int length) {
+static void UciThinking(const ThinkingLine& line) {
     char text[32];
-    SendScore(text, sizeof text, score);
-    int sel = selectiveDepth > iterationDepth ? selectiveDepth : iterationDepth;
-    std::printf("info depth %d seldepth %d score %s", int(iterationDepth), sel, text);
-    if (marker == '+') std::printf(" lowerbound");
-    if (marker == '-') std::printf(" upperbound");
+    SendScore(text, sizeof text, line.score);
+    int sel = selectiveDepth > line.depth ? selectiveDepth : line.depth;
+    std::printf("info depth %d seldepth %d score %s", line.depth, sel, text);
+    if (line.kind == ThinkingKind::FAIL_HIGH) std::printf(" lowerbound");
+    if (line.kind == ThinkingKind::FAIL_LOW) std::printf(" upperbound");
     SendCounts();
-    if (length > 0) {
+    // A bound's line names no variation.
+    bool exact = line.kind == ThinkingKind::ITERATION || line.kind == ThinkingKind::NEW_BEST;
+    if (exact && line.pvLength > 0) {
         std::printf(" pv");
-        for (int i = 0; i < length; ++i) std::printf(" %s", MoveToCoordinates(pv[i]));
-        std::memcpy(lastPv, pv, sizeof(Move) * size_t(length));
-        lastPvLength = length;
+        for (int i = 0; i < line.pvLength; ++i) std::printf(" %s", MoveToCoordinates(line.pv[i]));
+        std::memcpy(lastPv, line.pv, sizeof(Move) * size_t(line.pvLength));
+        lastPvLength = line.pvLength;
     }
     Send("%s", "");
 }
 
-void UciMessage(const char* text) {
-    // The move and the game's end are the interface's to announce.
-    for (const char* own : {"My move is", "Computer wins", "Computer loses", "Stalemate", "Draw"})
-        if (std::strncmp(text, own, std::strlen(own)) == 0) return;
+static void UciMessage(const char* text) {
+    // The move is the interface's to announce.
+    if (messageKind == MessageKind::MOVE_PLAYED) return;
     Send("info string %s", text);
 }
 
@@ -329,7 +331,7 @@ struct GoLimits {
     bool infinite = false;
 };
 
-bool ReadGo(const char* args, GoLimits& limits) {
+static bool ReadGo(const char* args, GoLimits& limits) {
     struct Field {
         const char* name;
         long long* value;
@@ -384,13 +386,13 @@ struct SavedSettings {
     int16_t book;
 };
 
-SavedSettings SaveSettings() {
+static SavedSettings SaveSettings() {
     return {searchDepth, tcIncrement, tcMoves,
             suddenDeath, searchTime,  TestEngineFlag(TIME_CONTROL),
             bookMode};
 }
 
-void RestoreSettings(const SavedSettings& s) {
+static void RestoreSettings(const SavedSettings& s) {
     searchDepth = s.depth;
     tcIncrement = s.increment;
     tcMoves = s.moves;
@@ -405,7 +407,7 @@ void RestoreSettings(const SavedSettings& s) {
 
 // The limits of a timed search, in the engine's own settings: a clock goes
 // through the time allocation as the engine's own games do.
-void ApplyLimits(const GoLimits& limits) {
+static void ApplyLimits(const GoLimits& limits) {
     const int side = board.sideToMove;
     searchDepth = int(limits.depth ? limits.depth : limits.mate ? 2 * limits.mate : 0);
     ClearEngineFlag(TIME_CONTROL);
@@ -431,7 +433,7 @@ void ApplyLimits(const GoLimits& limits) {
     }
 }
 
-void SendBestMove(Move move) {
+static void SendBestMove(Move move) {
     std::printf("info");
     if (iterationDepth > 0) std::printf(" depth %d", int(iterationDepth));
     SendCounts();
@@ -448,7 +450,7 @@ void SendBestMove(Move move) {
         Send("bestmove %s", best);
 }
 
-void UciGo(const char* args) {
+static void UciGo(const char* args) {
     if (!positionSet) {
         Send("info string go refused: no position yet (send position startpos or position fen)");
         return;
@@ -495,7 +497,7 @@ void UciGo(const char* args) {
 
 // ---- options
 
-void UciSetOption(const char* args) {
+static void UciSetOption(const char* args) {
     // setoption name <id> [value <x>]; the id may hold blanks.
     char name[WORD_SIZE * 2] = "", value[WORD_SIZE] = "", word[WORD_SIZE];
     const char* p = args;
@@ -541,7 +543,7 @@ void UciSetOption(const char* args) {
     }
 }
 
-bool RunCommand(const char* word, const char* rest) {
+static bool RunCommand(const char* word, const char* rest) {
     if (Is(word, "uci")) {
         SendIdentity();
     } else if (Is(word, "isready")) {
@@ -567,8 +569,6 @@ bool RunCommand(const char* word, const char* rest) {
     }
     return true;
 }
-
-}  // namespace
 
 void StartUci() {
     SetEngineFlag(XBOARD);  // a program reads standard output

@@ -7,13 +7,9 @@
 #include "search/flags.h"
 #include "search/hooks.h"
 
-namespace {
-
 // The legal moves are listed at ply 1, as the book does between searches;
 // the search lists its own root moves there again when it starts.
-constexpr int LIST_PLY = 1;
-
-}  // namespace
+static constexpr int LIST_PLY = 1;
 
 uint64_t LegalTargets(int from) {
     if (from < 0 || from > 63) return 0;
@@ -34,10 +30,10 @@ void AnnounceCheck() {
     if (GenerateLegalMoves(LIST_PLY) > 0) SetMessage("Check !");
 }
 
-int LastMoveSquares(int* from, int* to) {
-    if (historyTop < 0 || historyTop >= HISTORY_SIZE) return 0;
+bool LastMoveSquares(int* from, int* to) {
+    if (historyTop < 0 || historyTop >= HISTORY_SIZE) return false;
     Move move = gameHistory[historyTop].move;
     *from = MoveFrom(move);
     *to = MoveTo(move);
-    return 1;
+    return true;
 }

@@ -13,6 +13,6 @@ int CheckedKingSquare();
 // After a move: "Check !" on the message line when the side to move is in
 // check and still has a move (a mate is the game's end, said elsewhere).
 void AnnounceCheck();
-// 1 with the origin and destination of the last move of the game; 0 before
+// True with the origin and destination of the last move of the game; false before
 // the first move.
-int LastMoveSquares(int* from, int* to);
+bool LastMoveSquares(int* from, int* to);

@@ -2,33 +2,28 @@
 
 #include <cstring>
 
-#include "commands/console.h"
 #include "commands/dispatch.h"
 #include "frontend/loop_flags.h"
-#include "position/notation.h"
 #include "position/position.h"
+#include "position/rules.h"
 #include "search/flags.h"
 #include "search/hooks.h"
 
 GameResult gameResult = {OUTCOME_NONE, nullptr};
 
-namespace {
-
-void EndGame(int outcome, const char* reason) {
+static void DecideGame(int outcome, const char* reason) {
     gameResult = {outcome, reason};
-    SetEngineFlag(GAME_OVER);
+    DeclareGameOver();
     ClearEngineFlag(MOVE_REQUESTED);
     SetMessage("%s", reason);
     showPanel = 1;
     redrawPending = 1;
 }
 
-}  // namespace
-
-int CheckGameEnd() {
+bool CheckGameEnd() {
     if (gameResult.outcome != OUTCOME_NONE) {
-        SetEngineFlag(GAME_OVER);
-        return 1;
+        DeclareGameOver();
+        return true;
     }
     static constexpr struct {
         int end, outcome;
@@ -41,70 +36,62 @@ int CheckGameEnd() {
         {END_FIFTY_MOVES, OUTCOME_DRAW, "Fifty-move rule"},
         {END_MATERIAL, OUTCOME_DRAW, "No mating material"},
     };
-    const int end = ChessRulesEnd();
+    const GameEnd end = ChessRulesEnd();
     for (const auto& e : ends) {
         if (e.end == end) {
-            EndGame(e.outcome, e.reason);
-            return 1;
+            DecideGame(e.outcome, e.reason);
+            return true;
         }
     }
     // The engine calls positions drawn that chess plays on from (a rook
     // against a bishop, say); only a full game history really stops play.
-    if (TestEngineFlag(GAME_OVER) && GameHasRoom()) {
-        ClearEngineFlag(GAME_OVER);
-        if (historyTop >= 0 && !std::strcmp(messageText, "Draw"))
-            SetMessage("My move is %s", MoveToCoordinates(gameHistory[historyTop].move));
-    }
+    if (TestEngineFlag(GAME_OVER) && GameHasRoom()) ReopenGame();
     return TestEngineFlag(GAME_OVER);
 }
 
 void TakeRecordedResult(const char* tagValue) {
     if (!tagValue || gameResult.outcome != OUTCOME_NONE) return;
     if (!std::strcmp(tagValue, "1-0"))
-        EndGame(OUTCOME_WHITE_WINS, "Recorded: 1-0");
+        DecideGame(OUTCOME_WHITE_WINS, "Recorded: 1-0");
     else if (!std::strcmp(tagValue, "0-1"))
-        EndGame(OUTCOME_BLACK_WINS, "Recorded: 0-1");
+        DecideGame(OUTCOME_BLACK_WINS, "Recorded: 0-1");
     else if (!std::strcmp(tagValue, "1/2-1/2"))
-        EndGame(OUTCOME_DRAW, "Recorded: 1/2-1/2");
+        DecideGame(OUTCOME_DRAW, "Recorded: 1/2-1/2");
 }
 
 void ResignSide(int side) {
     if (gameResult.outcome != OUTCOME_NONE) return;
     if (side == WHITE)
-        EndGame(OUTCOME_BLACK_WINS, "White resigns");
+        DecideGame(OUTCOME_BLACK_WINS, "White resigns");
     else
-        EndGame(OUTCOME_WHITE_WINS, "Black resigns");
+        DecideGame(OUTCOME_WHITE_WINS, "Black resigns");
 }
 
 void ClearGameResult() {
     gameResult = {OUTCOME_NONE, nullptr};
-    ClearEngineFlag(GAME_OVER);
+    ReopenGame();
 }
 
 void KeepGameOver() {
-    if (gameResult.outcome != OUTCOME_NONE) SetEngineFlag(GAME_OVER);
+    if (gameResult.outcome != OUTCOME_NONE) DeclareGameOver();
 }
-
-namespace {
 
 // What each outcome is called on the panel and in a saved game.
 struct OutcomeNames {
     const char* text;
     const char* token;
 };
-constexpr OutcomeNames outcomeNames[] = {
+static constexpr OutcomeNames outcomeNames[] = {
     {nullptr, "*"},
     {"White wins", "1-0"},
     {"Black wins", "0-1"},
     {"Draw", "1/2-1/2"},
 };
 
-const OutcomeNames& Names() {
+static const OutcomeNames& Names() {
     int o = gameResult.outcome;
     return outcomeNames[o >= OUTCOME_NONE && o <= OUTCOME_DRAW ? o : OUTCOME_NONE];
 }
-
-}  // namespace
 
 const char* OutcomeText() { return Names().text; }
 const char* ResultToken() { return Names().token; }

@@ -15,20 +15,18 @@
 #include "search/flags.h"
 #include "search/hooks.h"
 
-namespace {
-
 // Image index of each engine piece code.
-constexpr int imageOfPiece[7] = {-1,         IMAGE_PAWN,  IMAGE_KNIGHT, IMAGE_BISHOP,
-                                 IMAGE_ROOK, IMAGE_QUEEN, IMAGE_KING};
+static constexpr int imageOfPiece[7] = {-1,         IMAGE_PAWN,  IMAGE_KNIGHT, IMAGE_BISHOP,
+                                        IMAGE_ROOK, IMAGE_QUEEN, IMAGE_KING};
 
-void DrawSquareFrame(int col, int row, uint32_t color) {
+static void DrawSquareFrame(int col, int row, uint32_t color) {
     int x = BOARD_LEFT + SQUARE_SIZE * col, y = BOARD_TOP + SQUARE_SIZE * row;
     DrawFrame(x, y, SQUARE_SIZE, SQUARE_SIZE, color);
     DrawFrame(x + 1, y + 1, SQUARE_SIZE - 2, SQUARE_SIZE - 2, color);
 }
 
 // Half of each colour: a tint that keeps light and dark squares apart.
-uint32_t Mix(uint32_t a, uint32_t b) {
+static uint32_t Mix(uint32_t a, uint32_t b) {
     uint8_t ar, ag, ab, br, bg, bb;
     PixelToRgb(a, &ar, &ag, &ab);
     PixelToRgb(b, &br, &bg, &bb);
@@ -37,7 +35,7 @@ uint32_t Mix(uint32_t a, uint32_t b) {
 
 // A reachable empty square: a dot in the middle, with a light rim so that
 // it shows on both square colours.
-void DrawHintDot(int x, int y) {
+static void DrawHintDot(int x, int y) {
     const int cx = x + SQUARE_SIZE / 2, cy = y + SQUARE_SIZE / 2;
     for (int dy = -HINT_DOT_RADIUS - 1; dy <= HINT_DOT_RADIUS + 1; ++dy) {
         for (int dx = -HINT_DOT_RADIUS - 1; dx <= HINT_DOT_RADIUS + 1; ++dx) {
@@ -52,7 +50,7 @@ void DrawHintDot(int x, int y) {
 
 // A reachable occupied square (a capture): its four corners filled, which
 // the round pieces leave free.
-void DrawHintCorners(int x, int y) {
+static void DrawHintCorners(int x, int y) {
     const int last = SQUARE_SIZE - 2;
     for (int i = 0; i < HINT_CORNER; ++i) {
         for (int j = 0; i + j < HINT_CORNER; ++j) {
@@ -65,7 +63,7 @@ void DrawHintCorners(int x, int y) {
 }
 
 // Whose turn it is, or how the game ended.
-const char* PanelStateText() {
+static const char* PanelStateText() {
     static char outcome[24];
     if (ComputerToMove()) return " CPU is thinking";
     if (TestEngineFlag(GAME_OVER)) {
@@ -77,8 +75,6 @@ const char* PanelStateText() {
     return " Select your move";
 }
 
-}  // namespace
-
 void EngineSquareToScreen(int square, int* col, int* row) {
     int v = ui.sideColor == 1 ? square : 63 - square;
     *col = 7 - v % 8;
@@ -89,26 +85,26 @@ int ScreenSquare(int col, int row) {
     return ui.sideColor == 0 ? 8 * (7 - row) + col : 8 * row + (7 - col);
 }
 
-int SquarePiece(int col, int row, int* color, int* index) {
-    if (col < 0 || col > 7 || row < 0 || row > 7) return 0;
+bool SquarePiece(int col, int row, int* color, int* index) {
+    if (col < 0 || col > 7 || row < 0 || row > 7) return false;
     Bitboard bit = Bitboard(1) << (63 - ScreenSquare(col, row));
     for (int side = WHITE; side <= BLACK; ++side) {
         for (int piece = PAWN; piece <= KING; ++piece) {
             if (board.pieces[side][piece] & bit) {
                 *color = side;
                 *index = imageOfPiece[piece];
-                return 1;
+                return true;
             }
         }
     }
-    return 0;
+    return false;
 }
 
-int LastMoveSquare(int* col, int* row) {
+bool LastMoveSquare(int* col, int* row) {
     int from, to;
-    if (!LastMoveSquares(&from, &to)) return 0;
+    if (!LastMoveSquares(&from, &to)) return false;
     EngineSquareToScreen(to, col, row);
-    return 1;
+    return true;
 }
 
 void DrawBoard() {

@@ -26,9 +26,9 @@ void DrawThinkingIndicator();
 void EngineSquareToScreen(int square, int* col, int* row);
 // The engine square shown at screen column col and row row.
 int ScreenSquare(int col, int row);
-// 1 with the piece's colour and image index when the square shown at
-// (col, row) holds one, 0 when it is empty.
-int SquarePiece(int col, int row, int* color, int* index);
-// 1 with the screen square of the last move's destination; 0 before the
+// True with the piece's colour and image index when the square shown at
+// (col, row) holds one, false when it is empty.
+bool SquarePiece(int col, int row, int* color, int* index);
+// True with the screen square of the last move's destination; false before the
 // first move.
-int LastMoveSquare(int* col, int* row);
+bool LastMoveSquare(int* col, int* row);

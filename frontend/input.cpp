@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "platform/platform.h"
+#include "search/flags.h"
 
 uint32_t buttonLatch = 0;
 uint32_t reportedButtons = 0;
@@ -85,6 +86,8 @@ int PollInput(InputEvent* event) {
 
     PlatformEvent e;
     pollTookEvent = PlatformPollEvent(&e);
+    // Ctrl-C in the launching terminal: the handler only raised a flag.
+    if (TakeInterrupt()) interrupted = 1;
     if (interrupted) quitRequested = 1;
     if (pollTookEvent) {
         const uint32_t before = reportedButtons;

@@ -22,44 +22,44 @@ PieceDrag pieceDrag = {};
 uint32_t computerMoveShownAt = 0;
 int32_t computerMoveShown = 0;
 
-namespace {
+static int& ActiveCol() { return ui.cursorCol[ui.selected == 1 ? 1 : 0]; }
+static int& ActiveRow() { return ui.cursorRow[ui.selected == 1 ? 1 : 0]; }
 
-int& ActiveCol() { return ui.cursorCol[ui.selected == 1 ? 1 : 0]; }
-int& ActiveRow() { return ui.cursorRow[ui.selected == 1 ? 1 : 0]; }
-
-char FileLetter(int col) { return static_cast<char>(ui.sideColor == 0 ? 'a' + col : 'h' - col); }
-char RankDigit(int row) { return static_cast<char>(ui.sideColor == 0 ? '8' - row : '1' + row); }
-
-// The screen square under a stylus point; 0 off the board.
-int BoardPoint(int x, int y, int* col, int* row) {
-    if (x < BOARD_LEFT || x >= BOARD_LEFT + 8 * SQUARE_SIZE || y < BOARD_TOP ||
-        y >= BOARD_TOP + 8 * SQUARE_SIZE)
-        return 0;
-    *col = (x - BOARD_LEFT) / SQUARE_SIZE;
-    *row = (y - BOARD_TOP) / SQUARE_SIZE;
-    return 1;
+static char FileLetter(int col) {
+    return static_cast<char>(ui.sideColor == 0 ? 'a' + col : 'h' - col);
+}
+static char RankDigit(int row) {
+    return static_cast<char>(ui.sideColor == 0 ? '8' - row : '1' + row);
 }
 
-constexpr uint32_t STROKE_GAP = 300000;  // 300 ms in event time units
+// The screen square under a stylus point; 0 off the board.
+static bool BoardPoint(int x, int y, int* col, int* row) {
+    if (x < BOARD_LEFT || x >= BOARD_LEFT + 8 * SQUARE_SIZE || y < BOARD_TOP ||
+        y >= BOARD_TOP + 8 * SQUARE_SIZE)
+        return false;
+    *col = (x - BOARD_LEFT) / SQUARE_SIZE;
+    *row = (y - BOARD_TOP) / SQUARE_SIZE;
+    return true;
+}
 
-int OwnPieceAt(int col, int row) {
+static constexpr uint32_t STROKE_GAP = 300000;  // 300 ms in event time units
+
+static bool OwnPieceAt(int col, int row) {
     int color, index;
     return SquarePiece(col, row, &color, &index) && color == board.sideToMove;
 }
 
 // CPU vs CPU: keeps the last move on screen for its second. A press or a
 // touch ends the wait early (0) so that the loop sees it first.
-int HoldLastMove() {
-    if (ui.gameMode != MODE_CPU_CPU || !computerMoveShown) return 1;
+static bool HoldLastMove() {
+    if (ui.gameMode != MODE_CPU_CPU || !computerMoveShown) return true;
     while (PlatformTicks() - computerMoveShownAt < CPU_MOVE_SHOWN_MS) {
         InputEvent ev;
         PollInputIdle(&ev);
-        if (quitRequested || ev.buttons || ev.stylus) return 0;
+        if (quitRequested || ev.buttons || ev.stylus) return false;
     }
-    return 1;
+    return true;
 }
-
-}  // namespace
 
 void CursorUp() {
     ActiveRow() = (ActiveRow() + 7) % 8;
@@ -78,20 +78,20 @@ void CursorRight() {
     redrawPending = 1;
 }
 
-int StylusToSquare(int x, int y) {
+bool StylusToSquare(int x, int y) {
     int col, row;
-    if (!BoardPoint(x, y, &col, &row)) return 0;
+    if (!BoardPoint(x, y, &col, &row)) return false;
     if (ActiveCol() != col || ActiveRow() != row) redrawPending = 1;
     ActiveCol() = col;
     ActiveRow() = row;
-    return 1;
+    return true;
 }
 
-int PersonToMove() {
+bool PersonToMove() {
     return !TestEngineFlag(GAME_OVER) && ui.gameMode != MODE_CPU_CPU && !ComputerToMove();
 }
 
-int StylusDrag(const InputEvent* event) {
+bool StylusDrag(const InputEvent* event) {
     int col = -1, row = -1;
     const int onBoard = BoardPoint(event->x, event->y, &col, &row);
     // Polls elsewhere (a search, the menu) may have taken the lift that
@@ -110,12 +110,12 @@ int StylusDrag(const InputEvent* event) {
                 pieceDrag.pressCol = col;
                 pieceDrag.pressRow = row;
             }
-            return 0;
+            return false;
         }
-        if (!pieceDrag.grabbed) return 0;
+        if (!pieceDrag.grabbed) return false;
         if (!pieceDrag.active) {
             // Still on the pressed square: this may yet be a tap.
-            if (onBoard && col == pieceDrag.pressCol && row == pieceDrag.pressRow) return 0;
+            if (onBoard && col == pieceDrag.pressCol && row == pieceDrag.pressRow) return false;
             pieceDrag.active = 1;
             ui.selected = 1;
             ui.cursorCol[0] = ui.cursorCol[1] = pieceDrag.pressCol;
@@ -128,11 +128,11 @@ int StylusDrag(const InputEvent* event) {
             ui.cursorCol[1] = col;
             ui.cursorRow[1] = row;
         }
-        return 1;
+        return true;
     }
     const PieceDrag drag = pieceDrag;
     pieceDrag = {};
-    if (!drag.active) return 0;
+    if (!drag.active) return false;
     redrawPending = 1;
     const bool elsewhere = col != ui.cursorCol[0] || row != ui.cursorRow[0];
     // The position may have changed under the stylus (the menu was opened,
@@ -144,12 +144,12 @@ int StylusDrag(const InputEvent* event) {
         ui.cursorRow[1] = row;
         computerEnabled = 1;
         SelectSquare();
-        return 1;
+        return true;
     }
     // Off the board, back home, onto an own piece, or no longer the
     // person's turn: the piece goes back.
     ui.selected = 0;
-    return 1;
+    return true;
 }
 
 void MoveText(int fromCol, int fromRow, int toCol, int toRow, int pawn, char* out) {
@@ -211,15 +211,15 @@ void SelectSquare() {
     redrawPending = 1;
 }
 
-int ComputerToMove() {
-    if (!computerEnabled || TestEngineFlag(GAME_OVER)) return 0;
+bool ComputerToMove() {
+    if (!computerEnabled || TestEngineFlag(GAME_OVER)) return false;
     switch (ui.gameMode) {
         case MODE_HUMAN_CPU:
             return board.sideToMove != ui.playerColor;
         case MODE_HUMAN_HUMAN:
-            return 0;
+            return false;
         default:
-            return 1;
+            return true;
     }
 }
 
@@ -244,9 +244,9 @@ void PlayComputerMove() {
     if (ui.gameMode == MODE_CPU_CPU && !TestEngineFlag(GAME_OVER)) CmdGo();
 }
 
-int ComputerPaused() {
-    if (computerEnabled || TestEngineFlag(GAME_OVER)) return 0;
-    if (ui.gameMode == MODE_CPU_CPU) return 1;
+bool ComputerPaused() {
+    if (computerEnabled || TestEngineFlag(GAME_OVER)) return false;
+    if (ui.gameMode == MODE_CPU_CPU) return true;
     return ui.gameMode == MODE_HUMAN_CPU && board.sideToMove != ui.playerColor;
 }
 
@@ -279,7 +279,7 @@ void TakeBack() {
 void ResignGame() {
     SetEngineFlag(STOP_SEARCH);
     ResignSide(ui.gameMode == MODE_HUMAN_CPU ? ui.playerColor : board.sideToMove);
-    SetEngineFlag(GAME_OVER);
+    DeclareGameOver();
 }
 
 void GameReplaced() {

@@ -37,25 +37,25 @@ void CursorUp();
 void CursorDown();
 void CursorLeft();
 void CursorRight();
-// 1 when (x, y) lies on the board; the active cursor then moves there.
-int StylusToSquare(int x, int y);
+// True when (x, y) lies on the board; the active cursor then moves there.
+bool StylusToSquare(int x, int y);
 void SelectSquare();
-// The stylus on the game screen, before taps are looked at: 1 when the
+// The stylus on the game screen, before taps are looked at: true when the
 // event belonged to a drag (started, moved, or ended with a move or with the
-// piece put back), 0 when taps and cursor moves should see it.
-int StylusDrag(const InputEvent* event);
-// 1 while a person may move a piece: not the computer's turn, not CPU vs
+// piece put back), false when taps and cursor moves should see it.
+bool StylusDrag(const InputEvent* event);
+// True while a person may move a piece: not the computer's turn, not CPU vs
 // CPU, the game not over.
-int PersonToMove();
-int ComputerToMove();
+bool PersonToMove();
+bool ComputerToMove();
 void ComputerMove();
 // The computer's move as the main loop plays it: the engine is asked to
 // move whenever it is the computer's turn (also after a load or a change of
 // mode or colour), the end of the game is looked for afterwards, and in CPU
 // vs CPU the other side is requested next.
 void PlayComputerMove();
-// 1 while the computer would move but is held back (button 3, take-back).
-int ComputerPaused();
+// True while the computer would move but is held back (button 3, take-back).
+bool ComputerPaused();
 // Button 3: pauses the computer after its current move, or resumes it.
 void TogglePause();
 void TakeBack();

@@ -260,7 +260,7 @@ void SetPlayerColor(int color) {
         computerSide = (color == 0 || color == 1) ? 1 - color : 0;
         ClearEngineFlag(MANUAL);
         ClearEngineFlag(STOP_SEARCH);
-        ClearEngineFlag(GAME_OVER);
+        ReopenGame();
         if (board.sideToMove == computerSide) CmdGo();
     }
     ResetCursor();

@@ -131,7 +131,7 @@ void EpdCommand(const char* operand) {
 
 void EpdLoadCommand(const char* operand) {
     if (FetchEpdPosition(operand) && !CheckPosition()) {
-        SetEngineFlag(GAME_OVER);
+        DeclareGameOver();
         std::printf("Board is wrong!\n");
     }
 }

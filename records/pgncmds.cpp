@@ -41,7 +41,7 @@ void RemoveCommand() {
         std::printf("No moves to undo! \n");
         return;
     }
-    ClearEngineFlag(GAME_OVER);
+    ReopenGame();
     ClearEngineFlag(STOP_SEARCH);
     TakeBack();
     if (historyTop >= 0) {

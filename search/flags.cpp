@@ -3,6 +3,7 @@
 #include "position/position.h"
 
 volatile uint32_t EngineFlags = XBOARD;
+volatile std::sig_atomic_t interruptPending = 0;
 
 int searchDepth = 0;
 float searchTime = 5.0f;
@@ -27,4 +28,14 @@ void SetEngineFlag(uint32_t bit) {
 void ClearEngineFlag(uint32_t bit) {
     EngineFlags = EngineFlags & ~bit;
     DebugTrace("Clear 0x%x\n", bit);
+}
+
+void DeclareGameOver() { SetEngineFlag(GAME_OVER); }
+
+void ReopenGame() { ClearEngineFlag(GAME_OVER); }
+
+bool TakeInterrupt() {
+    if (!interruptPending) return false;
+    interruptPending = 0;
+    return true;
 }

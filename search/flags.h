@@ -5,6 +5,7 @@
 // ClearEngineFlag, which call the (silent) debug trace.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 
 constexpr uint32_t QUIT = 0x0001;
@@ -23,12 +24,22 @@ constexpr uint32_t PONDERING = 0x2000;
 constexpr uint32_t HARD = 0x4000;
 constexpr uint32_t ANALYZE = 0x8000;
 
-// Defined in flags.cpp. Volatile: the interrupt handler sets STOP_SEARCH.
+// Defined in flags.cpp. Only the main code reads and writes it: the
+// interrupt handler raises interruptPending instead, which the search turns
+// into STOP_SEARCH where it polls.
 extern volatile uint32_t EngineFlags;
+// Set by the SIGINT handler and by nothing else; cleared by TakeInterrupt.
+extern volatile std::sig_atomic_t interruptPending;
 
 void SetEngineFlag(uint32_t bit);
 void ClearEngineFlag(uint32_t bit);
 inline bool TestEngineFlag(uint32_t bit) { return (EngineFlags & bit) != 0; }
+// The one owner of GAME_OVER: every end of a game and every reopening of one
+// goes through these two, whoever decided it.
+void DeclareGameOver();
+void ReopenGame();
+// True once when an interrupt arrived since the last call; clears it.
+bool TakeInterrupt();
 // The debug trace every flag change calls; it prints nothing.
 void DebugTrace(const char* format, uint32_t bit);
 

@@ -19,7 +19,7 @@ void ResetSearchForNewGame() {
 }
 
 void ClearGameState() {
-    ClearEngineFlag(GAME_OVER);
+    ReopenGame();
     ClearGameHistory();
     ClearTransposition();
     ClearPawnTables();

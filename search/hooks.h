@@ -1,33 +1,86 @@
 // The search's calls out to whoever hosts it, and to the layers above.
 //
-// The engine library never includes host code: the message line and the
-// input poll reach the host through hooks it installs. The game installs the
-// handheld's message line and button poll; the console installs its own.
-// The opening book sits above the search, so the driver asks it through a
-// hook too, and the thinking output goes to a stream the command layer
-// chooses.
+// The engine library never includes host code: the message line, the input
+// poll, the thinking output and the end of a game reach the host through
+// hooks it installs. The game installs the handheld's button poll; the
+// console and the UCI mode install their own printers. The opening book sits
+// above the search, so the driver asks it through a hook too.
+//
+// What the search tells is typed: a host decides by a kind, never by reading
+// back a text the engine wrote.
 #pragma once
 
 #include <cstdio>
 #include "position/position.h"
 
 constexpr int MESSAGE_SIZE = 128;
+// Room for one move in SAN with its check mark and terminator.
+constexpr int SAN_SIZE = 8;
 
-// Defined in hooks.cpp. The text of the message line, always terminated.
+// What the message line says, so that a host can choose how to show it.
+enum class MessageKind {
+    NOTE,          // anything for a person to read
+    MOVE_PLAYED,   // the engine's move, "My move is e2e4"
+    MOVE_ECHO,     // the echo of a move the user entered, "  1. e2e4"
+    ILLEGAL_MOVE,  // a refused move; the refused word is the last input token
+    GAME_FULL,     // the game history has no room for another move
+};
+
+// One thinking line of the search.
+enum class ThinkingKind : char {
+    ITERATION = '.',  // an iteration completed
+    NEW_BEST = '&',   // a new best root move within an iteration
+    FAIL_HIGH = '+',  // the score is at least this
+    FAIL_LOW = '-',   // the score is at most this
+};
+
+struct ThinkingLine {
+    ThinkingKind kind;
+    int depth;
+    int score;            // from the side to move's view
+    double seconds;       // since the search started
+    unsigned long nodes;  // full and quiescence nodes
+    // ITERATION and NEW_BEST: the principal variation; FAIL_HIGH: the root
+    // move alone; FAIL_LOW: nothing.
+    int pvLength;
+    Move pv[MAX_PLY + 1];
+    char pvSan[MAX_PLY + 1][SAN_SIZE];
+};
+
+// How a game ended, as the search saw it.
+enum class GameEndKind {
+    CHECKMATE,
+    STALEMATE,
+    DRAW_RULE,     // the engine's own draw rules or a repetition
+    HISTORY_FULL,  // no room in the history for another move
+};
+
+struct GameEndReport {
+    GameEndKind how;
+    // CHECKMATE: the side mated; otherwise the side to move.
+    int loser;
+    // True when the search found it before moving (no legal move at the
+    // root, or no room), false when its own move ended the game.
+    bool beforeMove;
+};
+
+// Defined in hooks.cpp. The text of the message line, always terminated,
+// and what it tells.
 extern char messageText[MESSAGE_SIZE];
+extern MessageKind messageKind;
 // Called after every SetMessage with the new text; may be null.
 extern void (*messageHook)(const char* text);
 // Between search iterations and every few thousand nodes inside them:
 // non-zero when the host wants the search stopped.
 extern int (*pollHook)();
-// Called from the interrupt-signal handler after it has stopped the search;
-// may be null. It runs inside a signal handler: it may only set a flag.
+// Called (outside the signal handler) when the search has taken an
+// interrupt: at its next poll, or at its start for one that came between
+// searches. May be null.
 extern void (*interruptHook)();
-// When installed, the thinking lines go to the host instead of standard
-// output: marker as ShowLine's, the score from the side to move's view and
-// the principal variation (empty for fail-high and fail-low lines). Depth,
-// nodes and time are in the search's globals.
-extern void (*thinkingHook)(char marker, int score, const Move* pv, int length);
+// Every thinking line of a search run with POST; may be null.
+extern void (*thinkingHook)(const ThinkingLine& line);
+// Called when a search ends the game; may be null.
+extern void (*gameEndHook)(const GameEndReport& end);
 
 // The engine's text stream: standard output unless a log file is installed.
 extern FILE* engineOutput;
@@ -35,6 +88,10 @@ extern FILE* engineOutput;
 // chose one and left it in rootBestMove. Null: there is no book.
 extern int (*bookProbeHook)(int listAll);
 
-// printf-style: writes the message line (truncated to 127 characters).
+// printf-style: writes the message line (truncated to 127 characters) as a
+// NOTE.
 void SetMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same with the kind of message.
+void SetMessageOf(MessageKind kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The host's poll; an interrupt that has arrived also stops the search.
 int EnginePollHook();

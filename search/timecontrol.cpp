@@ -1,42 +1,28 @@
 #include "search/timecontrol.h"
 
-#include <sys/time.h>
-
 #include <cmath>
 
 #include "position/position.h"
 #include "search/driver.h"
 #include "search/flags.h"
 
-TimeStamp searchStartTime = {0, 0};
+TimeStamp searchStartTime = {};
 double elapsedTime = 0;
 
-namespace {
-
-TimeStamp turnStartTime = {0, 0};
+static TimeStamp turnStartTime = {};
 
 // Moves to play until the clock is next refilled, counted as the interface
 // counts them: by the number of the move about to be made, so that a game
 // set up with Black to move ends its first control with move tcMoves too.
-int MovesToControlByNumber() {
+static int MovesToControlByNumber() {
     int number = MoveNumberAt(historyTop + 1);
     return tcMoves - (number - 1) % tcMoves;
 }
 
-}  // namespace
-
-void GetTime(TimeStamp* out) {
-    timeval now;
-    gettimeofday(&now, nullptr);
-    out->seconds = long(now.tv_sec);
-    out->microseconds = long(now.tv_usec);
-}
+void GetTime(TimeStamp* out) { *out = EngineClock::now(); }
 
 double ElapsedSeconds(const TimeStamp& start) {
-    TimeStamp now;
-    GetTime(&now);
-    return double(now.seconds - start.seconds) +
-           double(now.microseconds - start.microseconds) / 1000000.0;
+    return std::chrono::duration<double>(EngineClock::now() - start).count();
 }
 
 float ClockBudget(float left) {
@@ -96,7 +82,7 @@ void ChargeClock(int side, double seconds) {
 void StartTurnClock() { GetTime(&turnStartTime); }
 
 double TurnSeconds() {
-    if (turnStartTime.seconds == 0 && turnStartTime.microseconds == 0) return 0;
+    if (turnStartTime == TimeStamp{}) return 0;
     double seconds = ElapsedSeconds(turnStartTime);
     return seconds > 0 ? seconds : 0;
 }

@@ -9,11 +9,12 @@
 // beyond a safety margin, so the engine never loses on time.
 #pragma once
 
-// Wall-clock time stamp: whole seconds and microseconds.
-struct TimeStamp {
-    long seconds;
-    long microseconds;
-};
+#include <chrono>
+
+// A reading of the one clock behind all the engine's time: monotonic, so that
+// setting the system's time never stretches or shortens a search.
+using EngineClock = std::chrono::steady_clock;
+using TimeStamp = EngineClock::time_point;
 
 // Defined in timecontrol.cpp.
 extern TimeStamp searchStartTime;  // taken when a search starts

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "engine_fixture.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
+#include "search/search.h"
 
 namespace {
 
@@ -135,112 +135,108 @@ TEST_F(ConsoleInputTest, EveryProtocolInterruptionStopsAnXboardSearch) {
 
 using ConsoleTest = EngineTest;
 
-std::string Translated(const char* message) {
+std::string Translated(MessageKind kind, const char* message) {
     std::fflush(stdout);
     ::testing::internal::CaptureStdout();
+    messageKind = kind;
     ConsoleMessage(message);
     std::fflush(stdout);
     return ::testing::internal::GetCapturedStdout();
 }
 
+std::string Thinking(const ThinkingLine& line) {
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    ConsoleThinking(line);
+    std::fflush(stdout);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+ThinkingLine Line(ThinkingKind kind, int depth, int score, double seconds, unsigned long nodes,
+                  std::initializer_list<const char*> san) {
+    ThinkingLine line{};
+    line.kind = kind;
+    line.depth = depth;
+    line.score = score;
+    line.seconds = seconds;
+    line.nodes = nodes;
+    for (const char* move : san) std::snprintf(line.pvSan[line.pvLength++], SAN_SIZE, "%s", move);
+    return line;
+}
+
 TEST_F(ConsoleTest, MessagesAreTranslatedForXboard) {
     SetEngineFlag(XBOARD);
+    using K = MessageKind;
     struct Case {
+        MessageKind kind;
         const char* message;
         const char* printed;
     } cases[] = {
-        {"Illegal move e2e5", "Illegal move: e2e5\n"},
-        {"Illegal move O-O-O", "Illegal move: O-O-O\n"},
-        {"Illegal move e8=Q+", "Illegal move: e8=Q+\n"},
-        {"Illegal move sd 5", "Error (unknown command): sd 5\n"},
-        {"Illegal move foo", "Error (unknown command): foo\n"},
-        {"  1. e2e4", ""},
-        {" 12. Nf3", ""},
-        {"My move is e7e5", ""},
-        {"Computer wins", ""},
-        {"Computer loses", ""},
-        {"Stalemate", ""},
-        {"Draw", ""},
-        {"No moves to undo !", "# No moves to undo !\n"},
-        {"Chess", "# Chess\n"},
-        {"Game history full: 535 half-moves, e2e4 refused",
+        {K::ILLEGAL_MOVE, "Illegal move e2e5", "Illegal move: e2e5\n"},
+        {K::ILLEGAL_MOVE, "Illegal move O-O-O", "Illegal move: O-O-O\n"},
+        {K::ILLEGAL_MOVE, "Illegal move e8=Q+", "Illegal move: e8=Q+\n"},
+        {K::ILLEGAL_MOVE, "Illegal move sd 5", "Error (unknown command): sd 5\n"},
+        {K::ILLEGAL_MOVE, "Illegal move foo", "Error (unknown command): foo\n"},
+        {K::MOVE_ECHO, "  1. e2e4", ""},
+        {K::MOVE_ECHO, " 12. Nf3", ""},
+        {K::MOVE_PLAYED, "My move is e7e5", ""},
+        {K::NOTE, "No moves to undo !", "# No moves to undo !\n"},
+        {K::NOTE, "Chess", "# Chess\n"},
+        // A note is never taken for a move by its text.
+        {K::NOTE, "3. is a number", "# 3. is a number\n"},
+        {K::GAME_FULL, "Game history full: 535 half-moves, e2e4 refused",
          "tellusererror Game history full: 535 half-moves, e2e4 refused\n"},
-        // Thinking lines: the principal variation and newline follow from the driver.
-        {"5. 23 1 12345\t", "5 23 100 12345"},
-        {"6+ -41 0 99\t", "6 -41 0 99"},
-        {"7. Mat3 2 999\t", "7 100003 200 999"},
-        {"8. -Mat 2 0 50\t", "8 -100002 0 50"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Translated(c.message), c.printed) << c.message;
+    for (const Case& c : cases) EXPECT_EQ(Translated(c.kind, c.message), c.printed) << c.message;
 }
 
-TEST_F(ConsoleTest, PlainModePrintsMessagesButLeavesMovesAndResultsToTheConsole) {
-    EXPECT_EQ(Translated("No moves to undo !"), "No moves to undo !\n");
-    EXPECT_EQ(Translated("  1. e2e4"), "  1. e2e4\n");
-    EXPECT_EQ(Translated("Illegal move foo"), "Illegal move foo\n");
-    EXPECT_EQ(Translated("Draw"), "");
-    EXPECT_EQ(Translated("My move is Nf3"), "");
+TEST_F(ConsoleTest, PlainModePrintsMessagesButLeavesMovesToTheConsole) {
+    EXPECT_EQ(Translated(MessageKind::NOTE, "No moves to undo !"), "No moves to undo !\n");
+    EXPECT_EQ(Translated(MessageKind::MOVE_ECHO, "  1. e2e4"), "  1. e2e4\n");
+    EXPECT_EQ(Translated(MessageKind::ILLEGAL_MOVE, "Illegal move foo"), "Illegal move foo\n");
+    EXPECT_EQ(Translated(MessageKind::MOVE_PLAYED, "My move is Nf3"), "");
 }
 
-TEST_F(ConsoleTest, ResultsFollowTheRulesOfChess) {
+TEST_F(ConsoleTest, ThinkingLinesForXboardAndForPeople) {
+    using K = ThinkingKind;
+    const std::initializer_list<const char*> longLine = {"Nf3", "Nf6", "c4",  "g6", "Nc3",
+                                                         "Bg7", "d4",  "O-O", "e4", "d6"};
     struct Case {
-        const char* fen;
-        int end;
+        ThinkingLine line;
+        const char* xboard;
+        const char* plain;
     } cases[] = {
-        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", END_WHITE_MATES},
-        {"6k1/8/8/8/8/8/5PPP/3r2K1 w - - 0 1", END_BLACK_MATES},
-        {"k7/8/1Q6/8/8/8/8/7K b - - 0 1", END_STALEMATE},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", END_MATERIAL},
-        {"4k3/8/8/8/8/8/8/3NK3 w - - 0 1", END_MATERIAL},
-        {"4kb2/8/8/8/8/8/8/4K3 b - - 0 1", END_MATERIAL},
-        {"4k3/8/8/8/8/4B3/8/2B1K3 w - - 0 1", END_MATERIAL},  // bishops on one colour
-        {"2b1k3/8/8/8/8/8/8/2B1K3 w - - 0 1", END_NONE},      // opposite bishops
-        {"4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", END_NONE},      // two knights can mate
-        {"4k3/8/8/8/8/8/8/3NKB2 w - - 0 1", END_NONE},
-        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", END_NONE},
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", END_NONE},
+        {Line(K::ITERATION, 5, 23, 1.5, 12345, {"e4", "e5"}), "5 23 100 12345 e4 e5\n",
+         "\r 5.   1.50     23     12345\t e4 e5\n"},
+        {Line(K::FAIL_LOW, 6, -41, 0.25, 99, {}), "6 -41 0 99\n",
+         "\r 6-   0.25    -41        99\t\n"},
+        {Line(K::FAIL_HIGH, 6, 80, 0.5, 99, {"Nf3"}), "6 80 0 99 Nf3\n",
+         "\r 6+   0.50     80        99\t Nf3\n"},
+        {Line(K::ITERATION, 7, -MATED_SCORE - 5, 2.0, 999, {"Qh5", "g6", "Qxf7#"}),
+         "7 100002 200 999 Qh5 g6 Qxf7#\n", "\r 7.   2.00  Mat02       999\t Qh5 g6 Qxf7#\n"},
+        {Line(K::NEW_BEST, 8, MATED_SCORE + 4, 0, 50, {"Kh1", "Qg2#"}), "8 -100002 0 50 Kh1 Qg2#\n",
+         "\r 8&   0.00 -Mat02        50\t Kh1 Qg2#\n"},
+        // People get the variation wrapped; an interface reads one line.
+        {Line(K::ITERATION, 9, 30, 3, 7, longLine),
+         "9 30 300 7 Nf3 Nf6 c4 g6 Nc3 Bg7 d4 O-O e4 d6\n",
+         "\r 9.   3.00     30         7\t Nf3 Nf6 c4 g6 Nc3 Bg7 d4 O-O e4\n\t\t\t\t d6\n"},
     };
     for (const Case& c : cases) {
-        SetUpFen(c.fen);
-        EXPECT_EQ(ChessRulesEnd(), c.end) << c.fen;
+        SetEngineFlag(XBOARD);
+        EXPECT_EQ(Thinking(c.line), c.xboard);
+        ClearEngineFlag(XBOARD);
+        EXPECT_EQ(Thinking(c.line), c.plain);
     }
+}
+
+TEST(ResultTextTest, NamesTheResultAndHowItCame) {
     EXPECT_STREQ(ResultText(END_WHITE_MATES), "1-0 {White mates}");
     EXPECT_STREQ(ResultText(END_BLACK_MATES), "0-1 {Black mates}");
     EXPECT_STREQ(ResultText(END_STALEMATE), "1/2-1/2 {Stalemate}");
     EXPECT_STREQ(ResultText(END_REPETITION), "1/2-1/2 {Draw by repetition}");
+    EXPECT_STREQ(ResultText(END_FIFTY_MOVES), "1/2-1/2 {Draw by fifty move rule}");
+    EXPECT_STREQ(ResultText(END_MATERIAL), "1/2-1/2 {Insufficient material}");
     EXPECT_STREQ(ResultText(END_NONE), "");
-}
-
-TEST_F(ConsoleTest, ThirdOccurrenceIsARepetition) {
-    const char* moves[] = {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"};
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(ChessRulesEnd(), END_NONE) << i;
-        ASSERT_EQ(Run(moves[i]), 0);
-    }
-    EXPECT_EQ(ChessRulesEnd(), END_REPETITION);
-}
-
-TEST_F(ConsoleTest, HundredQuietHalfMovesAreTheFiftyMoveRule) {
-    SetUpFen("n3k3/8/8/8/8/8/8/N3K3 w - - 0 1");
-    // Walk the pieces without captures, never to a position seen before.
-    std::set<uint64_t> seen = {hashKey};
-    for (int halfMove = 0; halfMove < 100; ++halfMove) {
-        ASSERT_EQ(ChessRulesEnd(), END_NONE) << halfMove;
-        GenerateLegalMoves(1);
-        bool moved = false;
-        for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2] && !moved; ++e) {
-            if (pieceOn[MoveTo(e->move)] != EMPTY) continue;
-            Move move = e->move;
-            DoMove(board.sideToMove, &move);
-            if (seen.insert(hashKey).second) {
-                moved = true;
-            } else {
-                UndoMove(board.sideToMove, &move);
-            }
-        }
-        ASSERT_TRUE(moved) << halfMove;
-    }
-    EXPECT_EQ(ChessRulesEnd(), END_FIFTY_MOVES);
 }
 
 TEST(LooksLikeMoveTest, TellsMovesFromCommandWords) {

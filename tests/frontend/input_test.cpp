@@ -2,6 +2,7 @@
 
 #include "frontend/input.h"
 #include "platform/memory_platform.h"
+#include "search/flags.h"
 
 namespace {
 
@@ -170,6 +171,16 @@ TEST_F(InputTest, AQuitRequestEndsWaitsAndStopsTheSearch) {
     WaitRelease();
     EXPECT_EQ(quitRequested, 1);
     EXPECT_NE(GamePollHook(), 0);
+}
+
+TEST_F(InputTest, AnInterruptOutsideASearchEndsTheGame) {
+    InputEvent e;
+    PollInput(&e);
+    EXPECT_EQ(quitRequested, 0);
+    interruptPending = 1;  // as the SIGINT handler leaves it
+    PollInput(&e);
+    EXPECT_EQ(quitRequested, 1);
+    EXPECT_FALSE(TakeInterrupt());
 }
 
 }  // namespace

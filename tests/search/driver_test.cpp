@@ -1,5 +1,6 @@
 // The search as the game uses it: mates found at fixed depth, the end of the
 // game, repetitions, stopping, the fixed limits and the thinking output.
+#include <csignal>
 #include <cstdlib>
 #include <regex>
 
@@ -109,26 +110,49 @@ TEST_F(PlayTest, MatesAreFoundAtFixedDepth) {
     }
 }
 
-TEST_F(PlayTest, EndOfGameMessages) {
+TEST_F(PlayTest, TheEndOfTheGameIsReportedOnceWithHowAndWho) {
     struct Case {
         const char* fen;
-        const char* message;
+        GameEndKind how;
+        int loser;
+        bool beforeMove;
         int historyTopAfter;
     };
     const Case cases[] = {
-        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "Stalemate", -1},       // nothing to move, no check
-        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "Computer loses", -1},  // checkmated
-        {"7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", "Computer wins", 0},    // mates with its move
+        // Nothing to move, no check.
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", GameEndKind::STALEMATE, BLACK, true, -1},
+        // Checkmated before moving.
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", GameEndKind::CHECKMATE, BLACK, true, -1},
+        // Mates with its move.
+        {"7k/8/6K1/8/8/8/8/5Q2 w - - 0 1", GameEndKind::CHECKMATE, BLACK, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         Position(c.fen);
+        gameEnds().clear();
         searchDepth = 3;
         Iterate();
         EXPECT_TRUE(TestEngineFlag(GAME_OVER));
-        EXPECT_STREQ(messageText, c.message);
+        ASSERT_EQ(gameEnds().size(), 1u);
+        EXPECT_EQ(gameEnds()[0].how, c.how);
+        EXPECT_EQ(gameEnds()[0].loser, c.loser);
+        EXPECT_EQ(gameEnds()[0].beforeMove, c.beforeMove);
         EXPECT_EQ(historyTop, c.historyTopAfter);
     }
+    // A game already over is not reported again.
+    Position("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
+    DeclareGameOver();
+    gameEnds().clear();
+    Iterate();
+    EXPECT_TRUE(gameEnds().empty());
+    // A game going on is not reported at all.
+    Position("7k/8/6K1/8/8/8/8/5Q2 w - - 0 1");
+    gameEnds().clear();
+    searchDepth = 2;
+    Play({"f1f2"});
+    Iterate();
+    EXPECT_TRUE(gameEnds().empty());
+    EXPECT_FALSE(TestEngineFlag(GAME_OVER));
 }
 
 // White's king and queen against the bare king; the kings shuffle to repeat.
@@ -160,8 +184,45 @@ TEST_F(PlayTest, ThirdOccurrenceAfterTheMoveIsADraw) {
     Iterate();
     EXPECT_EQ(gameHistory[historyTop].move & MOVE_KEY_MASK, MakeMove(63, 62));
     EXPECT_EQ(RepetitionCount(), 2);
-    EXPECT_STREQ(messageText, "Draw");
+    ASSERT_EQ(gameEnds().size(), 1u);
+    EXPECT_EQ(gameEnds()[0].how, GameEndKind::DRAW_RULE);
+    EXPECT_FALSE(gameEnds()[0].beforeMove);
     EXPECT_TRUE(TestEngineFlag(GAME_OVER));
+}
+
+// Counts the interrupts the host hears; raises one from the first poll.
+int interruptsHeard = 0;
+int pollsSeen = 0;
+void HearInterrupt() { ++interruptsHeard; }
+int InterruptAtFirstPoll() {
+    if (++pollsSeen == 1) std::raise(SIGINT);
+    return 0;
+}
+
+TEST_F(PlayTest, AnInterruptStopsTheSearchAtItsNextPollAndReachesTheHostOnce) {
+    InstallInterruptHandler();
+    interruptHook = HearInterrupt;
+    interruptsHeard = pollsSeen = 0;
+    pollHook = InterruptAtFirstPoll;
+    Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
+    searchTime = 1.0e6f;  // only the interrupt ends it
+    Iterate();
+    EXPECT_EQ(interruptsHeard, 1);
+    EXPECT_EQ(pollsSeen, 2);   // the next poll took it
+    EXPECT_EQ(historyTop, 0);  // the best move so far is played
+    EXPECT_FALSE(TakeInterrupt());
+
+    // One that came between searches reaches the host and stops nothing.
+    pollHook = nullptr;
+    interruptsHeard = 0;
+    Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
+    std::raise(SIGINT);
+    searchDepth = 3;
+    Iterate();
+    EXPECT_EQ(interruptsHeard, 1);
+    EXPECT_EQ(iterationDepth, 3);
+    EXPECT_FALSE(TakeInterrupt());
+    interruptHook = nullptr;
 }
 
 TEST_F(PlayTest, ASingleLegalMoveIsPlayedWithoutSearching) {
@@ -352,6 +413,8 @@ TEST_F(PlayTest, ANearlyFullHistoryLimitsTheSearch) {
     EXPECT_EQ(historyTop, HISTORY_SIZE - 2);
     EXPECT_TRUE(TestEngineFlag(GAME_OVER));
     EXPECT_STRNE(messageText, "");
+    ASSERT_EQ(gameEnds().size(), 1u);
+    EXPECT_EQ(gameEnds()[0].how, GameEndKind::HISTORY_FULL);
     historyTop = -1;
     lastIrreversible = 0;
 }
@@ -365,33 +428,39 @@ TEST_F(PlayTest, ANearlyFullMoveStackLimitsTheSearch) {
     moveListStart[1] = moveStack;
 }
 
-TEST_F(PlayTest, ThinkingLines) {
-    // Machine protocol: the line goes to the message line.
-    Position("7k/8/6K1/8/8/8/8/5Q2 w - - 0 1");
+TEST_F(PlayTest, ThinkingLinesAreTyped) {
+    // Depth, kind, the mate score, the nodes and the variation up to the
+    // mate, in moves and in SAN; the played move is a message of its own kind.
+    Position("k7/8/2K5/8/8/8/8/7R w - - 0 1");
     EngineFlags = XBOARD | USE_HASH | USE_NULL | POST;
     searchDepth = 3;
-    testing::internal::CaptureStdout();
     Iterate();
-    testing::internal::GetCapturedStdout();
-    bool mateLine = false, moveLine = false;
-    for (const std::string& m : messages()) {
-        if (m.rfind("1. Mat1 0 ", 0) == 0) mateLine = true;
-        if (m == "My move is f1f8") moveLine = true;
+    EXPECT_EQ(messageKind, MessageKind::MOVE_PLAYED);
+    ASSERT_FALSE(thinkingLines().empty());
+    const ThinkingLine& last = thinkingLines().back();
+    EXPECT_EQ(last.kind, ThinkingKind::ITERATION);
+    EXPECT_EQ(last.depth, 3);
+    EXPECT_EQ((-MATED_SCORE - last.score) / 2, 2);  // mate with the second move
+    EXPECT_GT(last.nodes, 0u);
+    EXPECT_GE(last.seconds, 0.0);
+    ASSERT_EQ(last.pvLength, 3);
+    EXPECT_EQ(last.pv[0], gameHistory[historyTop].move);
+    EXPECT_EQ(std::string(last.pvSan[2]).back(), '#') << last.pvSan[2];
+    for (const ThinkingLine& line : thinkingLines()) {
+        EXPECT_LE(line.depth, 3);
+        // A bound names at most the move that failed high.
+        if (line.kind == ThinkingKind::FAIL_LOW) {
+            EXPECT_EQ(line.pvLength, 0);
+        }
+        if (line.kind == ThinkingKind::FAIL_HIGH) {
+            EXPECT_EQ(line.pvLength, 1);
+        }
     }
-    EXPECT_TRUE(mateLine);
-    EXPECT_TRUE(moveLine);
-    EXPECT_STREQ(messageText, "Computer wins");
 
-    // Text mode: depth, marker, time, mate count, nodes, then the principal
-    // variation read back from the table, up to the mate.
+    // Without POST the host hears nothing.
     Position("k7/8/2K5/8/8/8/8/7R w - - 0 1");
-    EngineFlags = USE_HASH | USE_NULL | POST;
-    testing::internal::CaptureStdout();
+    EngineFlags = XBOARD | USE_HASH | USE_NULL;
+    thinkingLines().clear();
     Iterate();
-    std::string out = testing::internal::GetCapturedStdout();
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(
-        out, match, std::regex("\r 3\\.\\s+\\d+\\.\\d\\d  Mat02\\s+\\d+\t( \\S+){3}\n")))
-        << out;
-    EXPECT_NE(match.str().find("#\n"), std::string::npos) << match.str();
+    EXPECT_TRUE(thinkingLines().empty());
 }

@@ -45,11 +45,17 @@ class SearchTest : public ::testing::Test {
         messageHook = RecordMessage;
         messages().clear();
         messageText[0] = 0;
+        gameEndHook = RecordGameEnd;
+        gameEnds().clear();
+        thinkingHook = RecordThinking;
+        thinkingLines().clear();
     }
 
     void TearDown() override {
         messageHook = nullptr;
         pollHook = nullptr;
+        gameEndHook = nullptr;
+        thinkingHook = nullptr;
         engineOutput = stdout;
     }
 
@@ -90,4 +96,16 @@ class SearchTest : public ::testing::Test {
         return list;
     }
     static void RecordMessage(const char* text) { messages().push_back(text); }
+
+    static std::vector<GameEndReport>& gameEnds() {
+        static std::vector<GameEndReport> list;
+        return list;
+    }
+    static void RecordGameEnd(const GameEndReport& end) { gameEnds().push_back(end); }
+
+    static std::vector<ThinkingLine>& thinkingLines() {
+        static std::vector<ThinkingLine> list;
+        return list;
+    }
+    static void RecordThinking(const ThinkingLine& line) { thinkingLines().push_back(line); }
 };

@@ -126,7 +126,7 @@ TEST_F(TimeControlTest, ClockUpdate) {
 
 TEST_F(TimeControlTest, TimeCheck) {
     GetTime(&searchStartTime);
-    searchStartTime.seconds -= 10;  // the search began ten seconds ago
+    searchStartTime -= std::chrono::seconds(10);  // the search began ten seconds ago
     struct Case {
         int depth;
         uint32_t nodes;
