@@ -22,6 +22,7 @@
 #include "search/flags.h"
 #include "search/hooks.h"
 #include "search/search.h"
+#include "records/words.h"
 
 namespace {
 
@@ -44,10 +45,8 @@ constexpr const char* INTERRUPTING_COMMANDS[] = {
     "force", "new", "quit", "result", "undo", "remove", "setboard", "exit",
 };
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
 const char* SkipBlanks(const char* text) {
-    while (IsBlank(*text)) ++text;
+    while (IsWhiteSpace(*text)) ++text;
     return text;
 }
 
@@ -386,6 +385,7 @@ int RunConsole() {
     EngineStart();
     // Plain text until the interface announces itself with "xboard".
     ClearEngineFlag(XBOARD);
+    lowerCasePromotion = false;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     messageHook = ConsoleMessage;
     pollHook = ConsolePoll;

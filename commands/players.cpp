@@ -12,6 +12,7 @@
 #include "commands/dispatch.h"
 #include "position/position.h"
 #include "search/eval.h"
+#include "records/words.h"
 
 PlayerRecord playerTable[PLAYER_LIMIT];
 int playerCount = 0;
@@ -24,8 +25,6 @@ constexpr const char* PLAYERS_TEMP_FILE = "players.dat.tmp";
 
 // Set by LoadPlayers when the file held records the table had no room for.
 bool playersBeyondTable = false;
-
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // One line into line; false at the end of the file. An over-long line is
 // read to its end and comes back empty, so it is skipped as malformed.
@@ -46,7 +45,7 @@ bool ReadCount(const char** p, int* out) {
     errno = 0;
     long value = std::strtol(*p, &end, 10);
     if (end == *p || errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
-    if (*end && !IsBlank(*end)) return false;
+    if (*end && !IsWhiteSpace(*end)) return false;
     *out = int(value);
     *p = end;
     return true;
@@ -56,9 +55,9 @@ bool ReadCount(const char** p, int* out) {
 // whole numbers.
 bool ParseRecord(const char* line, PlayerRecord* record) {
     const char* p = line;
-    while (IsBlank(*p)) ++p;
+    while (IsWhiteSpace(*p)) ++p;
     size_t n = 0;
-    while (p[n] && !IsBlank(p[n])) ++n;
+    while (p[n] && !IsWhiteSpace(p[n])) ++n;
     if (n == 0 || n > size_t(PLAYER_NAME_LIMIT)) return false;
     std::memcpy(record->name, p, n);
     record->name[n] = 0;
@@ -185,7 +184,7 @@ void RecordResult(const char* name, const char* resultText) {
     char key[PLAYER_NAME_LIMIT + 1];
     size_t n = 0;
     for (const char* p = name; *p && n < sizeof key - 1; ++p)
-        if (!IsBlank(*p)) key[n++] = *p;
+        if (!IsWhiteSpace(*p)) key[n++] = *p;
     key[n] = 0;
     if (n == 0) {
         std::fprintf(stderr, "No player name: the result is not recorded in %s\n", PLAYERS_FILE);

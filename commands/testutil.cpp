@@ -7,6 +7,7 @@
 #include "commands/dispatch.h"
 #include "commands/display.h"
 #include "position/movegen.h"
+#include "position/notation.h"
 #include "position/position.h"
 #include "position/tables.h"
 #include "records/epd.h"
@@ -17,19 +18,18 @@
 #include "search/game_reset.h"
 #include "search/search.h"
 #include "search/timecontrol.h"
+#include "records/words.h"
 
 namespace {
 
 constexpr int FILE_NAME_SIZE = 128;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // The first word of text; false (with a message) when it is longer than a
 // file name may be.
 bool FirstWord(const char* text, char* word) {
-    while (IsBlank(*text)) ++text;
+    while (IsOperandBlank(*text)) ++text;
     size_t n = 0;
-    while (text[n] && !IsBlank(text[n])) ++n;
+    while (text[n] && !IsOperandBlank(text[n])) ++n;
     if (n >= size_t(FILE_NAME_SIZE)) {
         std::printf("File name too long: at most %d characters\n", FILE_NAME_SIZE - 1);
         return false;
@@ -140,10 +140,10 @@ int MatchesBestMove(const char* san, const char* bestMoves) {
     if (n == 0) return 0;
     const char* p = bestMoves;
     for (;;) {
-        while (IsBlank(*p)) ++p;
+        while (IsOperandBlank(*p)) ++p;
         if (!*p) return 0;
         size_t length = 0;
-        while (p[length] && !IsBlank(p[length])) ++length;
+        while (p[length] && !IsOperandBlank(p[length])) ++length;
         if (length >= n && std::strncmp(p, san, n) == 0) return 1;
         p += length;
     }
@@ -208,6 +208,7 @@ int RunSolve(const char* file, double seconds) {
     EngineStart();
     // Plain reports, as the console gives them to a person.
     ClearEngineFlag(XBOARD);
+    lowerCasePromotion = false;
     // As "st SECONDS": a fixed time per position, no clock and no depth.
     searchDepth = 0;
     tcIncrement = int(seconds);

@@ -23,6 +23,7 @@
 #include "records/bookbuild.h"
 #include "records/epd.h"
 #include "records/gamestate.h"
+#include "records/move_report.h"
 #include "records/new_game.h"
 #include "records/pgn.h"
 #include "search/hashtable.h"
@@ -408,6 +409,8 @@ int StoreTagValue(GameScanState& g) {
     return 0;
 }
 
+}  // namespace
+
 // The moves of real games are nearly all plain SAN. Such a text names its
 // piece, destination and promotion, so only the few generated moves that fit
 // it need the legality test, instead of every move of the position. Returns
@@ -490,6 +493,8 @@ Move MatchPlainSan(const char* text) {
     return legal == 1 ? found : 0;
 }
 
+namespace {
+
 // Makes one move token. Returns 1 on an error.
 int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     if (length > MOVE_LIMIT) {
@@ -511,7 +516,7 @@ int PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     while (n > 0 && (text[n - 1] == '!' || text[n - 1] == '?')) text[--n] = 0;
     Move move = n ? MatchPlainSan(text) : 0;
     if (!move) {
-        MoveListEntry* entry = n ? ParseMove(text) : nullptr;
+        MoveListEntry* entry = n ? ParseMoveReporting(text) : nullptr;
         if (!entry) {
             Report("Illegal move: %s\n", token);
             return 1;
