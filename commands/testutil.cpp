@@ -135,16 +135,16 @@ void EvalSpeed() {
 
 }  // namespace
 
-int MatchesBestMove(const char* san, const char* bestMoves) {
+bool MatchesBestMove(const char* san, const char* bestMoves) {
     size_t n = std::strlen(san);
-    if (n == 0) return 0;
+    if (n == 0) return false;
     const char* p = bestMoves;
     for (;;) {
         while (IsOperandBlank(*p)) ++p;
-        if (!*p) return 0;
+        if (!*p) return false;
         size_t length = 0;
         while (p[length] && !IsOperandBlank(p[length])) ++length;
-        if (length >= n && std::strncmp(p, san, n) == 0) return 1;
+        if (length >= n && std::strncmp(p, san, n) == 0) return true;
         p += length;
     }
 }

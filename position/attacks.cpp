@@ -57,18 +57,18 @@ Bitboard XrayAttackersOf(int s, int c) {
     return result;
 }
 
-int IsSquareAttacked(int s, int c) {
+bool IsSquareAttacked(int s, int c) {
     const Bitboard* p = board.pieces[c];
     if ((pieceReach[KNIGHT][s] & p[KNIGHT]) || (pieceReach[KING][s] & p[KING]) ||
         (pieceReach[pawnReachKind[c ^ 1]][s] & p[PAWN]))
-        return 1;
+        return true;
     // Other candidates on the same line never hide an attack: the nearer one attacks itself.
     Bitboard diagonal = pieceReach[BISHOP][s] & (p[BISHOP] | p[QUEEN]);
     if (diagonal) {
         Bitboard blockers = board.occupied & ~diagonal;
         while (diagonal) {
             int from = PopFirstSquare(diagonal);
-            if (!(rayTo[s][from] & blockers)) return 1;
+            if (!(rayTo[s][from] & blockers)) return true;
         }
     }
     Bitboard straight = pieceReach[ROOK][s] & (p[ROOK] | p[QUEEN]);
@@ -76,39 +76,39 @@ int IsSquareAttacked(int s, int c) {
         Bitboard blockers = board.occupied & ~straight;
         while (straight) {
             int from = PopFirstSquare(straight);
-            if (!(rayTo[s][from] & blockers)) return 1;
+            if (!(rayTo[s][from] & blockers)) return true;
         }
     }
-    return 0;
+    return false;
 }
 
-int IsPinned(int s, int c) {
+bool IsPinned(int s, int c) {
     int k = board.kingSquare[c];
     int d = lineDirection[k][s];
-    if (d == -1) return 0;
-    if (Between(k, s) & board.occupied) return 0;
+    if (d == -1) return false;
+    if (Between(k, s) & board.occupied) return false;
     Bitboard beyond = rays[k][d] & ~rayTo[k][s] & board.occupied;
-    if (!beyond) return 0;
+    if (!beyond) return false;
     int first = k < s ? FirstSquare(beyond) : LastSquare(beyond);
     const Bitboard* enemy = board.pieces[c ^ 1];
     if (d >= 4) return Has(enemy[ROOK] | enemy[QUEEN], first);
     return Has(enemy[BISHOP] | enemy[QUEEN], first);
 }
 
-int QueenContactThreat(int c) {
+bool QueenContactThreat(int c) {
     int x = c ^ 1;
-    if (!board.pieces[x][QUEEN]) return 0;
+    if (!board.pieces[x][QUEEN]) return false;
     int queen = FirstSquare(board.pieces[x][QUEEN]);
     // A queen whose lines miss every square beside the king cannot reach one.
-    if (!(pieceReach[QUEEN][queen] & pieceReach[KING][board.kingSquare[c]])) return 0;
+    if (!(pieceReach[QUEEN][queen] & pieceReach[KING][board.kingSquare[c]])) return false;
     Bitboard squares = QueenAttacks(queen) & pieceReach[KING][board.kingSquare[c]];
     while (squares) {
         int s = PopFirstSquare(squares);
         if (AttackersOf(s, c) == board.pieces[c][KING] &&
             XrayAttackersOf(s, x) != board.pieces[x][QUEEN])
-            return 1;
+            return true;
     }
-    return 0;
+    return false;
 }
 
 namespace {

@@ -303,33 +303,34 @@ int GenerateLegalMoves(int ply) {
     return int(moveListStart[ply + 1] - moveListStart[ply]);
 }
 
-int IsMoveValid(Move move) {
+bool IsMoveValid(Move move) {
     int s = board.sideToMove;
     int from = MoveFrom(move), to = MoveTo(move);
     int piece = pieceOn[from];
     // 1. An own piece moves to a square not held by an own piece.
-    if (piece == EMPTY || !Has(board.occupiedBy[s], from) || Has(board.occupiedBy[s], to)) return 0;
+    if (piece == EMPTY || !Has(board.occupiedBy[s], from) || Has(board.occupiedBy[s], to))
+        return false;
     // 2. Flags must fit the piece.
-    if ((move & (MOVE_PROMOTION_MASK | MOVE_EN_PASSANT)) && piece != PAWN) return 0;
-    if ((move & MOVE_EN_PASSANT) && to != board.epSquare) return 0;
-    if ((move & MOVE_CASTLE) && piece != KING) return 0;
+    if ((move & (MOVE_PROMOTION_MASK | MOVE_EN_PASSANT)) && piece != PAWN) return false;
+    if ((move & MOVE_EN_PASSANT) && to != board.epSquare) return false;
+    if ((move & MOVE_CASTLE) && piece != KING) return false;
     switch (piece) {
         case PAWN: {
             // 3. Captures by reach, then pushes.
             if (Has(pieceReach[pawnReachKind[s]][from], to)) {
-                if (Has(board.occupiedBy[s ^ 1], to)) return 1;
-                if ((move & MOVE_EN_PASSANT) && to == board.epSquare) return 1;
+                if (Has(board.occupiedBy[s ^ 1], to)) return true;
+                if ((move & MOVE_EN_PASSANT) && to == board.epSquare) return true;
             }
             int forward = s == WHITE ? 8 : -8;
             if (to == from + forward) return pieceOn[to] == EMPTY;
             int startRank = s == WHITE ? 1 : 6;
             if (to == from + 2 * forward)
                 return RankOf(from) == startRank && !(rayTo[from][to] & board.occupied);
-            return 0;
+            return false;
         }
         case KING: {
             // 4. A king step, or castling whether or not the word says so.
-            if (Has(pieceReach[KING][from], to)) return 1;
+            if (Has(pieceReach[KING][from], to)) return true;
             const Bitboard occupied = board.occupied;
             if (from == e1 && to == g1)
                 return (board.castleRights & CASTLE_WK) && !Has(occupied, f1) &&
@@ -347,12 +348,13 @@ int IsMoveValid(Move move) {
                 return (board.castleRights & CASTLE_BQ) && !Has(occupied, b8) &&
                        !Has(occupied, c8) && !Has(occupied, d8) && !IsSquareAttacked(e8, WHITE) &&
                        !IsSquareAttacked(d8, WHITE);
-            return 0;
+            return false;
         }
         default:
             // 5. Reach on the empty board, 6. nothing in between for sliders.
-            if (!Has(pieceReach[piece][from], to)) return 0;
-            if (isSlider[piece] && (rayTo[from][to] & squareClear[to] & board.occupied)) return 0;
-            return 1;
+            if (!Has(pieceReach[piece][from], to)) return false;
+            if (isSlider[piece] && (rayTo[from][to] & squareClear[to] & board.occupied))
+                return false;
+            return true;
     }
 }

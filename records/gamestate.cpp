@@ -61,8 +61,8 @@ void DropGameState(GameState& s) {
     }
 }
 
-int AnyPgnTagKept() {
+bool AnyPgnTagKept() {
     for (int i = 0; i < 9; ++i)
-        if (*TagSlots(i)) return 1;
+        if (*TagSlots(i)) return true;
     return pgnTags.extraTags != nullptr;
 }
