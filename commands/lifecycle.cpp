@@ -13,14 +13,10 @@
 #include "search/hashtable.h"
 #include "search/hooks.h"
 
-namespace {
-
-void InstallEngineHooks() {
+static void InstallEngineHooks() {
     displayBoardHook = DisplayBoard;
     bookProbeHook = BookProbe;
 }
-
-}  // namespace
 
 void InitializeEngine() {
     InstallEngineHooks();

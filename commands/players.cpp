@@ -17,18 +17,16 @@
 PlayerRecord playerTable[PLAYER_LIMIT];
 int playerCount = 0;
 
-namespace {
-
 // A record line is far shorter; a longer line is not a record.
 constexpr int LINE_SIZE = 256;
 constexpr const char* PLAYERS_TEMP_FILE = "players.dat.tmp";
 
 // Set by LoadPlayers when the file held records the table had no room for.
-bool playersBeyondTable = false;
+static bool playersBeyondTable = false;
 
 // One line into line; false at the end of the file. An over-long line is
 // read to its end and comes back empty, so it is skipped as malformed.
-bool ReadLine(FILE* file, char* line) {
+static bool ReadLine(FILE* file, char* line) {
     if (!std::fgets(line, LINE_SIZE, file)) return false;
     size_t n = std::strlen(line);
     if (n == LINE_SIZE - 1 && line[n - 1] != '\n') {
@@ -40,7 +38,7 @@ bool ReadLine(FILE* file, char* line) {
     return true;
 }
 
-bool ReadCount(const char** p, int* out) {
+static bool ReadCount(const char** p, int* out) {
     char* end = nullptr;
     errno = 0;
     long value = std::strtol(*p, &end, 10);
@@ -53,7 +51,7 @@ bool ReadCount(const char** p, int* out) {
 
 // "NAME WINS LOSSES DRAWS": a name of 1 to 49 non-blank characters and three
 // whole numbers.
-bool ParseRecord(const char* line, PlayerRecord* record) {
+static bool ParseRecord(const char* line, PlayerRecord* record) {
     const char* p = line;
     while (IsWhiteSpace(*p)) ++p;
     size_t n = 0;
@@ -66,29 +64,29 @@ bool ParseRecord(const char* line, PlayerRecord* record) {
            ReadCount(&p, &record->draws);
 }
 
-long long Games(const PlayerRecord& r) { return (long long)r.wins + r.losses + r.draws; }
+static long long Games(const PlayerRecord& r) { return (long long)r.wins + r.losses + r.draws; }
 
-long long ScoreKey(const PlayerRecord& r) {
+static long long ScoreKey(const PlayerRecord& r) {
     long long t = Games(r);
     return t > 0 ? 100 * ((long long)r.wins + r.draws / 2) / t : 0;
 }
 
-float ReverseKey(const PlayerRecord& r) {
+static float ReverseKey(const PlayerRecord& r) {
     long long t = Games(r);
     return t > 0 ? float((long long)r.wins + r.draws / 2) / float(t) : 0.0f;
 }
 
-double Percentage(const PlayerRecord& r) {
+static double Percentage(const PlayerRecord& r) {
     long long t = Games(r);
     return t > 0 ? (r.wins + 0.5 * r.draws) * 100.0 / double(t) : 0.0;
 }
 
-void Increment(int* count) {
+static void Increment(int* count) {
     if (*count < INT_MAX) ++*count;
 }
 
 // Copies the records of players.dat that LoadPlayers had no room for.
-void CopyRecordsBeyondTable(FILE* out) {
+static void CopyRecordsBeyondTable(FILE* out) {
     FILE* in = std::fopen(PLAYERS_FILE, "r");
     if (!in) return;
     char line[LINE_SIZE];
@@ -102,13 +100,11 @@ void CopyRecordsBeyondTable(FILE* out) {
     std::fclose(in);
 }
 
-void WaitForContinue() {
+static void WaitForContinue() {
     if (consoleInput.endOfInput) return;
     char line[INPUT_SIZE];
     ReadConsoleLine(line);
 }
-
-}  // namespace
 
 void LoadPlayers() {
     playerCount = 0;

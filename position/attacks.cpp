@@ -3,14 +3,10 @@
 Bitboard attackMaps[2][7];
 Bitboard pieceAttacks[64];
 
-namespace {
-
-inline bool Has(Bitboard b, int s) { return (b >> (63 - s)) & 1; }
+static inline bool Has(Bitboard b, int s) { return (b >> (63 - s)) & 1; }
 
 // The squares of a ray strictly between a and b (b excluded).
-inline Bitboard Between(int a, int b) { return rayTo[a][b] & squareClear[b]; }
-
-}  // namespace
+static inline Bitboard Between(int a, int b) { return rayTo[a][b] & squareClear[b]; }
 
 Bitboard AttackersOf(int s, int c) {
     const Bitboard* p = board.pieces[c];
@@ -111,12 +107,10 @@ bool QueenContactThreat(int c) {
     return false;
 }
 
-namespace {
-
 // Slider attacks that pass through the men of `transparent`: those standing on
 // the piece's lines are lifted out of the rotated occupancies before the look-up,
 // so each ray ends at the first man that is not see-through.
-inline Bitboard DiagonalAttacksThrough(int s, Bitboard transparent) {
+static inline Bitboard DiagonalAttacksThrough(int s, Bitboard transparent) {
     Bitboard r45 = board.occupiedR45;
     Bitboard r315 = board.occupiedR315;
     for (Bitboard t = transparent & pieceReach[BISHOP][s]; t;) {
@@ -128,7 +122,7 @@ inline Bitboard DiagonalAttacksThrough(int s, Bitboard transparent) {
            diagA8H1Attacks[s][(r315 >> shiftR315[s]) & maskR315[s]];
 }
 
-inline Bitboard StraightAttacksThrough(int s, Bitboard transparent) {
+static inline Bitboard StraightAttacksThrough(int s, Bitboard transparent) {
     Bitboard r0 = board.occupied;
     Bitboard r90 = board.occupiedR90;
     for (Bitboard t = transparent & pieceReach[ROOK][s]; t;) {
@@ -138,8 +132,6 @@ inline Bitboard StraightAttacksThrough(int s, Bitboard transparent) {
     }
     return rankAttacks[s][(r0 >> shiftR0[s]) & 255] | fileAttacks[s][(r90 >> shiftR90[s]) & 255];
 }
-
-}  // namespace
 
 Bitboard XrayPieceAttacks(int s, int c) {
     const Bitboard* own = board.pieces[c];

@@ -9,9 +9,7 @@
 #include "position/position.h"
 #include "position/tables.h"
 
-namespace {
-
-int PieceOfFenLetter(char c, int* colour) {
+static int PieceOfFenLetter(char c, int* colour) {
     static constexpr char letters[] = "PNBRQKpnbrqk";
     const char* p = c ? std::strchr(letters, c) : nullptr;
     if (!p) return EMPTY;
@@ -22,7 +20,7 @@ int PieceOfFenLetter(char c, int* colour) {
 
 // Keeps the derived state consistent with whatever pieces were placed, so
 // that even a failed set-up leaves a position the displays can read.
-void FinishBoard() {
+static void FinishBoard() {
     for (int c = WHITE; c <= BLACK; ++c) {
         int pawns = CountBits(board.pieces[c][PAWN]);
         board.pieceMaterial[c] = int16_t(board.material[c] - 100 * pawns);
@@ -35,7 +33,7 @@ void FinishBoard() {
     RebuildRotatedBoards();
 }
 
-bool Fail() {
+static bool Fail() {
     FinishBoard();
     ComputeHashKeys();
     return false;
@@ -45,7 +43,7 @@ bool Fail() {
 // square the position cannot have (a king that has castled, a square no
 // pawn has passed). Such a claim is dropped, and named to the caller, rather
 // than the whole position refused.
-void DropImpossibleRights(FenExtras& extras) {
+static void DropImpossibleRights(FenExtras& extras) {
     struct Right {
         int bit, colour, king, rook;
         char letter;
@@ -76,8 +74,6 @@ void DropImpossibleRights(FenExtras& extras) {
         }
     }
 }
-
-}  // namespace
 
 bool SetUpFromFen(const char* text, FenExtras& extras) {
     // 1. An empty board.

@@ -9,19 +9,17 @@
 
 bool lowerCasePromotion = true;
 
-namespace {
+static char sanBuffer[8];
+static char coordinateBuffer[8];
+static char displayBuffer[16];
 
-char sanBuffer[8];
-char coordinateBuffer[8];
-char displayBuffer[16];
-
-inline bool Has(Bitboard b, int s) { return (b >> (63 - s)) & 1; }
-inline bool IsFile(char c) { return c >= 'a' && c <= 'h'; }
-inline bool IsRank(char c) { return c >= '1' && c <= '8'; }
-inline int SquareOf(char file, char rank) { return (rank - '1') * 8 + (file - 'a'); }
+static inline bool Has(Bitboard b, int s) { return (b >> (63 - s)) & 1; }
+static inline bool IsFile(char c) { return c >= 'a' && c <= 'h'; }
+static inline bool IsRank(char c) { return c >= '1' && c <= '8'; }
+static inline int SquareOf(char file, char rank) { return (rank - '1') * 8 + (file - 'a'); }
 
 // Piece letters accepted at the start of a move; a lower-case b is always a file.
-int PieceOfLetter(char c) {
+static int PieceOfLetter(char c) {
     switch (c) {
         case 'P':
         case 'p':
@@ -45,12 +43,12 @@ int PieceOfLetter(char c) {
     }
 }
 
-MoveListEntry* Ambiguous(MoveReading& r) {
+static MoveListEntry* Ambiguous(MoveReading& r) {
     r.ambiguous = true;
     return nullptr;
 }
 
-MoveListEntry* PieceTakesPiece(MoveReading& r, size_t length) {
+static MoveListEntry* PieceTakesPiece(MoveReading& r, size_t length) {
     const char* t = r.cleaned;
     int mover = PieceOfLetter(t[0]), victim = PieceOfLetter(t[1]);
     if (!mover || !victim) return nullptr;
@@ -74,7 +72,7 @@ MoveListEntry* PieceTakesPiece(MoveReading& r, size_t length) {
     return found;
 }
 
-MoveListEntry* PawnMove(MoveReading& r, size_t length) {
+static MoveListEntry* PawnMove(MoveReading& r, size_t length) {
     const char* t = r.cleaned;
     int s = board.sideToMove;
     int back = s == WHITE ? -8 : 8;
@@ -118,8 +116,6 @@ MoveListEntry* PawnMove(MoveReading& r, size_t length) {
     if (matches > 1) return Ambiguous(r);
     return matches == 1 ? found : nullptr;
 }
-
-}  // namespace
 
 const char* MoveToSan(Move move, int ply) {
     int s = board.sideToMove;

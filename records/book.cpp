@@ -20,12 +20,10 @@
 // "book on" plays; the rating command sets the same count.
 int16_t bookPreferCount = 2;
 
-namespace {
-
 // The places the book is looked for, in order; the second is empty until a
 // program names its installed folder.
-char installedBook[256 + sizeof "/book.dat"] = "";
-const char* const bookFileNames[] = {"./book.dat", installedBook};
+static char installedBook[256 + sizeof "/book.dat"] = "";
+static const char* const bookFileNames[] = {"./book.dat", installedBook};
 
 constexpr int MAX_CANDIDATES = 200;
 constexpr int MAX_FOUND = 101;
@@ -37,10 +35,10 @@ struct FoundMove {
     char san[8];
 };
 
-bool Quiet() { return TestEngineFlag(XBOARD); }
+static bool Quiet() { return TestEngineFlag(XBOARD); }
 
 // First probe: finds and reads the book file. BOOK_OK or why not.
-int LoadBook(int listAll) {
+static int LoadBook(int listAll) {
     bookLoadTried = 1;
     for (const char* name : bookFileNames) {
         if (!name[0]) continue;
@@ -85,9 +83,7 @@ int LoadBook(int listAll) {
     return BOOK_NONE;
 }
 
-int Score(int w, int l, int d) { return 100 * (w + d / 2) / std::max(1, w + l + d) + w / 2; }
-
-}  // namespace
+static int Score(int w, int l, int d) { return 100 * (w + d / 2) / std::max(1, w + l + d) + w / 2; }
 
 void SetBookFolder(const char* folder) {
     if (!folder[0]) installedBook[0] = 0;

@@ -12,16 +12,12 @@
 
 FILE* epdFile = nullptr;
 
-namespace {
-
-void CloseEpdFile() {
+static void CloseEpdFile() {
     if (epdFile) std::fclose(epdFile);
     epdFile = nullptr;
 }
 
-bool SquareHas(Bitboard set, int square) { return (set >> (63 - square)) & 1; }
-
-}  // namespace
+static bool SquareHas(Bitboard set, int square) { return (set >> (63 - square)) & 1; }
 
 int WriteEpdPosition(const char* operand) {
     char name[FILE_NAME_SIZE];

@@ -6,16 +6,12 @@
 #include "records/pgn.h"
 #include "search/flags.h"
 
-namespace {
-
-char** TagSlots(int i) {
+static char** TagSlots(int i) {
     char** slots[9] = {&pgnTags.event,    &pgnTags.site,     &pgnTags.date,
                        &pgnTags.round,    &pgnTags.white,    &pgnTags.black,
                        &pgnTags.whiteElo, &pgnTags.blackElo, &pgnTags.result};
     return slots[i];
 }
-
-}  // namespace
 
 void SaveGameState(GameState& s) {
     SaveGameSnapshot(s.game);
