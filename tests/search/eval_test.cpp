@@ -189,8 +189,7 @@ TEST(EvaluatePosition, ColourSymmetricInTheMiddleGame) {
             SetUpPosition(fen, engine);
             const BoardHistorySnapshot& before = TakeSnapshot();
             const int score = FullScore();
-            EXPECT_TRUE(SameAsCurrent(before))
-                << "evaluation moved something: " << fen;
+            EXPECT_TRUE(SameAsCurrent(before)) << "evaluation moved something: " << fen;
             ASSERT_LE(gamePhase, 5) << fen;
             SetUpPosition(Mirror(fen), engine ^ 1);
             EXPECT_EQ(FullScore(), score) << fen << " engine " << engine;
