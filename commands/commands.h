@@ -36,10 +36,10 @@ constexpr int MAX_HASH_MEGABYTES = 1024;
 void SetHashMegabytes(int mb);
 
 // Reads the first word of text as a whole decimal number in [low, high].
-// 1 when it is one; 0 (and *out untouched) otherwise.
-int ReadNumber(const char* text, long long low, long long high, long long* out);
+// True when it is one; false (and *out untouched) otherwise.
+bool ReadNumber(const char* text, long long low, long long high, long long* out);
 // The same for a decimal number such as 1.5 in [low, high].
-int ReadDecimal(const char* text, double low, double high, double* out);
+bool ReadDecimal(const char* text, double low, double high, double* out);
 // The first word of text, cut to size characters, into out.
 void CopyWord(const char* text, char* out, int size);
 

@@ -4,6 +4,7 @@
 #include "commands/commands.h"
 #include "commands/dispatch.h"
 #include "position/attacks.h"
+#include "position/board_edits.h"
 #include "position/movegen.h"
 #include "position/notation.h"
 #include "position/tables.h"
@@ -48,24 +49,18 @@ void CmdExit() {
     }
 }
 
-// Gives the move to the other side. Refused while the side to move is in
-// check: the other side could then take the king.
-static bool PassTheMove() {
-    if (InCheck(board.sideToMove)) {
-        std::printf("%s is in check: the move stays with %s\n",
-                    board.sideToMove == WHITE ? "White" : "Black",
-                    board.sideToMove == WHITE ? "White" : "Black");
-        return false;
-    }
-    board.epSquare = -1;
-    board.sideToMove = int16_t(board.sideToMove ^ 1);
-    ComputeHashKeys();
-    return true;
+// Gives the move to the other side, or says why it stays.
+static bool PassTheMoveOrSay() {
+    if (PassTheMove()) return true;
+    std::printf("%s is in check: the move stays with %s\n",
+                board.sideToMove == WHITE ? "White" : "Black",
+                board.sideToMove == WHITE ? "White" : "Black");
+    return false;
 }
 
 // The engine takes the colour `engine`; the other colour is to move.
 static void PlayColour(int engine) {
-    if (board.sideToMove == engine) PassTheMove();
+    if (board.sideToMove == engine) PassTheMoveOrSay();
     ClearGameState();
     ClearEngineFlag(MOVE_REQUESTED);
     ClearEngineFlag(MANUAL);
@@ -77,7 +72,7 @@ void CmdWhite() { PlayColour(BLACK); }
 void CmdBlack() { PlayColour(WHITE); }
 
 void CmdSwitch() {
-    if (!PassTheMove()) return;
+    if (!PassTheMoveOrSay()) return;
     // Before the first move the first history entry holds the start key.
     if (historyTop < 0) gameHistory[0].hashKey = hashKey;
     std::printf("%s to move\n", board.sideToMove == WHITE ? "White" : "Black");

@@ -13,8 +13,7 @@ int bookModeChosen = 0;
 
 void CmdBook() {
     BookCommand(inputToken[1], inputToken[2]);
-    for (const char* mode : {"on", "prefer", "off", "best", "worst", "random"})
-        if (MatchWord(inputToken[1], mode)) bookModeChosen = 1;
+    if (BookModeOfWord(inputToken[1]) != BOOK_MODE_COUNT) bookModeChosen = 1;
 }
 void CmdEpd() { EpdCommand(inputToken[1]); }
 void CmdEpdLoad() { EpdLoadCommand(inputToken[1]); }

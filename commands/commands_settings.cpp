@@ -6,6 +6,7 @@
 
 #include "commands/commands.h"
 #include "commands/dispatch.h"
+#include "position/notation.h"
 #include "records/book.h"
 #include "search/flags.h"
 #include "search/hashtable.h"
@@ -156,11 +157,13 @@ void CmdRating() {
 void CmdXboard() {
     if (MatchWord(inputToken[1], "off")) {
         ClearEngineFlag(XBOARD);
+        lowerCasePromotion = false;
         return;
     }
     SetEngineFlag(XBOARD);
+    lowerCasePromotion = true;
     // An interface gets the whole engine: the book too, unless told otherwise.
-    if (!bookModeChosen) bookMode = 4;
+    if (!bookModeChosen) bookMode = BOOK_MODE_PREFER;
 }
 
 void SetHashMegabytes(int mb) {

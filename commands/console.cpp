@@ -23,6 +23,7 @@
 #include "search/hooks.h"
 #include "search/search.h"
 #include "search/timecontrol.h"
+#include "records/words.h"
 
 // What the input asked of the running search; kept until the next search.
 enum Interrupt { INTERRUPT_NONE, INTERRUPT_MOVE_NOW, INTERRUPT_ABANDON };
@@ -42,10 +43,8 @@ static constexpr const char* INTERRUPTING_COMMANDS[] = {
     "force", "new", "quit", "result", "undo", "remove", "setboard", "exit",
 };
 
-static bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
 static const char* SkipBlanks(const char* text) {
-    while (IsBlank(*text)) ++text;
+    while (IsWhiteSpace(*text)) ++text;
     return text;
 }
 
@@ -314,6 +313,7 @@ int RunConsole() {
     EngineStart();
     // Plain text until the interface announces itself with "xboard".
     ClearEngineFlag(XBOARD);
+    lowerCasePromotion = false;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     messageHook = ConsoleMessage;
     pollHook = ConsolePoll;

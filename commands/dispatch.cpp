@@ -8,10 +8,12 @@
 #include "position/makemove.h"
 #include "position/notation.h"
 #include "position/tables.h"
+#include "records/move_report.h"
 #include "search/flags.h"
 #include "search/game_reset.h"
 #include "search/hooks.h"
 #include "search/timecontrol.h"
+#include "records/words.h"
 
 char inputstr[INPUT_SIZE] = "";
 char* inputToken[3] = {inputstr, inputstr, inputstr};
@@ -81,8 +83,7 @@ const CommandEntry commandTable[COMMAND_COUNT + 1] = {
     {nullptr, nullptr},
 };
 
-static bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-static bool EndsWord(char c) { return c == 0 || IsBlank(c); }
+static bool EndsWord(char c) { return c == 0 || IsWhiteSpace(c); }
 
 bool GameHasRoom() { return historyTop + 1 < GAME_HALF_MOVE_LIMIT; }
 
@@ -91,12 +92,12 @@ static void SplitInput() {
     inputstr[INPUT_SIZE - 1] = 0;
     char* p = inputstr;
     for (auto& token : inputToken) {
-        while (IsBlank(*p)) ++p;
+        while (IsWhiteSpace(*p)) ++p;
         token = p;
         while (!EndsWord(*p)) ++p;
     }
     size_t n = std::strlen(inputstr);
-    while (n > 0 && IsBlank(inputstr[n - 1])) inputstr[--n] = 0;
+    while (n > 0 && IsWhiteSpace(inputstr[n - 1])) inputstr[--n] = 0;
 }
 
 int parse_input() {
@@ -107,7 +108,7 @@ int parse_input() {
             return 0;
         }
     }
-    MoveListEntry* entry = ParseMove(inputToken[0]);
+    MoveListEntry* entry = ParseMoveReporting(inputToken[0]);
     if (!entry) {
         SetMessageOf(MessageKind::ILLEGAL_MOVE, "%s%s", ILLEGAL_MOVE_PREFIX, inputToken[0]);
         return 1;

@@ -131,14 +131,12 @@ const char* const helpText[] = {
     nullptr,
 };
 
-namespace {
-
 // The command list wraps once a line has grown past this many characters.
 constexpr int LIST_WRAP = 60;
 
-bool IsHeading(const char* line) { return line[0] != ' '; }
+static bool IsHeading(const char* line) { return line[0] != ' '; }
 
-void PrintCommandList() {
+static void PrintCommandList() {
     std::printf("List of commands: (help COMMAND to get more help)\n");
     int column = 0;
     for (const char* const* line = helpText; *line; ++line) {
@@ -153,8 +151,6 @@ void PrintCommandList() {
     }
     std::printf("\n");
 }
-
-}  // namespace
 
 void PrintHelp(const char* topic) {
     size_t n = std::strlen(topic);

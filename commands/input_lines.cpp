@@ -8,11 +8,9 @@
 
 ConsoleInput consoleInput = {0, {}, 0, false, false};
 
-namespace {
-
 // Takes in input: blocking, or only what has already arrived. False when
 // nothing more could be read.
-bool FillInput(bool block) {
+static bool FillInput(bool block) {
     ConsoleInput& in = consoleInput;
     if (in.endOfInput || in.length == INPUT_BUFFER_SIZE) return false;
     if (!block) {
@@ -29,20 +27,20 @@ bool FillInput(bool block) {
     return true;
 }
 
-void DropBytes(int start, int count) {
+static void DropBytes(int start, int count) {
     ConsoleInput& in = consoleInput;
     std::memmove(in.buffer + start, in.buffer + start + count, size_t(in.length - start - count));
     in.length -= count;
 }
 
-const char* FindNewline(int from) {
+static const char* FindNewline(int from) {
     const ConsoleInput& in = consoleInput;
     return static_cast<const char*>(std::memchr(in.buffer + from, '\n', size_t(in.length - from)));
 }
 
 // Where the first line that can be handed out starts: past the rest of an
 // over-long line being dropped. -1 while that line has not ended yet.
-int FirstLineStart() {
+static int FirstLineStart() {
     if (!consoleInput.discarding) return 0;
     const char* nl = FindNewline(0);
     return nl ? int(nl - consoleInput.buffer) + 1 : -1;
@@ -50,7 +48,7 @@ int FirstLineStart() {
 
 // Copies buffer[start, end) without a final carriage return into out.
 // False when it does not fit.
-bool CopyLine(int start, int end, char* out, int size) {
+static bool CopyLine(int start, int end, char* out, int size) {
     const ConsoleInput& in = consoleInput;
     int length = end - start;
     if (length > 0 && in.buffer[end - 1] == '\r') --length;
@@ -61,7 +59,7 @@ bool CopyLine(int start, int end, char* out, int size) {
 }
 
 // 1: a line into out; -1: an over-long line was dropped; 0: no whole line yet.
-int ExtractLine(char* out, int size) {
+static int ExtractLine(char* out, int size) {
     ConsoleInput& in = consoleInput;
     if (in.discarding) {
         int start = FirstLineStart();
@@ -91,8 +89,6 @@ int ExtractLine(char* out, int size) {
     DropBytes(0, consumed);
     return status;
 }
-
-}  // namespace
 
 int ReadInputLine(char* out, int size) {
     for (;;) {

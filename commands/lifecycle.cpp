@@ -5,27 +5,18 @@
 
 #include "commands/display.h"
 #include "position/hooks.h"
+#include "position/notation.h"
 #include "position/tables.h"
 #include "records/book.h"
 #include "records/new_game.h"
-#include "records/pgn.h"
 #include "search/flags.h"
-#include "search/game_reset.h"
 #include "search/hashtable.h"
 #include "search/hooks.h"
 
-namespace {
-
-bool MachineProtocol() { return TestEngineFlag(XBOARD); }
-
-void InstallEngineHooks() {
+static void InstallEngineHooks() {
     displayBoardHook = DisplayBoard;
-    lowerCasePromotionHook = MachineProtocol;
     bookProbeHook = BookProbe;
-    newGameHook = NewGame;
 }
-
-}  // namespace
 
 void InitializeEngine() {
     InstallEngineHooks();
@@ -40,14 +31,11 @@ void EngineStart() {
     std::srand(unsigned(std::time(nullptr)));
     engineOutput = stdout;
     EngineFlags = XBOARD;
+    lowerCasePromotion = true;
     hashSize = 0;
     InitializeEngine();
 }
 
-void NewGame() {
-    SetUpStartPosition();
-    ResetPgnTags();
-    ResetSearchForNewGame();
-}
+void NewGame() { StartNewGame(); }
 
 void EngineShutdown() { FreeTables(); }

@@ -13,17 +13,13 @@
 char logFileName[LOG_NAME_SIZE] = "";
 char gameFileName[LOG_NAME_SIZE] = "";
 
-namespace {
+static bool LogIsOpen() { return engineOutput && engineOutput != stdout; }
 
-bool LogIsOpen() { return engineOutput && engineOutput != stdout; }
-
-void CloseLog() {
+static void CloseLog() {
     if (!LogIsOpen()) return;
     std::fclose(engineOutput);
     engineOutput = stdout;
 }
-
-}  // namespace
 
 int NameGame(const char* name) {
     size_t length = std::strlen(name);

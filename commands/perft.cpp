@@ -13,16 +13,12 @@
 #include "position/tables.h"
 #include "records/epd.h"
 
-namespace {
-
 constexpr int MAX_PERFT_DEPTH = 20;
 
-int PerftError(const char* what, const std::string& detail) {
+static int PerftError(const char* what, const std::string& detail) {
     std::fprintf(stderr, "kestrel-engine: %s%s\n", what, detail.c_str());
     return 2;
 }
-
-}  // namespace
 
 uint64_t Perft(int depth, int ply) {
     if (depth == 0) return 1;

@@ -12,24 +12,21 @@
 #include "commands/dispatch.h"
 #include "position/position.h"
 #include "search/eval.h"
+#include "records/words.h"
 
 PlayerRecord playerTable[PLAYER_LIMIT];
 int playerCount = 0;
-
-namespace {
 
 // A record line is far shorter; a longer line is not a record.
 constexpr int LINE_SIZE = 256;
 constexpr const char* PLAYERS_TEMP_FILE = "players.dat.tmp";
 
 // Set by LoadPlayers when the file held records the table had no room for.
-bool playersBeyondTable = false;
-
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+static bool playersBeyondTable = false;
 
 // One line into line; false at the end of the file. An over-long line is
 // read to its end and comes back empty, so it is skipped as malformed.
-bool ReadLine(FILE* file, char* line) {
+static bool ReadLine(FILE* file, char* line) {
     if (!std::fgets(line, LINE_SIZE, file)) return false;
     size_t n = std::strlen(line);
     if (n == LINE_SIZE - 1 && line[n - 1] != '\n') {
@@ -41,12 +38,12 @@ bool ReadLine(FILE* file, char* line) {
     return true;
 }
 
-bool ReadCount(const char** p, int* out) {
+static bool ReadCount(const char** p, int* out) {
     char* end = nullptr;
     errno = 0;
     long value = std::strtol(*p, &end, 10);
     if (end == *p || errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
-    if (*end && !IsBlank(*end)) return false;
+    if (*end && !IsWhiteSpace(*end)) return false;
     *out = int(value);
     *p = end;
     return true;
@@ -54,11 +51,11 @@ bool ReadCount(const char** p, int* out) {
 
 // "NAME WINS LOSSES DRAWS": a name of 1 to 49 non-blank characters and three
 // whole numbers.
-bool ParseRecord(const char* line, PlayerRecord* record) {
+static bool ParseRecord(const char* line, PlayerRecord* record) {
     const char* p = line;
-    while (IsBlank(*p)) ++p;
+    while (IsWhiteSpace(*p)) ++p;
     size_t n = 0;
-    while (p[n] && !IsBlank(p[n])) ++n;
+    while (p[n] && !IsWhiteSpace(p[n])) ++n;
     if (n == 0 || n > size_t(PLAYER_NAME_LIMIT)) return false;
     std::memcpy(record->name, p, n);
     record->name[n] = 0;
@@ -67,29 +64,29 @@ bool ParseRecord(const char* line, PlayerRecord* record) {
            ReadCount(&p, &record->draws);
 }
 
-long long Games(const PlayerRecord& r) { return (long long)r.wins + r.losses + r.draws; }
+static long long Games(const PlayerRecord& r) { return (long long)r.wins + r.losses + r.draws; }
 
-long long ScoreKey(const PlayerRecord& r) {
+static long long ScoreKey(const PlayerRecord& r) {
     long long t = Games(r);
     return t > 0 ? 100 * ((long long)r.wins + r.draws / 2) / t : 0;
 }
 
-float ReverseKey(const PlayerRecord& r) {
+static float ReverseKey(const PlayerRecord& r) {
     long long t = Games(r);
     return t > 0 ? float((long long)r.wins + r.draws / 2) / float(t) : 0.0f;
 }
 
-double Percentage(const PlayerRecord& r) {
+static double Percentage(const PlayerRecord& r) {
     long long t = Games(r);
     return t > 0 ? (r.wins + 0.5 * r.draws) * 100.0 / double(t) : 0.0;
 }
 
-void Increment(int* count) {
+static void Increment(int* count) {
     if (*count < INT_MAX) ++*count;
 }
 
 // Copies the records of players.dat that LoadPlayers had no room for.
-void CopyRecordsBeyondTable(FILE* out) {
+static void CopyRecordsBeyondTable(FILE* out) {
     FILE* in = std::fopen(PLAYERS_FILE, "r");
     if (!in) return;
     char line[LINE_SIZE];
@@ -103,13 +100,11 @@ void CopyRecordsBeyondTable(FILE* out) {
     std::fclose(in);
 }
 
-void WaitForContinue() {
+static void WaitForContinue() {
     if (consoleInput.endOfInput) return;
     char line[INPUT_SIZE];
     ReadConsoleLine(line);
 }
-
-}  // namespace
 
 void LoadPlayers() {
     playerCount = 0;
@@ -185,7 +180,7 @@ void RecordResult(const char* name, const char* resultText) {
     char key[PLAYER_NAME_LIMIT + 1];
     size_t n = 0;
     for (const char* p = name; *p && n < sizeof key - 1; ++p)
-        if (!IsBlank(*p)) key[n++] = *p;
+        if (!IsWhiteSpace(*p)) key[n++] = *p;
     key[n] = 0;
     if (n == 0) {
         std::fprintf(stderr, "No player name: the result is not recorded in %s\n", PLAYERS_FILE);

@@ -7,6 +7,7 @@
 #include "commands/dispatch.h"
 #include "commands/display.h"
 #include "position/movegen.h"
+#include "position/notation.h"
 #include "position/position.h"
 #include "position/tables.h"
 #include "records/epd.h"
@@ -17,19 +18,16 @@
 #include "search/game_reset.h"
 #include "search/search.h"
 #include "search/timecontrol.h"
-
-namespace {
+#include "records/words.h"
 
 constexpr int FILE_NAME_SIZE = 128;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // The first word of text; false (with a message) when it is longer than a
 // file name may be.
-bool FirstWord(const char* text, char* word) {
-    while (IsBlank(*text)) ++text;
+static bool FirstWord(const char* text, char* word) {
+    while (IsOperandBlank(*text)) ++text;
     size_t n = 0;
-    while (text[n] && !IsBlank(text[n])) ++n;
+    while (text[n] && !IsOperandBlank(text[n])) ++n;
     if (n >= size_t(FILE_NAME_SIZE)) {
         std::printf("File name too long: at most %d characters\n", FILE_NAME_SIZE - 1);
         return false;
@@ -40,14 +38,14 @@ bool FirstWord(const char* text, char* word) {
 }
 
 // Starts file from its top, whatever an earlier read left open.
-void RewindEpd(const char* file) {
+static void RewindEpd(const char* file) {
     if (epdFile) NextEpdPosition(file, EPD_RESET);
 }
 
 // The next position of file that can be played from. A line can set up a
 // board without kings or with the wrong side in check; searching or even
 // generating moves there is meaningless, so such positions are skipped.
-bool NextPlayablePosition(const char* file) {
+static bool NextPlayablePosition(const char* file) {
     while (NextEpdPosition(file, EPD_SHOW)) {
         if (CheckPosition()) return true;
         std::printf("Board is wrong!\n");
@@ -55,9 +53,9 @@ bool NextPlayablePosition(const char* file) {
     return false;
 }
 
-void FreshPlyOneList() { moveListStart[2] = moveListStart[1]; }
+static void FreshPlyOneList() { moveListStart[2] = moveListStart[1]; }
 
-void ListMoves(bool capturesOnly) {
+static void ListMoves(bool capturesOnly) {
     RewindEpd(MOVE_TEST_FILE);
     while (NextPlayablePosition(MOVE_TEST_FILE)) {
         DisplayBoard();
@@ -73,7 +71,7 @@ void ListMoves(bool capturesOnly) {
     }
 }
 
-void MoveGenSpeed() {
+static void MoveGenSpeed() {
     generatedCount = 0;
     TimeStamp start;
     GetTime(&start);
@@ -91,7 +89,7 @@ void MoveGenSpeed() {
 
 // Times `runs` calls of body in each playable position of the speed-test file,
 // adding up what counter counts there, and prints the totals.
-void TimeOverSpeedFile(const char* counted, long runs, int32_t& counter, void (*body)()) {
+static void TimeOverSpeedFile(const char* counted, long runs, int32_t& counter, void (*body)()) {
     unsigned long total = 0;
     double seconds = 0;
     RewindEpd(SPEED_TEST_FILE);
@@ -109,14 +107,14 @@ void TimeOverSpeedFile(const char* counted, long runs, int32_t& counter, void (*
     if (seconds > 0) std::printf("Rate = %f\n", double(total) / seconds);
 }
 
-void CaptureSpeed() {
+static void CaptureSpeed() {
     TimeOverSpeedFile("moves generated", CAPTURE_SPEED_RUNS, generatedCount, [] {
         FreshPlyOneList();
         GenerateCaptures(1);
     });
 }
 
-void EvalTest() {
+static void EvalTest() {
     SetEngineFlag(EVAL_TEST);
     RewindEpd(SPEED_TEST_FILE);
     while (NextPlayablePosition(SPEED_TEST_FILE)) {
@@ -128,23 +126,21 @@ void EvalTest() {
     ClearEngineFlag(EVAL_TEST);
 }
 
-void EvalSpeed() {
+static void EvalSpeed() {
     TimeOverSpeedFile("positions evaluated", EVAL_SPEED_RUNS, fullEvalCount,
                       [] { EvaluatePosition(-32767, 32767); });
 }
 
-}  // namespace
-
-int MatchesBestMove(const char* san, const char* bestMoves) {
+bool MatchesBestMove(const char* san, const char* bestMoves) {
     size_t n = std::strlen(san);
-    if (n == 0) return 0;
+    if (n == 0) return false;
     const char* p = bestMoves;
     for (;;) {
-        while (IsBlank(*p)) ++p;
-        if (!*p) return 0;
+        while (IsOperandBlank(*p)) ++p;
+        if (!*p) return false;
         size_t length = 0;
-        while (p[length] && !IsBlank(p[length])) ++length;
-        if (length >= n && std::strncmp(p, san, n) == 0) return 1;
+        while (p[length] && !IsOperandBlank(p[length])) ++length;
+        if (length >= n && std::strncmp(p, san, n) == 0) return true;
         p += length;
     }
 }
@@ -208,6 +204,7 @@ int RunSolve(const char* file, double seconds) {
     EngineStart();
     // Plain reports, as the console gives them to a person.
     ClearEngineFlag(XBOARD);
+    lowerCasePromotion = false;
     // As "st SECONDS": a fixed time per position, no clock and no depth.
     searchDepth = 0;
     tcIncrement = int(seconds);

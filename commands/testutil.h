@@ -30,9 +30,9 @@ struct SolveTally {
 // Searches every position of the EPD file name and counts the ones where the
 // move played begins a word of the position's bm operation.
 SolveTally SolveEpdFile(const char* name);
-// 1 when one blank-separated word of bestMoves begins with san (san empty:
+// True when one blank-separated word of bestMoves begins with san (san empty:
 // never).
-int MatchesBestMove(const char* san, const char* bestMoves);
+bool MatchesBestMove(const char* san, const char* bestMoves);
 // The test subcommand named by the first word of what; other words do nothing.
 void RunTest(const char* what);
 // kestrel-engine solve FILE [SECONDS]: a fixed time per position, the solve

@@ -13,9 +13,11 @@
 #include "commands/dispatch.h"
 #include "commands/input_lines.h"
 #include "commands/thinking.h"
+#include "position/board_edits.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/notation.h"
+#include "records/book.h"
 #include "records/epd.h"
 #include "search/driver.h"
 #include "search/flags.h"
@@ -24,24 +26,17 @@
 #include "search/hooks.h"
 #include "search/search.h"
 #include "search/timecontrol.h"
+#include "records/words.h"
 
 static constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 static constexpr int WORD_SIZE = 64;
-static constexpr int BOOK_PREFER = 4;
-
-struct BookModeName {
-    const char* name;
-    int mode;
-};
-static constexpr BookModeName BOOK_MODES[] = {
-    {"prefer", 4}, {"best", 2}, {"worst", 3}, {"random", 1}};
 
 // Settings the interface chose.
 static bool positionSet = false;
 static int hashMegabytes = UCI_DEFAULT_HASH_MB;
 static bool hashPending = true;
 static bool ownBook = true;
-static int bookChoice = BOOK_PREFER;
+static int bookChoice = BOOK_MODE_PREFER;
 
 // The running search.
 static bool stopRequested = false;
@@ -65,10 +60,8 @@ static void Send(const char* format, ...) {
     std::fflush(stdout);
 }
 
-static bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
 static const char* SkipBlanks(const char* p) {
-    while (IsBlank(*p)) ++p;
+    while (IsWhiteSpace(*p)) ++p;
     return p;
 }
 
@@ -78,7 +71,7 @@ static bool NextWord(const char** p, char* out, int size) {
     const char* s = SkipBlanks(*p);
     if (!*s) return false;
     int n = 0;
-    while (*s && !IsBlank(*s)) {
+    while (*s && !IsWhiteSpace(*s)) {
         if (n < size - 1) out[n++] = *s;
         ++s;
     }
@@ -125,17 +118,7 @@ static void StartHistoryHere() { ClearGameHistory(); }
 // repeat. False when even that leaves no room.
 static bool MakeRoomInHistory() {
     if (historyTop + 1 < GAME_HALF_MOVE_LIMIT - 1) return true;
-    int k = lastIrreversible;
-    if (k <= 0) return false;
-    int kept = historyTop - k + 1;
-    std::memmove(gameHistory, gameHistory + k, sizeof(HistoryEntry) * size_t(kept));
-    for (int i = 0; i < kept; ++i) {
-        int earlier = gameHistory[i].lastIrreversible - k;
-        gameHistory[i].lastIrreversible = int16_t(earlier > 0 ? earlier : 0);
-    }
-    historyTop -= k;
-    lastIrreversible = 0;
-    return true;
+    return ForgetHistoryBeforeLastIrreversible();
 }
 
 // The legal move written in coordinates as word (e2e4, e7e8q), or 0.
@@ -481,7 +464,7 @@ static void UciGo(const char* args) {
         if (endless) WaitForStop();
     } else {
         ApplyLimits(limits);
-        bookMode = int16_t(ownBook ? bookChoice : 0);
+        bookMode = int16_t(ownBook ? bookChoice : int(BOOK_MODE_OFF));
         SearchRecord record;
         SaveBeforeSearch(record);
         Iterate();
@@ -532,9 +515,9 @@ static void UciSetOption(const char* args) {
         }
         ownBook = Is(value, "true");
     } else if (Is(name, "BookMode")) {
-        for (const BookModeName& m : BOOK_MODES)
-            if (Is(value, m.name)) {
-                bookChoice = m.mode;
+        for (int m = BOOK_MODE_RANDOM; m < BOOK_MODE_COUNT; ++m)
+            if (Is(value, bookModeName[m])) {
+                bookChoice = m;
                 return;
             }
         Send("info string BookMode must be prefer, best, worst or random, not \"%s\"", value);
@@ -572,6 +555,7 @@ static bool RunCommand(const char* word, const char* rest) {
 
 void StartUci() {
     SetEngineFlag(XBOARD);  // a program reads standard output
+    lowerCasePromotion = true;
     SetEngineFlag(POST);
     ClearEngineFlag(ANALYZE);
     ClearEngineFlag(MANUAL);
@@ -579,8 +563,9 @@ void StartUci() {
     hashMegabytes = UCI_DEFAULT_HASH_MB;
     hashPending = true;
     // The book is on unless a "book" command before "uci" chose otherwise.
-    ownBook = !bookModeChosen || bookMode != 0;
-    bookChoice = bookModeChosen && bookMode != 0 ? bookMode : BOOK_PREFER;
+    ownBook = !bookModeChosen || bookMode != BOOK_MODE_OFF;
+    bookChoice =
+        bookModeChosen && bookMode != BOOK_MODE_OFF ? int(bookMode) : int(BOOK_MODE_PREFER);
     stopRequested = quitRequested = false;
     messageHook = UciMessage;
     pollHook = UciPoll;

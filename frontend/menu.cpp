@@ -15,6 +15,7 @@
 #include "frontend/skin_images.h"
 #include "frontend/vkeyboard.h"
 #include "platform/platform.h"
+#include "records/book.h"
 
 MenuItem menuItems[MENU_ITEMS] = {
     {"Filename         : ", 0, 0, 0, 0},
@@ -224,7 +225,6 @@ void TypeCode(int code) {
 
 void MenuValueText(int item, char* out, int size) {
     static const char* const modes[3] = {"Human vs CPU", "Human vs Human", "CPU vs CPU"};
-    static const char* const books[5] = {"off", "random", "best", "worst", "prefer"};
     switch (item) {
         case ITEM_FILENAME: {
             const char* name = ui.fileName;
@@ -261,7 +261,10 @@ void MenuValueText(int item, char* out, int size) {
                 std::snprintf(out, size, "auto");
             break;
         case ITEM_BOOK:
-            std::snprintf(out, size, "%s", books[menuBook >= 0 && menuBook <= 3 ? menuBook : 4]);
+            std::snprintf(
+                out, size, "%s",
+                bookModeName[menuBook >= 0 && menuBook < BOOK_MODE_COUNT ? menuBook
+                                                                         : BOOK_MODE_PREFER]);
             break;
         case ITEM_SKIN:
             std::snprintf(out, size, "%s",

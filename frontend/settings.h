@@ -10,13 +10,15 @@
 
 #include <cstdint>
 
+#include "records/book.h"
+
 constexpr int MODE_HUMAN_CPU = 0;
 constexpr int MODE_HUMAN_HUMAN = 1;
 constexpr int MODE_CPU_CPU = 2;
 
 constexpr int UI_TEXT_SIZE = 128;
 constexpr int MAX_SKINS = 50;
-constexpr int BOOK_MODE_MAX = 4;  // off, random, best, worst, prefer
+constexpr int BOOK_MODE_MAX = BOOK_MODE_COUNT - 1;
 // The deepest fixed depth accepted from the configuration (the engine's
 // per-ply tables leave room for quiescence beyond it).
 constexpr int DEPTH_LIMIT = 60;

@@ -3,14 +3,10 @@
 Bitboard attackMaps[2][7];
 Bitboard pieceAttacks[64];
 
-namespace {
-
-inline bool Has(Bitboard b, int s) { return (b >> (63 - s)) & 1; }
+static inline bool Has(Bitboard b, int s) { return (b >> (63 - s)) & 1; }
 
 // The squares of a ray strictly between a and b (b excluded).
-inline Bitboard Between(int a, int b) { return rayTo[a][b] & squareClear[b]; }
-
-}  // namespace
+static inline Bitboard Between(int a, int b) { return rayTo[a][b] & squareClear[b]; }
 
 Bitboard AttackersOf(int s, int c) {
     const Bitboard* p = board.pieces[c];
@@ -57,18 +53,18 @@ Bitboard XrayAttackersOf(int s, int c) {
     return result;
 }
 
-int IsSquareAttacked(int s, int c) {
+bool IsSquareAttacked(int s, int c) {
     const Bitboard* p = board.pieces[c];
     if ((pieceReach[KNIGHT][s] & p[KNIGHT]) || (pieceReach[KING][s] & p[KING]) ||
         (pieceReach[pawnReachKind[c ^ 1]][s] & p[PAWN]))
-        return 1;
+        return true;
     // Other candidates on the same line never hide an attack: the nearer one attacks itself.
     Bitboard diagonal = pieceReach[BISHOP][s] & (p[BISHOP] | p[QUEEN]);
     if (diagonal) {
         Bitboard blockers = board.occupied & ~diagonal;
         while (diagonal) {
             int from = PopFirstSquare(diagonal);
-            if (!(rayTo[s][from] & blockers)) return 1;
+            if (!(rayTo[s][from] & blockers)) return true;
         }
     }
     Bitboard straight = pieceReach[ROOK][s] & (p[ROOK] | p[QUEEN]);
@@ -76,47 +72,45 @@ int IsSquareAttacked(int s, int c) {
         Bitboard blockers = board.occupied & ~straight;
         while (straight) {
             int from = PopFirstSquare(straight);
-            if (!(rayTo[s][from] & blockers)) return 1;
+            if (!(rayTo[s][from] & blockers)) return true;
         }
     }
-    return 0;
+    return false;
 }
 
-int IsPinned(int s, int c) {
+bool IsPinned(int s, int c) {
     int k = board.kingSquare[c];
     int d = lineDirection[k][s];
-    if (d == -1) return 0;
-    if (Between(k, s) & board.occupied) return 0;
+    if (d == -1) return false;
+    if (Between(k, s) & board.occupied) return false;
     Bitboard beyond = rays[k][d] & ~rayTo[k][s] & board.occupied;
-    if (!beyond) return 0;
+    if (!beyond) return false;
     int first = k < s ? FirstSquare(beyond) : LastSquare(beyond);
     const Bitboard* enemy = board.pieces[c ^ 1];
     if (d >= 4) return Has(enemy[ROOK] | enemy[QUEEN], first);
     return Has(enemy[BISHOP] | enemy[QUEEN], first);
 }
 
-int QueenContactThreat(int c) {
+bool QueenContactThreat(int c) {
     int x = c ^ 1;
-    if (!board.pieces[x][QUEEN]) return 0;
+    if (!board.pieces[x][QUEEN]) return false;
     int queen = FirstSquare(board.pieces[x][QUEEN]);
     // A queen whose lines miss every square beside the king cannot reach one.
-    if (!(pieceReach[QUEEN][queen] & pieceReach[KING][board.kingSquare[c]])) return 0;
+    if (!(pieceReach[QUEEN][queen] & pieceReach[KING][board.kingSquare[c]])) return false;
     Bitboard squares = QueenAttacks(queen) & pieceReach[KING][board.kingSquare[c]];
     while (squares) {
         int s = PopFirstSquare(squares);
         if (AttackersOf(s, c) == board.pieces[c][KING] &&
             XrayAttackersOf(s, x) != board.pieces[x][QUEEN])
-            return 1;
+            return true;
     }
-    return 0;
+    return false;
 }
-
-namespace {
 
 // Slider attacks that pass through the men of `transparent`: those standing on
 // the piece's lines are lifted out of the rotated occupancies before the look-up,
 // so each ray ends at the first man that is not see-through.
-inline Bitboard DiagonalAttacksThrough(int s, Bitboard transparent) {
+static inline Bitboard DiagonalAttacksThrough(int s, Bitboard transparent) {
     Bitboard r45 = board.occupiedR45;
     Bitboard r315 = board.occupiedR315;
     for (Bitboard t = transparent & pieceReach[BISHOP][s]; t;) {
@@ -128,7 +122,7 @@ inline Bitboard DiagonalAttacksThrough(int s, Bitboard transparent) {
            diagA8H1Attacks[s][(r315 >> shiftR315[s]) & maskR315[s]];
 }
 
-inline Bitboard StraightAttacksThrough(int s, Bitboard transparent) {
+static inline Bitboard StraightAttacksThrough(int s, Bitboard transparent) {
     Bitboard r0 = board.occupied;
     Bitboard r90 = board.occupiedR90;
     for (Bitboard t = transparent & pieceReach[ROOK][s]; t;) {
@@ -138,8 +132,6 @@ inline Bitboard StraightAttacksThrough(int s, Bitboard transparent) {
     }
     return rankAttacks[s][(r0 >> shiftR0[s]) & 255] | fileAttacks[s][(r90 >> shiftR90[s]) & 255];
 }
-
-}  // namespace
 
 Bitboard XrayPieceAttacks(int s, int c) {
     const Bitboard* own = board.pieces[c];

@@ -21,11 +21,11 @@ Bitboard AttackersOf(int s, int c);
 // both, where an exchange needs both sides' attackers.
 Bitboard AttackersOfBoth(int s);
 Bitboard XrayAttackersOf(int s, int c);
-int IsSquareAttacked(int s, int c);
-int IsPinned(int s, int c);
-int QueenContactThreat(int c);
+bool IsSquareAttacked(int s, int c);
+bool IsPinned(int s, int c);
+bool QueenContactThreat(int c);
 Bitboard XrayPieceAttacks(int s, int c);
 void ComputeAttackMaps();
 void FindPinnedPieces(Bitboard* out);
 
-inline int InCheck(int side) { return IsSquareAttacked(board.kingSquare[side], side ^ 1); }
+inline bool InCheck(int side) { return IsSquareAttacked(board.kingSquare[side], side ^ 1); }

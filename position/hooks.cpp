@@ -1,4 +1,3 @@
 #include "position/hooks.h"
 
 void (*displayBoardHook)() = nullptr;
-bool (*lowerCasePromotionHook)() = nullptr;

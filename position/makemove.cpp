@@ -2,21 +2,19 @@
 
 #include "position/bitboard.h"
 
-namespace {
-
-inline void MoveRotated(int from, int to) {
+static inline void MoveRotated(int from, int to) {
     board.occupiedR90 ^= R90Bit(from) | R90Bit(to);
     board.occupiedR45 ^= R45Bit(from) | R45Bit(to);
     board.occupiedR315 ^= R315Bit(from) | R315Bit(to);
 }
 
-inline void ToggleRotated(int s) {
+static inline void ToggleRotated(int s) {
     board.occupiedR90 ^= R90Bit(s);
     board.occupiedR45 ^= R45Bit(s);
     board.occupiedR315 ^= R315Bit(s);
 }
 
-inline void RemoveRight(int right) {
+static inline void RemoveRight(int right) {
     if (board.castleRights & right) {
         hashKey ^= castleKeys[__builtin_ctz(right)];
         board.castleRights &= int16_t(~right);
@@ -24,7 +22,7 @@ inline void RemoveRight(int right) {
 }
 
 // Rook squares of a castling move, from the king's destination.
-inline void CastleRookSquares(int kingTo, int& rookFrom, int& rookTo) {
+static inline void CastleRookSquares(int kingTo, int& rookFrom, int& rookTo) {
     if (kingTo & 4) {
         rookFrom = kingTo + 1;
         rookTo = kingTo - 1;
@@ -35,8 +33,6 @@ inline void CastleRookSquares(int kingTo, int& rookFrom, int& rookTo) {
 }
 
 constexpr int a1 = 0, h1 = 7, a8 = 56, h8 = 63;
-
-}  // namespace
 
 void DoMove(int side, Move* move) {
     const int x = side ^ 1;

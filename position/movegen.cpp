@@ -3,8 +3,6 @@
 #include "position/attacks.h"
 #include "position/makemove.h"
 
-namespace {
-
 constexpr int e1 = 4, c1 = 2, g1 = 6, b1 = 1, a1 = 0, h1 = 7, f1 = 5, d1 = 3;
 constexpr int e8 = 60, c8 = 58, g8 = 62, b8 = 57, a8 = 56, h8 = 63, f8 = 61, d8 = 59;
 
@@ -15,10 +13,10 @@ constexpr Bitboard RANK_8 = 0xFFULL;
 constexpr Bitboard FILE_A = 0x8080808080808080ULL;
 constexpr Bitboard FILE_H = 0x0101010101010101ULL;
 
-inline bool Has(Bitboard b, int s) { return (b >> (63 - s)) & 1; }
-inline bool OnLastRank(int s) { return s >= 56 || s < 8; }
+static inline bool Has(Bitboard b, int s) { return (b >> (63 - s)) & 1; }
+static inline bool OnLastRank(int s) { return s >= 56 || s < 8; }
 
-inline MoveListEntry* AddPromotions(MoveListEntry* out, Move base) {
+static inline MoveListEntry* AddPromotions(MoveListEntry* out, Move base) {
     // Queen first, then knight, rook, bishop.
     out[0].move = base | (QUEEN << 12);
     out[1].move = base | (KNIGHT << 12);
@@ -28,7 +26,7 @@ inline MoveListEntry* AddPromotions(MoveListEntry* out, Move base) {
 }
 
 // Knights, king, bishops, rooks, queens, each piece's targets in ascending order.
-inline MoveListEntry* PieceMoves(MoveListEntry* out, int s, Bitboard allowed) {
+static inline MoveListEntry* PieceMoves(MoveListEntry* out, int s, Bitboard allowed) {
     const Bitboard* p = board.pieces[s];
     Bitboard b;
     for (b = p[KNIGHT]; b;) {
@@ -60,7 +58,7 @@ inline MoveListEntry* PieceMoves(MoveListEntry* out, int s, Bitboard allowed) {
 }
 
 // Pawn captures to one side: targets already shifted; delta = target - origin.
-inline MoveListEntry* PawnCaptures(MoveListEntry* out, Bitboard targets, int delta) {
+static inline MoveListEntry* PawnCaptures(MoveListEntry* out, Bitboard targets, int delta) {
     while (targets) {
         int to = PopFirstSquare(targets);
         Move m = MakeMove(to - delta, to);
@@ -74,7 +72,8 @@ inline MoveListEntry* PawnCaptures(MoveListEntry* out, Bitboard targets, int del
     return out;
 }
 
-inline MoveListEntry* PawnPushes(MoveListEntry* out, Bitboard targets, int delta, bool promote) {
+static inline MoveListEntry* PawnPushes(MoveListEntry* out, Bitboard targets, int delta,
+                                        bool promote) {
     while (targets) {
         int to = PopFirstSquare(targets);
         Move m = MakeMove(to - delta, to);
@@ -86,13 +85,13 @@ inline MoveListEntry* PawnPushes(MoveListEntry* out, Bitboard targets, int delta
     return out;
 }
 
-inline Bitboard CaptureTargets(int x) {
+static inline Bitboard CaptureTargets(int x) {
     Bitboard targets = board.occupiedBy[x];
     if (board.epSquare > -1) targets |= squareBit[board.epSquare];
     return targets;
 }
 
-inline MoveListEntry* Castling(MoveListEntry* out, int s) {
+static inline MoveListEntry* Castling(MoveListEntry* out, int s) {
     const Bitboard occupied = board.occupied;
     if (s == WHITE) {
         if ((board.castleRights & CASTLE_WK) && Has(board.pieces[WHITE][ROOK], h1) &&
@@ -116,12 +115,10 @@ inline MoveListEntry* Castling(MoveListEntry* out, int s) {
     return out;
 }
 
-inline void Finish(int ply, MoveListEntry* out) {
+static inline void Finish(int ply, MoveListEntry* out) {
     moveListStart[ply + 1] = out;
     generatedCount += int32_t(out - moveListStart[ply]);
 }
-
-}  // namespace
 
 // Square s is bit 63 - s, so "one rank up" (s + 8) is a right shift by 8.
 void GenerateAllMoves(int ply) {
@@ -246,10 +243,8 @@ void GenerateCheckEvasions(int ply) {
     Finish(ply, out);
 }
 
-namespace {
-
 // Own pieces that stand alone between the king and an enemy slider.
-Bitboard PinnedToKing(int s, int k) {
+static Bitboard PinnedToKing(int s, int k) {
     const Bitboard* enemy = board.pieces[s ^ 1];
     Bitboard pinners = (pieceReach[BISHOP][k] & (enemy[BISHOP] | enemy[QUEEN])) |
                        (pieceReach[ROOK][k] & (enemy[ROOK] | enemy[QUEEN]));
@@ -262,8 +257,6 @@ Bitboard PinnedToKing(int s, int k) {
     }
     return pinned;
 }
-
-}  // namespace
 
 void RemoveIllegalMoves(int ply) {
     int s = board.sideToMove, x = s ^ 1;
@@ -303,33 +296,34 @@ int GenerateLegalMoves(int ply) {
     return int(moveListStart[ply + 1] - moveListStart[ply]);
 }
 
-int IsMoveValid(Move move) {
+bool IsMoveValid(Move move) {
     int s = board.sideToMove;
     int from = MoveFrom(move), to = MoveTo(move);
     int piece = pieceOn[from];
     // An own piece moves to a square not held by an own piece.
-    if (piece == EMPTY || !Has(board.occupiedBy[s], from) || Has(board.occupiedBy[s], to)) return 0;
+    if (piece == EMPTY || !Has(board.occupiedBy[s], from) || Has(board.occupiedBy[s], to))
+        return false;
     // Flags must fit the piece.
-    if ((move & (MOVE_PROMOTION_MASK | MOVE_EN_PASSANT)) && piece != PAWN) return 0;
-    if ((move & MOVE_EN_PASSANT) && to != board.epSquare) return 0;
-    if ((move & MOVE_CASTLE) && piece != KING) return 0;
+    if ((move & (MOVE_PROMOTION_MASK | MOVE_EN_PASSANT)) && piece != PAWN) return false;
+    if ((move & MOVE_EN_PASSANT) && to != board.epSquare) return false;
+    if ((move & MOVE_CASTLE) && piece != KING) return false;
     switch (piece) {
         case PAWN: {
             // Captures by reach, then pushes.
             if (Has(pieceReach[pawnReachKind[s]][from], to)) {
-                if (Has(board.occupiedBy[s ^ 1], to)) return 1;
-                if ((move & MOVE_EN_PASSANT) && to == board.epSquare) return 1;
+                if (Has(board.occupiedBy[s ^ 1], to)) return true;
+                if ((move & MOVE_EN_PASSANT) && to == board.epSquare) return true;
             }
             int forward = s == WHITE ? 8 : -8;
             if (to == from + forward) return pieceOn[to] == EMPTY;
             int startRank = s == WHITE ? 1 : 6;
             if (to == from + 2 * forward)
                 return RankOf(from) == startRank && !(rayTo[from][to] & board.occupied);
-            return 0;
+            return false;
         }
         case KING: {
             // A king step, or castling whether or not the word says so.
-            if (Has(pieceReach[KING][from], to)) return 1;
+            if (Has(pieceReach[KING][from], to)) return true;
             const Bitboard occupied = board.occupied;
             if (from == e1 && to == g1)
                 return (board.castleRights & CASTLE_WK) && !Has(occupied, f1) &&
@@ -347,12 +341,13 @@ int IsMoveValid(Move move) {
                 return (board.castleRights & CASTLE_BQ) && !Has(occupied, b8) &&
                        !Has(occupied, c8) && !Has(occupied, d8) && !IsSquareAttacked(e8, WHITE) &&
                        !IsSquareAttacked(d8, WHITE);
-            return 0;
+            return false;
         }
         default:
             // Reach on the empty board, then nothing in between for sliders.
-            if (!Has(pieceReach[piece][from], to)) return 0;
-            if (isSlider[piece] && (rayTo[from][to] & squareClear[to] & board.occupied)) return 0;
-            return 1;
+            if (!Has(pieceReach[piece][from], to)) return false;
+            if (isSlider[piece] && (rayTo[from][to] & squareClear[to] & board.occupied))
+                return false;
+            return true;
     }
 }

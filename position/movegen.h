@@ -14,7 +14,7 @@ void GenerateCaptures(int ply);
 void GenerateQuietMoves(int ply);
 void GenerateCheckEvasions(int ply);
 void RemoveIllegalMoves(int ply);
-int IsMoveValid(Move move);
+bool IsMoveValid(Move move);
 
 // Generates and filters the legal moves of ply's list; returns their number.
 int GenerateLegalMoves(int ply);

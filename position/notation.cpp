@@ -1,30 +1,25 @@
 #include "position/notation.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 #include "position/attacks.h"
-#include "position/hooks.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
 
-namespace {
+bool lowerCasePromotion = true;
 
-char sanBuffer[8];
-char coordinateBuffer[8];
-char displayBuffer[16];
+static char sanBuffer[8];
+static char coordinateBuffer[8];
+static char displayBuffer[16];
 
-// Longest text worth reading as a move; anything longer matches nothing.
-constexpr size_t MAX_MOVE_TEXT = 64;
-
-inline bool Has(Bitboard b, int s) { return (b >> (63 - s)) & 1; }
-inline bool IsFile(char c) { return c >= 'a' && c <= 'h'; }
-inline bool IsRank(char c) { return c >= '1' && c <= '8'; }
-inline int SquareOf(char file, char rank) { return (rank - '1') * 8 + (file - 'a'); }
+static inline bool Has(Bitboard b, int s) { return (b >> (63 - s)) & 1; }
+static inline bool IsFile(char c) { return c >= 'a' && c <= 'h'; }
+static inline bool IsRank(char c) { return c >= '1' && c <= '8'; }
+static inline int SquareOf(char file, char rank) { return (rank - '1') * 8 + (file - 'a'); }
 
 // Piece letters accepted at the start of a move; a lower-case b is always a file.
-int PieceOfLetter(char c) {
+static int PieceOfLetter(char c) {
     switch (c) {
         case 'P':
         case 'p':
@@ -48,13 +43,13 @@ int PieceOfLetter(char c) {
     }
 }
 
-MoveListEntry* Ambiguous(const char* text, const char* t) {
-    std::printf("Ambiguous move: %s %s\n", text, t);
-    ShowBoard();
+static MoveListEntry* Ambiguous(MoveReading& r) {
+    r.ambiguous = true;
     return nullptr;
 }
 
-MoveListEntry* PieceTakesPiece(const char* text, const char* t, size_t length) {
+static MoveListEntry* PieceTakesPiece(MoveReading& r, size_t length) {
+    const char* t = r.cleaned;
     int mover = PieceOfLetter(t[0]), victim = PieceOfLetter(t[1]);
     if (!mover || !victim) return nullptr;
     if (length > 3 || (length == 3 && !PieceOfLetter(t[2]))) return nullptr;
@@ -65,17 +60,20 @@ MoveListEntry* PieceTakesPiece(const char* text, const char* t, size_t length) {
         int from = PopFirstSquare(pieces);
         for (Bitboard targets = board.pieces[s ^ 1][victim]; targets;) {
             int to = PopFirstSquare(targets);
-            std::printf("Trying %s: ", MoveToCoordinates(MakeMove(from, to)));
             MoveListEntry* entry = FindMoveInList(1, from, to, ' ');
-            std::printf(entry ? "Y  " : "N  ");
+            if (r.triedCount < MAX_TRIED_CAPTURES) {
+                r.tried[r.triedCount] = MakeMove(from, to);
+                r.triedLegal[r.triedCount++] = entry != nullptr;
+            }
             if (entry) found = entry, ++matches;
         }
     }
-    if (matches > 1) return Ambiguous(text, t);
+    if (matches > 1) return Ambiguous(r);
     return found;
 }
 
-MoveListEntry* PawnMove(const char* text, const char* t, size_t length) {
+static MoveListEntry* PawnMove(MoveReading& r, size_t length) {
+    const char* t = r.cleaned;
     int s = board.sideToMove;
     int back = s == WHITE ? -8 : 8;
     Bitboard pawns = board.pieces[s][PAWN];
@@ -115,11 +113,9 @@ MoveListEntry* PawnMove(const char* text, const char* t, size_t length) {
         ++matches;
         found = FindMoveInList(1, from, to, length == 3 ? t[2] : ' ');
     }
-    if (matches > 1) return Ambiguous(text, t);
+    if (matches > 1) return Ambiguous(r);
     return matches == 1 ? found : nullptr;
 }
-
-}  // namespace
 
 const char* MoveToSan(Move move, int ply) {
     int s = board.sideToMove;
@@ -185,7 +181,7 @@ const char* MoveToCoordinates(Move move) {
     std::memcpy(out + 2, squareName[MoveTo(move)], 2);
     out += 4;
     if (int p = MovePromotion(move))
-        *out++ = LowerCasePromotion() ? pieceLetterLower[p] : pieceLetterUpper[p];
+        *out++ = lowerCasePromotion ? pieceLetterLower[p] : pieceLetterUpper[p];
     *out = 0;
     return coordinateBuffer;
 }
@@ -218,17 +214,22 @@ MoveListEntry* FindMoveInList(int ply, int from, int to, char promotionChar) {
     return nullptr;
 }
 
-MoveListEntry* ParseMove(const char* text) {
+// The reading itself; fills r.cleaned and, for the caller's report, the
+// ambiguity and the pairs tried.
+static MoveListEntry* ReadCleanedMove(const char* text, MoveReading& r) {
     // The legal moves of ply 1.
     GenerateLegalMoves(1);
     // Drop capture, check and promotion marks and blanks.
-    char t[MAX_MOVE_TEXT + 1];
+    char* t = r.cleaned;
     size_t length = 0;
     for (const char* p = text; *p; ++p) {
         char c = *p;
         if (c == 'x' || c == '+' || c == '=' || std::isspace(static_cast<unsigned char>(c)))
             continue;
-        if (length == MAX_MOVE_TEXT) return nullptr;
+        if (length == MAX_MOVE_TEXT) {
+            t[0] = 0;
+            return nullptr;
+        }
         t[length++] = c;
     }
     t[length] = 0;
@@ -242,11 +243,11 @@ MoveListEntry* ParseMove(const char* text) {
     if (!std::strcmp(t, "O-O-O") || !std::strcmp(t, "o-o-o") || !std::strcmp(t, "0-0-0"))
         return s == WHITE ? FindMoveInList(1, 4, 2, ' ') : FindMoveInList(1, 60, 58, ' ');
     // Pawn moves and coordinates.
-    if (IsFile(t[0])) return PawnMove(text, t, length);
+    if (IsFile(t[0])) return PawnMove(r, length);
     // Piece moves.
     int piece = PieceOfLetter(t[0]);
     if (!piece) return nullptr;
-    if (length >= 2 && PieceOfLetter(t[1])) return PieceTakesPiece(text, t, length);
+    if (length >= 2 && PieceOfLetter(t[1])) return PieceTakesPiece(r, length);
     Bitboard candidates = board.pieces[s][piece];
     int to = -1;
     if (length >= 5 && IsFile(t[1]) && IsRank(t[2]) && IsFile(t[3]) && IsRank(t[4])) {
@@ -269,6 +270,19 @@ MoveListEntry* ParseMove(const char* text) {
         MoveListEntry* entry = FindMoveInList(1, PopFirstSquare(candidates), to, ' ');
         if (entry) found = entry, ++matches;
     }
-    if (matches > 1) return Ambiguous(text, t);
+    if (matches > 1) return Ambiguous(r);
     return found;
+}
+
+MoveListEntry* ParseMove(const char* text) {
+    MoveReading reading;
+    ReadMove(text, reading);
+    return reading.entry;
+}
+
+void ReadMove(const char* text, MoveReading& reading) {
+    reading.ambiguous = false;
+    reading.triedCount = 0;
+    reading.cleaned[0] = 0;
+    reading.entry = ReadCleanedMove(text, reading);
 }

@@ -36,21 +36,19 @@ uint64_t epKeys[64];
 uint64_t castleKeys[4];
 uint64_t sideKey;
 
-namespace {
-
 // The direction index runs over the four bishop steps, then the four rook steps.
 constexpr int directionStep[8] = {-11, -9, 9, 11, -10, -1, 1, 10};
 
-int Abs(int v) { return v < 0 ? -v : v; }
-int Max(int a, int b) { return a > b ? a : b; }
+static int Abs(int v) { return v < 0 ? -v : v; }
+static int Max(int a, int b) { return a > b ? a : b; }
 
-Bitboard SquareSet(std::initializer_list<int> squares) {
+static Bitboard SquareSet(std::initializer_list<int> squares) {
     Bitboard b = 0;
     for (int s : squares) b |= squareBit[s];
     return b;
 }
 
-void BuildLeadingZeros() {
+static void BuildLeadingZeros() {
     leadingZeros16[0] = 0;
     for (int v = 1; v < 65536; ++v) {
         int log2 = 0;
@@ -59,7 +57,7 @@ void BuildLeadingZeros() {
     }
 }
 
-void BuildPieceReach() {
+static void BuildPieceReach() {
     for (int kind = 0; kind < 8; ++kind)
         for (int s = 0; s < 64; ++s) {
             Bitboard b = 0;
@@ -77,7 +75,7 @@ void BuildPieceReach() {
         }
 }
 
-void BuildRays() {
+static void BuildRays() {
     for (int a = 0; a < 64; ++a)
         for (int b = 0; b < 64; ++b) lineDirection[a][b] = -1;
     for (int s = 0; s < 64; ++s)
@@ -95,7 +93,7 @@ void BuildRays() {
         }
 }
 
-void BuildRayTo() {
+static void BuildRayTo() {
     std::memset(rayTo, 0, sizeof rayTo);
     for (int a = 0; a < 64; ++a)
         for (int d = 0; d < 8; ++d) {
@@ -111,7 +109,7 @@ void BuildRayTo() {
         }
 }
 
-void BuildPawnMasks() {
+static void BuildPawnMasks() {
     for (int s = 0; s < 64; ++s) {
         int f = FileOf(s);
         Bitboard white = rays[s][7], black = rays[s][4];
@@ -141,7 +139,8 @@ void BuildPawnMasks() {
 // Fills one of the four line attack tables. lineOf(s, t) says whether t lies
 // on the line through s; rot gives the rotated index that orders a line.
 template <typename OnLine>
-void BuildLineAttacks(Bitboard table[64][256], const std::array<int32_t, 64>& rot, OnLine onLine) {
+static void BuildLineAttacks(Bitboard table[64][256], const std::array<int32_t, 64>& rot,
+                             OnLine onLine) {
     for (int s = 0; s < 64; ++s) {
         int line[8], length = 0;
         for (int index = 0; index < 64; ++index)
@@ -166,7 +165,7 @@ void BuildLineAttacks(Bitboard table[64][256], const std::array<int32_t, 64>& ro
     }
 }
 
-void BuildDistances() {
+static void BuildDistances() {
     for (int a = 0; a < 64; ++a)
         for (int b = 0; b < 64; ++b) {
             int df = Abs(FileOf(a) - FileOf(b)), dr = Abs(RankOf(a) - RankOf(b));
@@ -182,7 +181,7 @@ void BuildDistances() {
         }
 }
 
-void BuildCornerMasks() {
+static void BuildCornerMasks() {
     constexpr int a1 = 0, b1 = 1, g1 = 6, h1 = 7, a2 = 8, h2 = 15;
     constexpr int a7 = 48, h7 = 55, a8 = 56, b8 = 57, g8 = 62, h8 = 63;
     cornerMaskWhiteH[0] = SquareSet({h2});
@@ -200,10 +199,10 @@ void BuildCornerMasks() {
 }
 
 // Lagged Fibonacci state of the key generator.
-uint32_t randomState[55];
-int randomJ = -1, randomK = -1;
+static uint32_t randomState[55];
+static int randomJ = -1, randomK = -1;
 
-void BuildKeys() {
+static void BuildKeys() {
     // Every start draws the same keys: the book file stores them.
     randomK = -1;
     for (int c = 0; c < 2; ++c)
@@ -220,8 +219,6 @@ constexpr std::array<int32_t, 64> identityOrder = [] {
     for (int s = 0; s < 64; ++s) r[s] = s;
     return r;
 }();
-
-}  // namespace
 
 uint32_t Random32() {
     if (randomK < 0) {

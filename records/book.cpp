@@ -20,12 +20,10 @@
 // "book on" plays; the rating command sets the same count.
 int16_t bookPreferCount = 2;
 
-namespace {
-
 // The places the book is looked for, in order; the second is empty until a
 // program names its installed folder.
-char installedBook[256 + sizeof "/book.dat"] = "";
-const char* const bookFileNames[] = {"./book.dat", installedBook};
+static char installedBook[256 + sizeof "/book.dat"] = "";
+static const char* const bookFileNames[] = {"./book.dat", installedBook};
 
 constexpr int MAX_CANDIDATES = 200;
 constexpr int MAX_FOUND = 101;
@@ -37,10 +35,10 @@ struct FoundMove {
     char san[8];
 };
 
-bool Quiet() { return TestEngineFlag(XBOARD); }
+static bool Quiet() { return TestEngineFlag(XBOARD); }
 
 // First probe: finds and reads the book file. BOOK_OK or why not.
-int LoadBook(int listAll) {
+static int LoadBook(int listAll) {
     bookLoadTried = 1;
     for (const char* name : bookFileNames) {
         if (!name[0]) continue;
@@ -48,8 +46,8 @@ int LoadBook(int listAll) {
         FILE* file = std::fopen(name, "rb");
         if (!file) continue;
         if (!Quiet()) std::fprintf(engineOutput, "Read opening book (%s)...\n", name);
-        unsigned char magic[5];
-        if (std::fread(magic, 1, 5, file) != 5 || std::memcmp(magic, BOOK_MAGIC, 5) != 0) {
+        uint32_t count = 0;
+        if (!ReadBookHeader(file, count)) {
             std::fprintf(stderr,
                          " File %s does not conform to the current format.\n"
                          " Consider rebuilding it.\n\n",
@@ -58,12 +56,6 @@ int LoadBook(int listAll) {
             continue;
         }
         if (!Quiet()) std::fprintf(engineOutput, "Loading book from %s.\n", name);
-        unsigned char countBytes[4] = {};
-        size_t got = std::fread(countBytes, 1, 4, file);
-        uint32_t count = 0;
-        if (got == 4)
-            count = uint32_t(countBytes[0]) << 24 | countBytes[1] << 16 | countBytes[2] << 8 |
-                    countBytes[3];
         // The table is sized from the records the file really holds, so a
         // count that disagrees with the file's length can neither leave the
         // table without an empty slot nor ask for a huge table.
@@ -91,9 +83,7 @@ int LoadBook(int listAll) {
     return BOOK_NONE;
 }
 
-int Score(int w, int l, int d) { return 100 * (w + d / 2) / std::max(1, w + l + d) + w / 2; }
-
-}  // namespace
+static int Score(int w, int l, int d) { return 100 * (w + d / 2) / std::max(1, w + l + d) + w / 2; }
 
 void SetBookFolder(const char* folder) {
     if (!folder[0]) installedBook[0] = 0;
@@ -165,7 +155,7 @@ int BookProbe(int listAll) {
 
     auto byScore = [](const FoundMove& a, const FoundMove& b) { return a.score > b.score; };
     switch (bookMode) {
-        case 1: {
+        case BOOK_MODE_RANDOM: {
             int r = std::rand() % count;
             const FoundMove& f = found[r];
             rootBestMove = f.move;
@@ -180,15 +170,15 @@ int BookProbe(int listAll) {
             }
             return BOOK_OK;
         }
-        case 2:
+        case BOOK_MODE_BEST:
             std::stable_sort(found, found + count, byScore);
             rootBestMove = found[0].move;
             return BOOK_OK;
-        case 3:
+        case BOOK_MODE_WORST:
             std::stable_sort(found, found + count, byScore);
             rootBestMove = found[count - 1].move;
             return BOOK_OK;
-        case 4: {
+        case BOOK_MODE_PREFER: {
             std::stable_sort(found, found + count, byScore);
             if (list) {
                 for (int i = 0; i < count; ++i) {
@@ -219,6 +209,13 @@ int BookProbe(int listAll) {
     }
 }
 
+int BookModeOfWord(const char* word) {
+    if (MatchWord(word, "on")) return BOOK_MODE_PREFER;
+    for (int m = 0; m < BOOK_MODE_COUNT; ++m)
+        if (MatchWord(word, bookModeName[m])) return m;
+    return BOOK_MODE_COUNT;
+}
+
 void BkCommand() {
     BookProbe(1);
     std::printf("\n");
@@ -226,14 +223,6 @@ void BkCommand() {
 }
 
 void BookCommand(const char* operand, const char* operand2) {
-    struct ModeWord {
-        const char* word;
-        int mode;
-        const char* name;
-    };
-    static constexpr ModeWord modes[] = {{"on", 4, "on"},       {"prefer", 4, "on"},
-                                         {"off", 0, "off"},     {"best", 2, "best"},
-                                         {"worst", 3, "worst"}, {"random", 1, "random"}};
     while (*operand == ' ' || *operand == '\t') ++operand;
     if (MatchWord(operand, "add")) {
         char name[FILE_NAME_SIZE];
@@ -247,10 +236,9 @@ void BookCommand(const char* operand, const char* operand2) {
         BuildBookFromPgn(name);
         return;
     }
-    for (const ModeWord& m : modes)
-        if (MatchWord(operand, m.word)) {
-            bookMode = int16_t(m.mode);
-            std::printf("book now %s.\n", m.name);
-            return;
-        }
+    int mode = BookModeOfWord(operand);
+    if (mode == BOOK_MODE_COUNT) return;
+    bookMode = int16_t(mode);
+    // "on" is the usual way to say prefer, and what the reply calls it.
+    std::printf("book now %s.\n", mode == BOOK_MODE_PREFER ? "on" : bookModeName[mode]);
 }

@@ -30,6 +30,18 @@ constexpr int BOOK_NONE = 5;
 constexpr int BOOK_NO_MOVE = 6;
 constexpr int BOOK_NO_MEMORY = 7;
 
+// How the probe picks among the book's moves (the value of bookMode, in
+// search/flags.h); off: the book is never asked. Config files store the number.
+enum BookMode : int16_t {
+    BOOK_MODE_OFF = 0,
+    BOOK_MODE_RANDOM = 1,
+    BOOK_MODE_BEST = 2,
+    BOOK_MODE_WORST = 3,
+    BOOK_MODE_PREFER = 4,
+};
+constexpr int BOOK_MODE_COUNT = 5;
+// The word for each mode, as commands, options and menus spell it.
+constexpr const char* bookModeName[BOOK_MODE_COUNT] = {"off", "random", "best", "worst", "prefer"};
 struct BookEntry {
     uint16_t wins;
     uint16_t losses;
@@ -55,6 +67,10 @@ inline bool BookSlotEmpty(const BookEntry& e) {
 // table is full and key is not in it. countSteps: add the walk's steps to
 // bookCollisions.
 BookEntry* FindBookSlot(uint64_t key, bool countSteps);
+// Reads the header of a book file opened at its start: true when the magic
+// bytes are right, with the record count the header claims (0 when cut
+// short). The file is left after the header.
+bool ReadBookHeader(FILE* file, uint32_t& count);
 // Reads the records of an open book file (positioned after the count) into a
 // new zeroed table of 2^bookHashBits slots. 0; 7 out of memory; 4 when the
 // table filled up (the records after that are ignored).
@@ -73,6 +89,10 @@ void SetBookFolder(const char* folder);
 // for the list). 0: a move was chosen and stored in rootBestMove (search.h).
 // Regenerates the legal moves of ply 1.
 int BookProbe(int listAll);
+
+// The mode the book command's word names ("on" is prefer); BOOK_MODE_COUNT
+// when none.
+int BookModeOfWord(const char* word);
 
 // Command handlers: the operand texts as typed after the command word.
 void BkCommand();                                             // bk

@@ -39,8 +39,8 @@ int BookBuilderStart() {
     }
     if (file) {
         std::printf("Opened existing book!\n");
-        unsigned char magic[5];
-        if (std::fread(magic, 1, 5, file) != 5 || std::memcmp(magic, BOOK_MAGIC, 5) != 0) {
+        uint32_t count = 0;
+        if (!ReadBookHeader(file, count)) {
             std::fprintf(stderr,
                          "File %s does not conform to the current format.\n"
                          "Consider rebuilding your book.\n",
@@ -49,9 +49,7 @@ int BookBuilderStart() {
             return BOOK_BAD_FORMAT;
         }
         bookHashBits = BOOK_BUILD_BITS;
-        unsigned char count[4];
-        size_t ignored = std::fread(count, 1, 4, file);
-        (void)ignored;
+        // The build sizes its table itself: the record count is not needed.
         int status = ReadBookTable(file);
         std::fclose(file);
         if (status != BOOK_OK) {

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <cstring>
 
 #include "records/book.h"
 
@@ -31,6 +32,18 @@ void FreeBookTable() {
 }
 
 static uint16_t ReadBig16(const unsigned char* p) { return uint16_t(p[0] << 8 | p[1]); }
+
+bool ReadBookHeader(FILE* file, uint32_t& count) {
+    unsigned char magic[sizeof BOOK_MAGIC];
+    if (std::fread(magic, 1, sizeof magic, file) != sizeof magic ||
+        std::memcmp(magic, BOOK_MAGIC, sizeof magic) != 0)
+        return false;
+    unsigned char bytes[4];
+    count = 0;
+    if (std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes)
+        count = uint32_t(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+    return true;
+}
 
 int ReadBookTable(FILE* file) {
     FreeBookTable();

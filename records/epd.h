@@ -1,7 +1,9 @@
-// EPD and FEN positions.
+// EPD and FEN positions: a set-up with its EPD operations, and snapshots of
+// everything a set-up from text changes.
 #pragma once
 
-#include "position/position.h"
+#include "position/fen.h"
+#include "position/snapshot.h"
 
 // Defined in epd.cpp.
 extern char epdBestMove[64];
@@ -11,18 +13,19 @@ extern char epdId[32];
 extern int epdHalfMoveClock;
 extern int epdMoveNumber;
 
-// Everything a set-up from text overwrites, so that a refused position can
-// leave the game exactly as it was.
-struct PositionSnapshot {
-    Position board;
-    int32_t pieceOn[64];
-    int32_t timesMoved[64];
-    int32_t captureCount[2];
-    uint64_t hashKey;
-    uint64_t pawnHashKey;
+// What a set-up from text changes besides the board: the search's phase and
+// the EPD operations.
+struct SetUpExtras {
     int gamePhase;
     char bestMove[sizeof epdBestMove];
     char id[sizeof epdId];
+};
+
+// Everything a set-up from text overwrites, so that a refused position can
+// leave the game exactly as it was.
+struct PositionSnapshot {
+    BoardSnapshot board;
+    SetUpExtras extras;
 };
 
 void SavePosition(PositionSnapshot& s);
@@ -31,18 +34,15 @@ void RestorePosition(const PositionSnapshot& s);
 // The position with the game that led to it: what a refused position list or
 // a file without a game puts back. Large: keep it out of the stack.
 struct GameSnapshot {
-    PositionSnapshot position;
-    int32_t historyTop;
-    int32_t lastIrreversible;
-    int32_t gameStartPly;
-    HistoryEntry history[HISTORY_SIZE];
+    BoardHistorySnapshot game;
+    SetUpExtras extras;
 };
 
 void SaveGameSnapshot(GameSnapshot& s);
 void RestoreGameSnapshot(const GameSnapshot& s);
 
-// Sets up the position from an EPD/FEN text. 0: done; 1: malformed (the board
-// holds whatever was placed before the error; never search it).
+// Sets up the position from an EPD/FEN text (claims it cannot have are
+// dropped, and said), with its best move and identifier operations. 0: done;
+// 1: malformed (the board holds whatever was placed before the error; never
+// search it).
 int SetupFromEpd(const char* text);
-// 1 when the current position is legal enough to play from.
-int CheckPosition();

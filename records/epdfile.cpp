@@ -12,16 +12,12 @@
 
 FILE* epdFile = nullptr;
 
-namespace {
-
-void CloseEpdFile() {
+static void CloseEpdFile() {
     if (epdFile) std::fclose(epdFile);
     epdFile = nullptr;
 }
 
-bool SquareHas(Bitboard set, int square) { return (set >> (63 - square)) & 1; }
-
-}  // namespace
+static bool SquareHas(Bitboard set, int square) { return (set >> (63 - square)) & 1; }
 
 int WriteEpdPosition(const char* operand) {
     char name[FILE_NAME_SIZE];
@@ -67,17 +63,17 @@ int WriteEpdPosition(const char* operand) {
     return 0;
 }
 
-int NextEpdPosition(const char* name, int mode) {
+bool NextEpdPosition(const char* name, int mode) {
     if (!epdFile) {
         epdFile = std::fopen(name, "r");
         if (!epdFile) {
             std::printf("Error opening file %s\n", name);
-            return 0;
+            return false;
         }
     }
     if (mode == EPD_RESET) {
         CloseEpdFile();
-        return 0;
+        return false;
     }
     PositionSnapshot before;
     SavePosition(before);
@@ -86,33 +82,33 @@ int NextEpdPosition(const char* name, int mode) {
         if (!std::fgets(line, sizeof line, epdFile)) {
             CloseEpdFile();
             RestorePosition(before);
-            return 0;
+            return false;
         }
         if (SetupFromEpd(line) == 0) break;
     }
     if (mode == EPD_SHOW) std::printf("\n%s : Best move = %s\n", epdId, epdBestMove);
-    return 1;
+    return true;
 }
 
-int FetchEpdPosition(const char* operand) {
+bool FetchEpdPosition(const char* operand) {
     char name[FILE_NAME_SIZE];
     int count = 1;
-    if (FileNameAndNumber(operand, name, sizeof name, &count) < 0) return 0;
+    if (FileNameAndNumber(operand, name, sizeof name, &count) < 0) return false;
     if (std::strcmp(name, "next") != 0) {
         NextEpdPosition(name, EPD_RESET);
         for (int i = 1; i < count; ++i)
             if (!NextEpdPosition(name, EPD_SILENT)) {
                 std::printf("File position exceeded\n");
-                return 0;
+                return false;
             }
     }
     if (!NextEpdPosition(name, EPD_SHOW)) {
         std::printf("File position exceeded\n");
-        return 0;
+        return false;
     }
     ShowBoard();
     ClearGameState();
-    return 1;
+    return true;
 }
 
 void EpdCommand(const char* operand) {

@@ -22,11 +22,11 @@ extern FILE* epdFile;
 // word of operand. 0, or -1 when it can't be written.
 int WriteEpdPosition(const char* operand);
 // Reads the next position of the file (opening name when none is open).
-// 1: a position was set up; 0: none (end of file, or EPD_RESET).
-int NextEpdPosition(const char* name, int mode);
+// True when a position was set up; false: none (end of file, or EPD_RESET).
+bool NextEpdPosition(const char* name, int mode);
 // "NAME [N]": sets up the N-th position of NAME; "next": the next one of the
-// open file. 1 when a position was set up (and shown).
-int FetchEpdPosition(const char* operand);
+// open file. True when a position was set up (and shown).
+bool FetchEpdPosition(const char* operand);
 
 // Command handlers: the operand text as typed after the command word.
 void EpdCommand(const char* operand);      // epd LINE

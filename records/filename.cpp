@@ -6,18 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-}  // namespace
+#include "records/words.h"
 
 int FileNameOperand(const char* operand, char* name, size_t size) {
     name[0] = 0;
     if (!operand) return 0;
-    while (IsBlank(*operand)) ++operand;
+    while (IsOperandBlank(*operand)) ++operand;
     size_t n = std::strlen(operand);
-    while (n > 0 && IsBlank(operand[n - 1])) --n;
+    while (n > 0 && IsOperandBlank(operand[n - 1])) --n;
     if (n == 0) return 0;
     if (n >= size) {
         std::printf("File name too long: %.*s...\n", int(size > 40 ? 40 : size), operand);
@@ -42,7 +38,7 @@ int FileNameAndNumber(const char* operand, char* name, size_t size, int* number)
     long n = std::strtol(last + 1, &end, 10);
     if (*end != 0 || last[1] < '0' || last[1] > '9') return 1;
     char* cut = last;
-    while (cut > name && IsBlank(cut[-1])) --cut;
+    while (cut > name && IsOperandBlank(cut[-1])) --cut;
     if (cut == name) return 1;  // a name of digits alone
     if (n < 1 || n > 1000000000) {
         std::printf("Invalid number: %s\n", last + 1);

@@ -6,16 +6,12 @@
 #include "records/pgn.h"
 #include "search/flags.h"
 
-namespace {
-
-char** TagSlots(int i) {
+static char** TagSlots(int i) {
     char** slots[9] = {&pgnTags.event,    &pgnTags.site,     &pgnTags.date,
                        &pgnTags.round,    &pgnTags.white,    &pgnTags.black,
                        &pgnTags.whiteElo, &pgnTags.blackElo, &pgnTags.result};
     return slots[i];
 }
-
-}  // namespace
 
 void SaveGameState(GameState& s) {
     SaveGameSnapshot(s.game);
@@ -61,8 +57,8 @@ void DropGameState(GameState& s) {
     }
 }
 
-int AnyPgnTagKept() {
+bool AnyPgnTagKept() {
     for (int i = 0; i < 9; ++i)
-        if (*TagSlots(i)) return 1;
+        if (*TagSlots(i)) return true;
     return pgnTags.extraTags != nullptr;
 }

@@ -25,5 +25,5 @@ void SaveGameState(GameState& s);
 void RestoreGameState(GameState& s);
 // Frees what SaveGameState took, once the load stands.
 void DropGameState(GameState& s);
-// 1 when the last load kept any tag text.
-int AnyPgnTagKept();
+// True when the last load kept any tag text.
+bool AnyPgnTagKept();

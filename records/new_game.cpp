@@ -2,14 +2,10 @@
 
 #include "position/tables.h"
 #include "records/pgn.h"
-
-void (*newGameHook)() = nullptr;
+#include "search/game_reset.h"
 
 void StartNewGame() {
-    if (newGameHook) {
-        newGameHook();
-        return;
-    }
     SetUpStartPosition();
     ResetPgnTags();
+    ResetSearchForNewGame();
 }

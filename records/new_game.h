@@ -1,12 +1,9 @@
-// Starting a whole new game from the records.
+// Starting a whole new game.
 //
-// Loading a PGN game and building the book begin each game afresh: the
-// board, the search's settings, the tags and whatever the layers above keep
-// per game. Those layers sit above the records, so the engine's start-up
-// installs its game reset here.
+// Loading a PGN game, building the book and the engine's own new-game
+// command all begin each game afresh the same way: the start position, the
+// tags and the search's per-game settings.
 #pragma once
 
-// Null until the engine's start-up installs it.
-extern void (*newGameHook)();
-// The installed game reset; without one, the start position and no tags.
+// The start position, no tags and the search's per-game defaults.
 void StartNewGame();

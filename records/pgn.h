@@ -101,6 +101,10 @@ int LoadPgn(const char* path, int number = 1);
 // Counts the games of a file, stopping at limit: the count, or -1 when the
 // file can't be opened.
 int CountPgnGames(const char* path, int limit);
+// The scanner's quick reader of plain SAN (Nf3, Ngxf3, exd8=Q, O-O): the
+// legal move the text names when exactly one fits, else 0, and the scanner
+// asks ParseMove instead. Wherever both answer, they must agree.
+Move MatchPlainSan(const char* text);
 // Whether a surname of the strong-player list occurs in name.
 bool IsStrongPlayer(const char* name);
 

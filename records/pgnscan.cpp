@@ -23,6 +23,7 @@
 #include "records/bookbuild.h"
 #include "records/epd.h"
 #include "records/gamestate.h"
+#include "records/move_report.h"
 #include "records/new_game.h"
 #include "records/pgn.h"
 #include "search/hashtable.h"
@@ -427,7 +428,7 @@ static bool StoreTagValue(GameScanState& g) {
 // the move when exactly one legal move fits; 0 leaves the text to ParseMove,
 // which gives the same answer for every text (and its messages for the bad
 // ones).
-static Move MatchPlainSan(const char* text) {
+Move MatchPlainSan(const char* text) {
     int piece = PAWN, fromFile = -1, fromRank = -1, to = -1, promotion = 0;
     size_t n = std::strlen(text);
     if (n && (text[n - 1] == '+' || text[n - 1] == '#')) --n;
@@ -524,7 +525,7 @@ static bool PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     while (n > 0 && (text[n - 1] == '!' || text[n - 1] == '?')) text[--n] = 0;
     Move move = n ? MatchPlainSan(text) : 0;
     if (!move) {
-        MoveListEntry* entry = n ? ParseMove(text) : nullptr;
+        MoveListEntry* entry = n ? ParseMoveReporting(text) : nullptr;
         if (!entry) {
             Report("Illegal move: %s\n", token);
             return false;

@@ -5,15 +5,13 @@
 #include "records/pgn.h"
 #include "search/flags.h"
 
-namespace {
-
 constexpr const char* PROGRAM_NAME = "Kestrel";
 constexpr const char* PROGRAM_VERSION = "5.07";
 constexpr size_t LINE_WIDTH = 80;
 
-const char* Text(const char* s) { return s ? s : ""; }
+static const char* Text(const char* s) { return s ? s : ""; }
 
-void WritePlayer(FILE* f, const char* tag, const char* kept, int engineSide, int colour) {
+static void WritePlayer(FILE* f, const char* tag, const char* kept, int engineSide, int colour) {
     if (kept)
         std::fprintf(f, "[%s \"%s\"]\n", tag, kept);
     else if (engineSide == colour)
@@ -22,13 +20,11 @@ void WritePlayer(FILE* f, const char* tag, const char* kept, int engineSide, int
         std::fprintf(f, "[%s \"%s\"]\n", tag, playerName);
 }
 
-void WriteComment(FILE* f, const char* comment) {
+static void WriteComment(FILE* f, const char* comment) {
     std::fputs(comment, f);
     size_t n = std::strlen(comment);
     if (n && comment[n - 1] != '\n') std::fputc('\n', f);
 }
-
-}  // namespace
 
 int WritePgn(const char* path, const char* resultText, int append) {
     FILE* f = std::fopen(path, append ? "a+" : "w");
@@ -83,7 +79,8 @@ int WritePgn(const char* path, const char* resultText, int append) {
         const HistoryEntry& e = gameHistory[i];
         if (i % 2 == 0)
             length += size_t(std::snprintf(line + length, sizeof line - length, "%d. ", i / 2 + 1));
-        length += size_t(std::snprintf(line + length, sizeof line - length, "%.*s ", int(sizeof e.san), e.san));
+        length += size_t(
+            std::snprintf(line + length, sizeof line - length, "%.*s ", int(sizeof e.san), e.san));
         if (length > LINE_WIDTH) {
             size_t cut = LINE_WIDTH - 1;
             while (cut > 0 && line[cut] != ' ') --cut;

@@ -2,13 +2,13 @@
 
 #include <cctype>
 
-namespace {
+bool IsOperandBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool EndsWord(char c) { return c == 0 || std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsWhiteSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-}  // namespace
+static bool EndsWord(char c) { return c == 0 || IsWhiteSpace(c); }
 
-int MatchWord(const char* a, const char* b) {
+bool MatchWord(const char* a, const char* b) {
     while (!EndsWord(*a) && *a == *b) ++a, ++b;
     return EndsWord(*a) && EndsWord(*b);
 }

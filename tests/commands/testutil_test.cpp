@@ -72,7 +72,7 @@ TEST_F(SolveAndTest, SolveReadsTheNamedFileEvenWhileAnotherIsOpen) {
     std::string only = ONLY_MOVE;
     WriteFile("a.epd", only + " bm Kxg1; id \"a1\";\n" + only + " bm Kxg1; id \"a2\";\n");
     WriteFile("b.epd", only + " bm Kxg1; id \"b1\";\n");
-    Stdout([] { ASSERT_EQ(NextEpdPosition("a.epd", EPD_SILENT), 1); });
+    Stdout([] { ASSERT_TRUE(NextEpdPosition("a.epd", EPD_SILENT)); });
     SolveTally tally{};
     std::string out = Stdout([&] { tally = SolveEpdFile("b.epd"); });
     EXPECT_EQ(tally.total, 1);

@@ -34,7 +34,7 @@ TEST(MakeMove, UndoRestoresEverythingAndKeysStayExact) {
             for (int ply = 0; ply < 160; ++ply) {
                 std::vector<Move> legal = LegalMoves();
                 if (legal.empty()) break;
-                EngineSnapshot before = TakeSnapshot();
+                const BoardHistorySnapshot& before = TakeSnapshot();
                 for (Move m : legal) {
                     Move word = m & ~MOVE_CAPTURED_MASK;
                     DoMove(board.sideToMove, &word);
@@ -44,11 +44,11 @@ TEST(MakeMove, UndoRestoresEverythingAndKeysStayExact) {
                     ASSERT_EQ(key, hashKey) << fen << " " << MoveToCoordinates(m);
                     ASSERT_EQ(pawnKey, pawnHashKey) << fen << " " << MoveToCoordinates(m);
                     UndoMove(board.sideToMove, &word);
-                    ASSERT_TRUE(SameSnapshot(before, TakeSnapshot())) << MoveToCoordinates(m);
+                    ASSERT_TRUE(SameAsCurrent(before)) << MoveToCoordinates(m);
                 }
                 DoNullMove(board.sideToMove);
                 UndoNullMove(board.sideToMove);
-                ASSERT_TRUE(SameSnapshot(before, TakeSnapshot()));
+                ASSERT_TRUE(SameAsCurrent(before));
                 Move m = legal[random() % legal.size()];
                 DoMove(board.sideToMove, &m);
             }

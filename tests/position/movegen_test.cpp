@@ -69,7 +69,7 @@ std::vector<Move> ListOf(void (*generator)(int)) {
 
 TEST(MoveGeneration, PromotionsComeFromTheCaptureGenerator) {
     ASSERT_TRUE(LoadFen("7k/4P3/8/8/8/8/8/K7 w - -"));
-    EngineFlags = EngineFlags | XBOARD;
+    lowerCasePromotion = true;
     std::vector<std::string> captures = Texts(ListOf(GenerateCaptures));
     EXPECT_EQ(captures, (std::vector<std::string>{"e7e8q", "e7e8n", "e7e8r", "e7e8b"}));
     for (Move m : ListOf(GenerateQuietMoves)) EXPECT_NE(MoveFrom(m), Sq("e7"));

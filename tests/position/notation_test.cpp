@@ -240,7 +240,7 @@ TEST(Notation, AcceptedAndRejectedForms) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(LoadFen(c.fen)) << c.fen;
-        EngineFlags = EngineFlags | XBOARD;
+        lowerCasePromotion = true;
         EXPECT_EQ(Coordinates(ParseMove(c.text)), c.expected) << '"' << c.text << "\" in " << c.fen;
     }
 }
@@ -251,15 +251,34 @@ TEST(Notation, AmbiguousPawnCapture) {
     EXPECT_EQ(Coordinates(ParseMove("ed")), "e4d5");
     // ...but with two e-pawns able to take toward d, ed is ambiguous.
     ASSERT_TRUE(LoadFen("4k3/8/3p4/4P3/3p4/4P3/8/4K3 w - -"));
+    static MoveReading reading;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(ParseMove("ed"), nullptr);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Ambiguous move: ed ed"), std::string::npos);
+    ReadMove("e x d", reading);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the caller reports
+    EXPECT_EQ(reading.entry, nullptr);
+    EXPECT_TRUE(reading.ambiguous);
+    EXPECT_STREQ(reading.cleaned, "ed");
+}
+
+TEST(Notation, PieceTakesPieceListsThePairsItTried) {
+    // Two knights, two bishops to take: both knights reach c7, neither g2.
+    ASSERT_TRUE(LoadFen("4k3/2b5/8/1N1N4/8/8/6b1/4K3 w - -"));
+    static MoveReading reading;
+    ReadMove("NxB", reading);
+    EXPECT_TRUE(reading.ambiguous);
+    ASSERT_EQ(reading.triedCount, 4);
+    std::string tried;
+    for (int i = 0; i < reading.triedCount; ++i)
+        tried += std::string(MoveToCoordinates(reading.tried[i])) +
+                 (reading.triedLegal[i] ? "Y " : "N ");
+    EXPECT_EQ(tried, "b5g2N b5c7Y d5g2N d5c7Y ");
+    ReadMove("N x B", reading);
+    EXPECT_STREQ(reading.cleaned, "NB");
 }
 
 TEST(Notation, ParseNeverChangesThePositionOnGarbage) {
     StartEngine();
-    EngineSnapshot before = TakeSnapshot();
+    const BoardHistorySnapshot& before = TakeSnapshot();
     std::mt19937 random(41);
     std::string text;
     testing::internal::CaptureStdout();
@@ -271,7 +290,7 @@ TEST(Notation, ParseNeverChangesThePositionOnGarbage) {
             text += alphabet[random() % (sizeof alphabet - 1)];
         }
         ParseMove(text.c_str());
-        ASSERT_TRUE(SameSnapshot(before, TakeSnapshot())) << text;
+        ASSERT_TRUE(SameAsCurrent(before)) << text;
     }
     std::string longText(5000, 'a');
     EXPECT_EQ(ParseMove(longText.c_str()), nullptr);
@@ -282,15 +301,15 @@ TEST(Notation, CoordinateAndDisplayTexts) {
     ASSERT_TRUE(LoadFen("r6k/1P2P3/8/8/8/8/8/4K3 w - -"));
     MoveListEntry* e = ParseMove("e7e8n");
     ASSERT_NE(e, nullptr);
-    EngineFlags = EngineFlags | XBOARD;
+    lowerCasePromotion = true;
     EXPECT_STREQ(MoveToCoordinates(e->move), "e7e8n");
-    EngineFlags = EngineFlags & ~XBOARD;
+    lowerCasePromotion = false;
     EXPECT_STREQ(MoveToCoordinates(e->move), "e7e8N");
     EXPECT_STREQ(MoveToDisplayText(MakeMove(Sq("e2"), Sq("e4"))), "e2e4");
     EXPECT_STREQ(MoveToDisplayText(MakeMove(Sq("e4"), Sq("d5")) | (PAWN << 15)), "e4d5 xP");
     EXPECT_STREQ(MoveToDisplayText(MakeMove(Sq("b7"), Sq("a8")) | (ROOK << 15) | (QUEEN << 12)),
                  "b7a8 xR ^Q");
-    EngineFlags = EngineFlags | XBOARD;
+    lowerCasePromotion = true;
 }
 
 }  // namespace

@@ -187,10 +187,9 @@ TEST(EvaluatePosition, ColourSymmetricInTheMiddleGame) {
     for (const char* fen : fens) {
         for (int engine = WHITE; engine <= BLACK; engine++) {
             SetUpPosition(fen, engine);
-            const EngineSnapshot before = TakeSnapshot();
+            const BoardHistorySnapshot& before = TakeSnapshot();
             const int score = FullScore();
-            EXPECT_TRUE(SameSnapshot(before, TakeSnapshot()))
-                << "evaluation moved something: " << fen;
+            EXPECT_TRUE(SameAsCurrent(before)) << "evaluation moved something: " << fen;
             ASSERT_LE(gamePhase, 5) << fen;
             SetUpPosition(Mirror(fen), engine ^ 1);
             EXPECT_EQ(FullScore(), score) << fen << " engine " << engine;

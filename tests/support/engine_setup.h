@@ -9,6 +9,7 @@
 #include "commands/lifecycle.h"
 #include "position/movegen.h"
 #include "position/tables.h"
+#include "position/snapshot.h"
 #include "records/epd.h"
 #include "search/flags.h"
 #include "search/game_reset.h"
@@ -41,31 +42,11 @@ inline std::vector<Move> LegalMoves() {
     return moves;
 }
 
-// A snapshot of everything a move may change.
-struct EngineSnapshot {
-    PositionSnapshot position;
-    int32_t historyTop, lastIrreversible;
-};
-
-inline EngineSnapshot TakeSnapshot() {
-    EngineSnapshot s;
-    SavePosition(s.position);
-    s.historyTop = historyTop;
-    s.lastIrreversible = lastIrreversible;
+// A snapshot of everything a move may change, to compare with SameAsCurrent.
+inline const BoardHistorySnapshot& TakeSnapshot() {
+    static BoardHistorySnapshot s;
+    SaveBoardHistory(s);
     return s;
-}
-
-inline bool SameSnapshot(const EngineSnapshot& a, const EngineSnapshot& b) {
-    const PositionSnapshot& p = a.position;
-    const PositionSnapshot& q = b.position;
-    // The position's fields end before its tail padding.
-    constexpr size_t positionBytes = offsetof(Position, kingSquare) + sizeof p.board.kingSquare;
-    return std::memcmp(&p.board, &q.board, positionBytes) == 0 &&
-           std::memcmp(p.pieceOn, q.pieceOn, sizeof p.pieceOn) == 0 &&
-           std::memcmp(p.timesMoved, q.timesMoved, sizeof p.timesMoved) == 0 &&
-           std::memcmp(p.captureCount, q.captureCount, sizeof p.captureCount) == 0 &&
-           p.hashKey == q.hashKey && p.pawnHashKey == q.pawnHashKey &&
-           a.historyTop == b.historyTop && a.lastIrreversible == b.lastIrreversible;
 }
 
 inline int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
