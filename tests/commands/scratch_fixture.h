@@ -22,14 +22,8 @@
 class ScratchTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        StartEngineOnce();
-        messageHook = nullptr;
-        pollHook = nullptr;
-        EngineFlags = 0;
-        NewGame();
-        ClearGameState();
-        engineOutput = stdout;
-        playerName[0] = 0;
+        StartEngine();
+        ClearEngineFlag(XBOARD);
         // One level down, so that files named "../x" stay inside too.
         scratch.Enter("kestrel-test", "work");
     }
