@@ -145,7 +145,9 @@ void ComputerTurn() {
 }  // namespace
 
 void MainLoopTurn() {
-    // Steps of one pass; "again" goes back to the screenshot check.
+    // Screenshot, redraw and the computer's move, repeated until a pass
+    // leaves no redraw pending (a press acted on after the computer's move
+    // may ask for one).
     for (;;) {
         if (quitRequested) return;
         if (ui.screenshotRequest) {
