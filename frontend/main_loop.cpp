@@ -67,13 +67,13 @@ void InstallGameHooks() {
     interruptHook = QuitOnInterrupt;
 }
 
-int InitVideo() {
-    if (!PlatformOpen()) return 0;
+bool InitVideo() {
+    if (!PlatformOpen()) return false;
     SelectSmallFont();
     ShowSplash();
     LoadKeyboardImages();
     SetKeyboardOrigin(0, 0);
-    return 1;
+    return true;
 }
 
 void ShowSplash() {

@@ -29,8 +29,8 @@ void RunFrontEnd();
 // The engine's calls out: the button poll during searches and the game's
 // end on the interrupt signal.
 void InstallGameHooks();
-// 1 on success; 0 when video cannot be set up.
-int InitVideo();
+// False when video cannot be set up.
+bool InitVideo();
 void ShowSplash();
 void MainLoop();
 // One pass of the loop, from the screenshot check back to its start; returns
