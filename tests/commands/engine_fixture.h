@@ -1,5 +1,5 @@
-// A started engine, reset to a new game in console mode before each test, and helpers that
-// run command lines and capture what they print.
+// A started engine, reset to a new game in console mode before each test,
+// and helpers that run command lines and capture what they print.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-// A started engine in a fresh game, working in an empty scratch directory
-// (with an empty parent of its own) that is removed afterwards, with helpers that capture what a
-// call prints.
+// A started engine in a fresh game in console mode, working in an empty
+// scratch directory (with an empty parent of its own) that is removed
+// afterwards, with helpers that capture what a call prints.
 #pragma once
 
 #include <gtest/gtest.h>
