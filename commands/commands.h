@@ -76,7 +76,7 @@ void CmdSetboard();
 void CmdShow();
 // The per-term evaluation breakdown of show eval and show score.
 void ShowEvaluation();
-// Rows whose subsystems are not built yet.
+// The opening book, game and position files, help and the test suites.
 void CmdBk();
 void CmdBook();
 void CmdEpd();

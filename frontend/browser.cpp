@@ -110,7 +110,7 @@ void ListDirectory(const char* path) {
     SortEntries(dirList, first, dirCount - 1);
 }
 
-int BrowseFiles(char* outPath, char* dirPath) {
+bool BrowseFiles(char* outPath, char* dirPath) {
     char cur[SAVE_DIR_SIZE];
     std::snprintf(cur, sizeof cur, "%s", dirPath);
     // Never above the save folder, or above where the browser opened.
@@ -128,7 +128,7 @@ int BrowseFiles(char* outPath, char* dirPath) {
         Flip();
         InputEvent ev;
         for (;;) {
-            if (quitRequested) return 0;
+            if (quitRequested) return false;
             PollInputIdle(&ev);
             if (ev.stylus) break;
             if (RepeatAct(&repeat, ev.buttons, ev.time, MENU_REPEAT)) break;
@@ -147,7 +147,7 @@ int BrowseFiles(char* outPath, char* dirPath) {
             if (entry && !entry->isDirectory) {
                 if (JoinPath(outPath, BROWSER_PATH_SIZE, cur, entry->name)) {
                     std::snprintf(dirPath, SAVE_DIR_SIZE, "%s", cur);
-                    return 1;
+                    return true;
                 }
             } else if (entry && !std::strcmp(entry->name, "..")) {
                 GoUp(cur, root);
@@ -162,7 +162,7 @@ int BrowseFiles(char* outPath, char* dirPath) {
             }
         } else if (b & BTN_3) {
         } else if (b & (BTN_A | BTN_MENU)) {
-            return 0;
+            return false;
         } else if (b & BTN_UP) {
             --browserSelected;
         } else if (b & BTN_DOWN) {

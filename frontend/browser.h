@@ -28,7 +28,7 @@ void ListDirectory(const char* path);
 // 1 when a file was chosen: outPath (BROWSER_PATH_SIZE bytes) = directory +
 // name, and dirPath (SAVE_DIR_SIZE bytes) = that directory; 0 when the
 // player left.
-int BrowseFiles(char* outPath, char* dirPath);
+bool BrowseFiles(char* outPath, char* dirPath);
 // 1 loaded, -1 the chosen file cannot be loaded, 0 cancelled. On success
 // the menu's file name becomes the file's name.
 int LoadGameDialog();

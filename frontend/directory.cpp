@@ -58,12 +58,12 @@ void SortEntries(DirEntry** entries, int first, int last) {
     std::stable_sort(entries + first, entries + last + 1, EntryBefore);
 }
 
-int IsDirectoryEntry(const char* dirPath, const char* name, unsigned char type) {
-    if (type == DT_DIR) return 1;
-    if (type != DT_UNKNOWN && type != DT_LNK) return 0;
+bool IsDirectoryEntry(const char* dirPath, const char* name, unsigned char type) {
+    if (type == DT_DIR) return true;
+    if (type != DT_UNKNOWN && type != DT_LNK) return false;
     // File systems that do not report types, and links: ask the file itself.
     char path[1024];
-    if (std::snprintf(path, sizeof path, "%s/%s", dirPath, name) >= int(sizeof path)) return 0;
+    if (std::snprintf(path, sizeof path, "%s/%s", dirPath, name) >= int(sizeof path)) return false;
     struct stat st;
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }

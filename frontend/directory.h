@@ -20,5 +20,5 @@ int ListSubdirectories(const char* path, int maxCount, char** out);
 void SortEntries(DirEntry** entries, int first, int last);
 // <0, 0, >0 like strcmp, by the sort key of the two names.
 int CompareNameKeys(const char* a, const char* b);
-// 1 when a directory entry of this type (or, when unknown, the path) is a directory.
-int IsDirectoryEntry(const char* dirPath, const char* name, unsigned char type);
+// True when a directory entry of this type (or, when unknown, the path) is a directory.
+bool IsDirectoryEntry(const char* dirPath, const char* name, unsigned char type);

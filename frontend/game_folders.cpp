@@ -20,26 +20,27 @@ char assetFolder[FOLDER_PATH_SIZE] = ".";
 // length never matters.
 constexpr const char* WORKING = ".";
 
-int HoldsAssets(const char* folder) {
+bool HoldsAssets(const char* folder) {
     char mark[PATH_MAX];
-    if (std::snprintf(mark, sizeof mark, "%s/%s", folder, ASSET_MARK) >= int(sizeof mark)) return 0;
+    if (std::snprintf(mark, sizeof mark, "%s/%s", folder, ASSET_MARK) >= int(sizeof mark))
+        return false;
     struct stat st;
     return stat(mark, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int Fits(char* out, const char* text) {
+bool Fits(char* out, const char* text) {
     return std::snprintf(out, FOLDER_PATH_SIZE, "%s", text) < FOLDER_PATH_SIZE;
 }
 
-int TooLong(const char* folder, char* why, int whySize) {
+bool TooLong(const char* folder, char* why, int whySize) {
     std::snprintf(why, whySize, "the game's folder %.60s... is longer than %d characters", folder,
                   FOLDER_PATH_SIZE - 1);
-    return 0;
+    return false;
 }
 
 // $XDG_DATA_HOME/kestrel, or ~/.local/share/kestrel: relative settings are
 // ignored, as the XDG base-directory rules ask.
-int PlayerFolder(const FolderFacts& facts, char* out, char* why, int whySize) {
+bool PlayerFolder(const FolderFacts& facts, char* out, char* why, int whySize) {
     int n;
     if (facts.xdgDataHome && facts.xdgDataHome[0] == '/') {
         n = std::snprintf(out, FOLDER_PATH_SIZE, "%s/kestrel", facts.xdgDataHome);
@@ -49,19 +50,19 @@ int PlayerFolder(const FolderFacts& facts, char* out, char* why, int whySize) {
         std::snprintf(why, whySize,
                       "neither XDG_DATA_HOME nor HOME names a folder (a path from /) to keep "
                       "your settings and games in");
-        return 0;
+        return false;
     }
     if (n >= FOLDER_PATH_SIZE) {
         std::snprintf(why, whySize, "the folder for your settings and games, %.60s..., is longer "
                       "than %d characters", out, FOLDER_PATH_SIZE - 1);
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
 }  // namespace
 
-int ChooseGameFolders(const FolderFacts& facts, GameFolders* out, char* why, int whySize) {
+bool ChooseGameFolders(const FolderFacts& facts, GameFolders* out, char* why, int whySize) {
     why[0] = 0;
     // The game's own folder: where it runs, then where the program is.
     const char* own[2] = {facts.workingFolder, facts.programFolder};
@@ -71,7 +72,7 @@ int ChooseGameFolders(const FolderFacts& facts, GameFolders* out, char* why, int
             if (folder == facts.workingFolder) folder = WORKING;
             if (!Fits(out->assets, folder)) continue;
             std::memcpy(out->data, out->assets, sizeof out->data);
-            return 1;
+            return true;
         }
         if (!Fits(out->assets, folder)) return TooLong(folder, why, whySize);
         return PlayerFolder(facts, out->data, why, whySize);
@@ -89,10 +90,10 @@ int ChooseGameFolders(const FolderFacts& facts, GameFolders* out, char* why, int
                   "from the folder that holds skins/, or install it",
                   ASSET_MARK, facts.programFolder ? ", nor beside the program in " : "",
                   facts.programFolder ? facts.programFolder : "");
-    return 0;
+    return false;
 }
 
-int MakeDataFolder(const char* folder, char* why, int whySize) {
+bool MakeDataFolder(const char* folder, char* why, int whySize) {
     char path[FOLDER_PATH_SIZE];
     std::snprintf(path, sizeof path, "%s", folder);
     // Each parent in turn, then the folder itself.
@@ -103,7 +104,7 @@ int MakeDataFolder(const char* folder, char* why, int whySize) {
         if (mkdir(path, 0755) != 0 && errno != EEXIST) {
             std::snprintf(why, whySize, "cannot make the folder %s for your settings and games: %s",
                           path, std::strerror(errno));
-            return 0;
+            return false;
         }
         *p = kept;
         if (!kept) break;
@@ -112,41 +113,41 @@ int MakeDataFolder(const char* folder, char* why, int whySize) {
     if (stat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) {
         std::snprintf(why, whySize, "%s, meant for your settings and games, is not a folder",
                       folder);
-        return 0;
+        return false;
     }
     if (access(folder, W_OK | X_OK) != 0) {
         std::snprintf(why, whySize, "cannot write in %s, the folder for your settings and games",
                       folder);
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
-int SetUpGameFolders() {
+bool SetUpGameFolders() {
     char programFolder[PATH_MAX];
     const char* program = ProgramFolder(programFolder, sizeof programFolder) ? programFolder
                                                                                  : nullptr;
     char working[PATH_MAX];
     if (!getcwd(working, sizeof working)) std::snprintf(working, sizeof working, "%s", WORKING);
     FolderFacts facts = {working, program, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
-                         [](const char* folder) { return int(access(folder, W_OK | X_OK) == 0); }};
+                         [](const char* folder) { return access(folder, W_OK | X_OK) == 0; }};
     GameFolders folders;
     char why[256];
     if (!ChooseGameFolders(facts, &folders, why, sizeof why)) {
         std::fprintf(stderr, "kestrel: %s\n", why);
-        return 0;
+        return false;
     }
     if (std::strcmp(folders.data, WORKING) != 0) {
         struct stat st;
         bool fresh = stat(folders.data, &st) != 0;
         if (!MakeDataFolder(folders.data, why, sizeof why)) {
             std::fprintf(stderr, "kestrel: %s\n", why);
-            return 0;
+            return false;
         }
         if (chdir(folders.data) != 0) {
             std::fprintf(stderr, "kestrel: cannot change to %s: %s\n", folders.data,
                          std::strerror(errno));
-            return 0;
+            return false;
         }
         if (fresh) std::printf("kestrel: made %s for your settings and games\n", folders.data);
     }
@@ -154,10 +155,10 @@ int SetUpGameFolders() {
     bool same = !std::strcmp(folders.assets, folders.data);
     SetAssetFolder(same ? WORKING : folders.assets);
     if (!same) SetBookFolder(folders.assets);
-    return 1;
+    return true;
 }
 
-int AssetPath(char* out, int size, const char* relative) {
+bool AssetPath(char* out, int size, const char* relative) {
     int n = std::strcmp(assetFolder, WORKING) == 0
                 ? std::snprintf(out, size, "./%s", relative)
                 : std::snprintf(out, size, "%s/%s", assetFolder, relative);

@@ -27,8 +27,8 @@ struct FolderFacts {
     const char* programFolder;   // folder of the running program, or null
     const char* xdgDataHome;     // $XDG_DATA_HOME, or null
     const char* home;            // $HOME, or null
-    // 1 when the game may create and replace files in the folder.
-    int (*writable)(const char* folder);
+    // True when the game may create and replace files in the folder.
+    bool (*writable)(const char* folder);
 };
 
 struct GameFolders {
@@ -36,19 +36,19 @@ struct GameFolders {
     char data[FOLDER_PATH_SIZE];
 };
 
-// Chooses the two folders. 1 on success; 0 with a one-line reason in why.
-int ChooseGameFolders(const FolderFacts& facts, GameFolders* out, char* why, int whySize);
-// Creates the folder and its missing parents (mode 0755). 1 when it exists
-// as a writable folder afterwards; 0 with a one-line reason in why.
-int MakeDataFolder(const char* folder, char* why, int whySize);
+// Chooses the two folders; false with a one-line reason in why.
+bool ChooseGameFolders(const FolderFacts& facts, GameFolders* out, char* why, int whySize);
+// Creates the folder and its missing parents (mode 0755). True when it
+// exists as a writable folder afterwards; false with a one-line reason in why.
+bool MakeDataFolder(const char* folder, char* why, int whySize);
 // From the process: chooses the folders, creates the data folder, makes it
 // the working folder and points asset look-ups and the opening book at the
-// asset folder. 1 on success; 0 after a message on standard error.
-int SetUpGameFolders();
+// asset folder. False after a message on standard error.
+bool SetUpGameFolders();
 
 // "<asset folder>/<relative>" into out (the relative name alone while the
-// assets are in the working folder). 1, or 0 when it does not fit.
-int AssetPath(char* out, int size, const char* relative);
+// assets are in the working folder); false when it does not fit.
+bool AssetPath(char* out, int size, const char* relative);
 // The asset folder as set up ("." until then).
 const char* AssetFolder();
 void SetAssetFolder(const char* folder);

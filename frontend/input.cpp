@@ -10,7 +10,7 @@ uint32_t reportedButtons = 0;
 uint32_t stickState = 0;
 uint16_t stylusState = 0;
 int quitRequested = 0;
-int pollTookEvent = 0;
+bool pollTookEvent = false;
 
 static_assert(sizeof(InputEvent) == 16);
 
@@ -79,7 +79,7 @@ void StickToButtons() {
     stickState = set;
 }
 
-int PollInput(InputEvent* event) {
+bool PollInput(InputEvent* event) {
     *event = {};
     uint32_t now = PlatformTicks() * 1000u;
     StickToButtons();
@@ -146,8 +146,8 @@ int PollInput(InputEvent* event) {
     return event->buttons != 0;
 }
 
-int PollInputIdle(InputEvent* event) {
-    int held = PollInput(event);
+bool PollInputIdle(InputEvent* event) {
+    bool held = PollInput(event);
     if (!pollTookEvent) PlatformDelay(IDLE_SLEEP_MS);
     return held;
 }
@@ -180,21 +180,21 @@ uint32_t TakeButtonPresses() {
 
 void QuitOnInterrupt() { interrupted = 1; }
 
-int RepeatAct(ButtonRepeat* r, uint32_t buttons, uint32_t now, const RepeatTiming& timing) {
+bool RepeatAct(ButtonRepeat* r, uint32_t buttons, uint32_t now, const RepeatTiming& timing) {
     const bool fresh = buttons != r->seen;
     r->seen = buttons;
-    if (!buttons) return 0;
+    if (!buttons) return false;
     if (fresh) {
-        if (buttons == r->acted && now - r->time <= timing.debounce) return 0;
+        if (buttons == r->acted && now - r->time <= timing.debounce) return false;
         r->repeated = 0;
     } else {
         uint32_t wait = r->repeated ? timing.interval : timing.firstDelay;
-        if (now - r->time <= wait) return 0;
+        if (now - r->time <= wait) return false;
         r->repeated = 1;
     }
     r->acted = buttons;
     r->time = now;
-    return 1;
+    return true;
 }
 
 void ResetInput() {
@@ -205,5 +205,5 @@ void ResetInput() {
     strokeStartX = strokeStartY = stylusX = stylusY = 0;
     strokeStartTime = 0;
     quitRequested = 0;
-    pollTookEvent = 0;
+    pollTookEvent = false;
 }

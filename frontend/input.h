@@ -77,8 +77,8 @@ struct ButtonRepeat {
     int32_t repeated;  // the held combination has repeated at least once
 };
 
-// Feeds one poll's buttons in; 1 when they act now (never for 0).
-int RepeatAct(ButtonRepeat* r, uint32_t buttons, uint32_t now, const RepeatTiming& timing);
+// Feeds one poll's buttons in; true when they act now (never for 0).
+bool RepeatAct(ButtonRepeat* r, uint32_t buttons, uint32_t now, const RepeatTiming& timing);
 
 // State kept between polls (defined in input.cpp).
 extern uint32_t buttonLatch;
@@ -88,8 +88,8 @@ extern uint16_t stylusState;
 // Set when the platform asks the program to end (window closed, Ctrl+Q,
 // SIGTERM); every waiting loop returns once it is set.
 extern int quitRequested;
-// 1 when the last PollInput took an event from the platform's queue.
-extern int pollTookEvent;
+// True when the last PollInput took an event from the platform's queue.
+extern bool pollTookEvent;
 
 // Presses (buttons going down) since the last MarkButtonPresses, wherever
 // they were polled: inside a search or a wait for release as well.
@@ -100,10 +100,12 @@ void QuitOnInterrupt();
 
 // The bit a joystick button number sets in the latch (0 for none).
 uint32_t ButtonBit(int button);
-int PollInput(InputEvent* event);
+// Takes what happened since the last poll into event; true while a button
+// is held.
+bool PollInput(InputEvent* event);
 // PollInput, then a short sleep when nothing new arrived, so that waiting
 // loops leave the processor idle.
-int PollInputIdle(InputEvent* event);
+bool PollInputIdle(InputEvent* event);
 void WaitInput(InputEvent* event);
 void WaitRelease();
 void StickToButtons();

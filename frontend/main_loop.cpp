@@ -67,13 +67,13 @@ void InstallGameHooks() {
     interruptHook = QuitOnInterrupt;
 }
 
-int InitVideo() {
-    if (!PlatformOpen()) return 0;
+bool InitVideo() {
+    if (!PlatformOpen()) return false;
     SelectSmallFont();
     ShowSplash();
     LoadKeyboardImages();
     SetKeyboardOrigin(0, 0);
-    return 1;
+    return true;
 }
 
 void ShowSplash() {
@@ -145,7 +145,9 @@ void ComputerTurn() {
 }  // namespace
 
 void MainLoopTurn() {
-    // Steps of one pass; "again" goes back to the screenshot check.
+    // Screenshot, redraw and the computer's move, repeated until a pass
+    // leaves no redraw pending (a press acted on after the computer's move
+    // may ask for one).
     for (;;) {
         if (quitRequested) return;
         if (ui.screenshotRequest) {

@@ -5,10 +5,9 @@
 // poll hook. The program ends only through exit(): on the handheld the exit
 // handler then starts the handheld's menu program in this process's place.
 //
-// The loop mends one thing of the original device loop: when a poll finds
-// nothing new it sleeps a few milliseconds instead of spinning, which keeps
-// an idle game near 0 % CPU while every timing (repeat, taps) stays as it was
-// to within those milliseconds.
+// When a poll finds nothing new the loop sleeps a few milliseconds instead of
+// spinning: an idle game stays near 0 % CPU, and every timing (repeat, taps)
+// moves by at most those milliseconds.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +29,8 @@ void RunFrontEnd();
 // The engine's calls out: the button poll during searches and the game's
 // end on the interrupt signal.
 void InstallGameHooks();
-// 1 on success; 0 when video cannot be set up.
-int InitVideo();
+// False when video cannot be set up.
+bool InitVideo();
 void ShowSplash();
 void MainLoop();
 // One pass of the loop, from the screenshot check back to its start; returns

@@ -9,17 +9,17 @@
 #include "frontend/settings.h"
 #include "platform/image.h"
 
-int WritePngScreen(const char* path) {
+bool WritePngScreen(const char* path) {
     static uint8_t rgb[SCREEN_WIDTH * SCREEN_HEIGHT * 3];
     for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
         PixelToRgb(screenPixels[i], &rgb[3 * i], &rgb[3 * i + 1], &rgb[3 * i + 2]);
     char temp[1024];
-    if (std::snprintf(temp, sizeof temp, "%s.tmp", path) >= int(sizeof temp)) return -1;
-    if (WritePng(temp, SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb) != 0 || std::rename(temp, path) != 0) {
+    if (std::snprintf(temp, sizeof temp, "%s.tmp", path) >= int(sizeof temp)) return false;
+    if (!WritePng(temp, SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb) || std::rename(temp, path) != 0) {
         std::remove(temp);
-        return -1;
+        return false;
     }
-    return 0;
+    return true;
 }
 
 void TakeScreenshot() {

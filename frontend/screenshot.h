@@ -8,6 +8,6 @@ constexpr int SCREENSHOT_SLOTS = 10;
 // Writes the screen to the next numbered file and advances the counter
 // (also when the file cannot be written, which is not reported).
 void TakeScreenshot();
-// The screen's pixels as a PNG file; 0 on success, -1 on failure. A failed
+// The screen's pixels as a PNG file; false when it could not be written. A failed
 // write leaves an existing file at path as it was.
-int WritePngScreen(const char* path);
+bool WritePngScreen(const char* path);

@@ -56,12 +56,12 @@ void BlitBackground(const Image* image) {
 
 }  // namespace
 
-int LoadSkinImage(Image** slot, const char* fileName) {
+bool LoadSkinImage(Image** slot, const char* fileName) {
     ReleaseSlot(slot);
     char path[PATH_SIZE];
     SkinFilePath(fileName, path);
     *slot = LoadImage(path);
-    return *slot == nullptr;
+    return *slot != nullptr;
 }
 
 void LoadSkinImages() {
@@ -74,7 +74,7 @@ void LoadSkinImages() {
         const char* files[2] = {darkPieceFiles[i], lightPieceFiles[i]};
         Image** slots[2] = {&darkPieces[i], &lightPieces[i]};
         for (int k = 0; k < 2; ++k) {
-            if (LoadSkinImage(slots[k], files[k])) {
+            if (!LoadSkinImage(slots[k], files[k])) {
                 char path[PATH_SIZE];
                 SkinFilePath(files[k], path);
                 std::fprintf(stderr, "kestrel: cannot load piece image %s\n", path);

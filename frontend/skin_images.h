@@ -27,8 +27,8 @@ extern char loadedSkin[128];
 extern const char* const lightPieceFiles[PIECE_IMAGES];
 extern const char* const darkPieceFiles[PIECE_IMAGES];
 
-// 1 when the image cannot be loaded (the slot is then empty), 0 on success.
-int LoadSkinImage(Image** slot, const char* fileName);
+// True when the image was loaded; false leaves the slot empty.
+bool LoadSkinImage(Image** slot, const char* fileName);
 void LoadSkinImages();
 // Frees every slot and forgets the loaded skin.
 void FreeSkinImages();

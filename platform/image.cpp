@@ -64,20 +64,20 @@ void FreeImage(Image* image) {
     delete image;
 }
 
-int WritePng(const char* path, int width, int height, int channels, const uint8_t* pixels) {
+bool WritePng(const char* path, int width, int height, int channels, const uint8_t* pixels) {
     FILE* file = std::fopen(path, "wb");
-    if (!file) return -1;
+    if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        return -1;
+        return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        return -1;
+        return false;
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, width, height, 8,
@@ -88,5 +88,5 @@ int WritePng(const char* path, int width, int height, int channels, const uint8_
         png_write_row(png, const_cast<png_bytep>(pixels + size_t(y) * width * channels));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 ? 0 : -1;
+    return std::fclose(file) == 0;
 }

@@ -17,4 +17,4 @@ struct Image {
 Image* LoadImage(const char* path);
 void FreeImage(Image* image);
 // Writes an 8-bit RGB (3 bytes per pixel) or RGBA (4) PNG; returns 0 on success.
-int WritePng(const char* path, int width, int height, int channels, const uint8_t* pixels);
+bool WritePng(const char* path, int width, int height, int channels, const uint8_t* pixels);

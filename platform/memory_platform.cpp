@@ -59,7 +59,7 @@ void Advance() {
     }
 }
 
-int Open() { return memoryOpenFails ? 0 : 1; }
+bool Open() { return !memoryOpenFails; }
 void Close() {}
 void Present(const uint16_t* pixels) {
     std::memcpy(memoryFrame, pixels, sizeof memoryFrame);
@@ -68,18 +68,18 @@ void Present(const uint16_t* pixels) {
 uint32_t Ticks() { return clockMs; }
 void Delay(uint32_t ms) { clockMs += ms; }
 
-int PollEvent(PlatformEvent* event) {
+bool PollEvent(PlatformEvent* event) {
     Advance();
     if (hasDeadline && Reached(deadline)) {
         *event = {EVENT_QUIT, 0};
-        return 1;
+        return true;
     }
-    if (queue.empty()) return 0;
+    if (queue.empty()) return false;
     *event = queue.front();
     queue.pop_front();
     // As on a desktop: keys type only while the program asks for text.
     if (event->type == EVENT_TEXT && !memoryTextInput) *event = {EVENT_OTHER, 0};
-    return 1;
+    return true;
 }
 
 void PushEvent(const PlatformEvent* event) { queue.push_back(*event); }
@@ -90,11 +90,11 @@ void ReadStick(int* x, int* y) {
     *y = stickY;
 }
 
-int ReadMouse(int* x, int* y) {
+bool ReadMouse(int* x, int* y) {
     Advance();
     *x = mouseX;
     *y = mouseY;
-    return mouseDown;
+    return mouseDown != 0;
 }
 
 void TextInput(int on) { memoryTextInput = on; }

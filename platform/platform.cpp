@@ -6,7 +6,7 @@
 
 const Platform* activePlatform = &memoryPlatform;
 
-int OnHandheld() { return access(HANDHELD_MENU_PROGRAM, X_OK) == 0; }
+bool OnHandheld() { return access(HANDHELD_MENU_PROGRAM, X_OK) == 0; }
 
 void ExecHandheldMenu() {
     if (chdir(HANDHELD_MENU_DIR) != 0) return;

@@ -39,22 +39,22 @@ struct PlatformEvent {
 
 struct Platform {
     // Sets up video (SCREEN_WIDTH x SCREEN_HEIGHT, 16 bits) and joystick 0.
-    // Returns 1 on success, 0 on failure (PlatformError() says why).
-    int (*open)();
+    // False when it cannot (PlatformError() says why).
+    bool (*open)();
     void (*close)();
     // Shows a finished frame: SCREEN_WIDTH * SCREEN_HEIGHT RGB565 pixels.
     void (*present)(const uint16_t* pixels);
     uint32_t (*ticks)();  // milliseconds since start
     void (*delay)(uint32_t ms);
-    // Takes at most one queued event; returns 0 when the queue is empty.
-    int (*pollEvent)(PlatformEvent* event);
+    // Takes at most one queued event; false when the queue is empty.
+    bool (*pollEvent)(PlatformEvent* event);
     void (*pushEvent)(const PlatformEvent* event);
     // Analog stick axes 0 and 1 (signed 16-bit); both 0 without a joystick.
     void (*readStick)(int* x, int* y);
-    // Stylus: non-zero while pressed; position in screen pixels, outside
+    // Stylus: true while pressed; position in screen pixels, outside
     // the screen (negative or past its size) while a pressed pointer is out
     // of the window.
-    int (*readMouse)(int* x, int* y);
+    bool (*readMouse)(int* x, int* y);
     // While on, the desktop keys that type a file name arrive as text
     // events instead of buttons (their releases still release buttons).
     void (*textInput)(int on);
@@ -64,15 +64,15 @@ struct Platform {
 // Defined in platform.cpp: the implementation the calls below go to.
 extern const Platform* activePlatform;
 
-inline int PlatformOpen() { return activePlatform->open(); }
+inline bool PlatformOpen() { return activePlatform->open(); }
 inline void PlatformClose() { activePlatform->close(); }
 inline void PlatformPresent(const uint16_t* pixels) { activePlatform->present(pixels); }
 inline uint32_t PlatformTicks() { return activePlatform->ticks(); }
 inline void PlatformDelay(uint32_t ms) { activePlatform->delay(ms); }
-inline int PlatformPollEvent(PlatformEvent* e) { return activePlatform->pollEvent(e); }
+inline bool PlatformPollEvent(PlatformEvent* e) { return activePlatform->pollEvent(e); }
 inline void PlatformPushEvent(const PlatformEvent* e) { activePlatform->pushEvent(e); }
 inline void PlatformReadStick(int* x, int* y) { activePlatform->readStick(x, y); }
-inline int PlatformReadMouse(int* x, int* y) { return activePlatform->readMouse(x, y); }
+inline bool PlatformReadMouse(int* x, int* y) { return activePlatform->readMouse(x, y); }
 inline void PlatformTextInput(int on) { activePlatform->textInput(on); }
 inline const char* PlatformError() { return activePlatform->error(); }
 
@@ -80,8 +80,8 @@ inline const char* PlatformError() { return activePlatform->error(); }
 constexpr const char* HANDHELD_MENU_DIR = "/usr/gp2x";
 constexpr const char* HANDHELD_MENU_PROGRAM = "/usr/gp2x/gp2xmenu";
 
-// 1 when the handheld's menu program exists (we run on the handheld).
-int OnHandheld();
+// True when the handheld's menu program exists (we run on the handheld).
+bool OnHandheld();
 // Changes to the menu's directory and replaces the process with it; returns
 // only if that fails.
 void ExecHandheldMenu();

@@ -57,27 +57,27 @@ int TypedCharacter(const SDL_keysym& key) {
     return 0;
 }
 
-int Open() {
+bool Open() {
     // On a desktop only a window will do: without an X server SDL would fall
     // back to drawing the game as text art in the terminal. The handheld's
     // own build keeps its framebuffer driver; SDL_VIDEODRIVER still wins.
     if (!OnHandheld() && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "x11", 1);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) return 0;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) return false;
     SDL_JoystickEventState(SDL_ENABLE);
     joystick = SDL_NumJoysticks() > 0 ? SDL_JoystickOpen(0) : nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return false;
     scale = ChooseScale();
     SDL_WM_SetCaption("Kestrel", "Kestrel");
     SDL_EnableUNICODE(1);
     window = SDL_SetVideoMode(SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, 16, SDL_SWSURFACE);
-    if (!window) return 0;
+    if (!window) return false;
     // On the handheld the stylus needs no pointer; on a desktop the mouse
     // pointer is how the player aims.
     if (OnHandheld()) SDL_ShowCursor(SDL_DISABLE);
     // Motion is read from the mouse state; queued motion events would only
     // delay the button events behind them.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-    return 1;
+    return true;
 }
 
 void Close() {
@@ -127,9 +127,9 @@ void Present(const uint16_t* pixels) {
 uint32_t Ticks() { return SDL_GetTicks(); }
 void Delay(uint32_t ms) { SDL_Delay(ms); }
 
-int PollEvent(PlatformEvent* event) {
+bool PollEvent(PlatformEvent* event) {
     SDL_Event e;
-    if (!SDL_PollEvent(&e)) return 0;
+    if (!SDL_PollEvent(&e)) return false;
     *event = {EVENT_OTHER, 0};
     switch (e.type) {
         case SDL_JOYBUTTONDOWN:
@@ -168,7 +168,7 @@ int PollEvent(PlatformEvent* event) {
         default:
             break;
     }
-    return 1;
+    return true;
 }
 
 void PushEvent(const PlatformEvent* event) {
@@ -193,10 +193,10 @@ void ReadStick(int* x, int* y) {
     }
 }
 
-int ReadMouse(int* x, int* y) {
+bool ReadMouse(int* x, int* y) {
     int mx = 0, my = 0;
-    int down = (SDL_GetMouseState(&mx, &my) & STYLUS_BUTTONS) != 0;
-    if (pendingClick) down = 1;
+    bool down = (SDL_GetMouseState(&mx, &my) & STYLUS_BUTTONS) != 0;
+    if (pendingClick) down = true;
     pendingClick = 0;
     mx /= scale;
     my /= scale;

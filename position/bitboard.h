@@ -1,9 +1,10 @@
 // Bit helpers and slider attack look-ups.
 //
-// FirstSquare and CountBits are specified as look-ups of leadingZeros16 and
-// bitCount16 over 16-bit quarters; the hardware count-leading-zeros and
-// population-count instructions give exactly the same results, so the hot
-// paths use those and the tables are kept (and tested to agree).
+// FirstSquare and CountBits can be computed as look-ups of leadingZeros16 and
+// bitCount16 over 16-bit quarters (the ...ByTable forms below); the hardware
+// count-leading-zeros and population-count instructions give exactly the
+// same results and are faster, so the hot paths use those and the table
+// forms stay as the reference they are tested against.
 #pragma once
 
 #include "position/tables.h"

@@ -2,7 +2,7 @@
 # Installs what building and testing Kestrel needs on Debian 12 (run as root).
 set -euo pipefail
 packages=(
-  g++ cmake make pkg-config libgtest-dev python3 dpkg-dev
+  g++ cmake make pkg-config libgtest-dev python3 dpkg-dev clang-format
   libsdl1.2-dev libsdl-image1.2-dev libpng-dev
   xvfb xauth xdotool x11-apps imagemagick
 )

@@ -6,5 +6,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-tools/build.sh build
+tools/build.sh build -DKESTREL_WERROR=OFF
 exec build/kestrel "$@"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice: once
-# optimised, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# optimised, once under AddressSanitizer and UndefinedBehaviorSanitizer, both
+# with compiler warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-tools/build.sh build
+tools/build.sh build -DKESTREL_WERROR=ON
 (cd build && ctest --output-on-failure -j"$(nproc)")
-tools/build.sh build-sanitize -DKESTREL_SANITIZE=ON
+tools/build.sh build-sanitize -DKESTREL_SANITIZE=ON -DKESTREL_WERROR=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 (cd build-sanitize && ctest --output-on-failure -j"$(nproc)")

@@ -19,7 +19,6 @@ class ClockCommandsTest : public EngineTest {
    protected:
     void SetUp() override {
         EngineTest::SetUp();
-        bookMode = 0;
         searchesSinceBook = 10;
     }
     void TearDown() override {

@@ -1,5 +1,5 @@
-// A started engine, reset to a new game before each test, and helpers that
-// run command lines and capture what they print.
+// A started engine, reset to a new game in console mode before each test,
+// and helpers that run command lines and capture what they print.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,22 +13,16 @@
 #include "search/flags.h"
 #include "search/game_reset.h"
 #include "search/hooks.h"
+#include "search/timecontrol.h"
 #include "tests/support/test_helpers.h"
 
 class EngineTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        StartEngineOnce();
-        messageHook = nullptr;
-        pollHook = nullptr;
-        EngineFlags = XBOARD;
-        CmdNew();
+        StartEngine();
+        // The console's mode, its turn clock started as "new" starts it.
         ClearEngineFlag(XBOARD);
-        movesLeft[WHITE] = movesLeft[BLACK] = 0;
-        timeLeft[WHITE] = timeLeft[BLACK] = 0;
-        tcMoves = tcIncrement = suddenDeath = 0;
-        tcMinutes = 0;
-        messageText[0] = 0;
+        StartTurnClock();
     }
 
     // Runs one line through the dispatcher; returns parse_input's result.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/dispatch.h"
 #include "commands/help.h"
 
 namespace {
@@ -43,7 +44,22 @@ const char* const FORCE_DESCRIPTION =
 TEST(HelpTable, HoldsEveryLineInOrderWithTheBlankDescriptionLine) {
     std::vector<std::string> lines;
     for (const char* const* line = helpText; *line; ++line) lines.emplace_back(*line);
-    ASSERT_EQ(lines.size(), 122u);
+    // Every row the console documents, in the order help lists them.
+    const std::vector<std::string> headings = {
+        "^C",      "quit",     "exit",   "help",   "book",     "version", "pgnsave",  "pgnload",
+        "force",   "manual",   "white",  "black",  "go",       "post",    "nopost",   "name",
+        "result",  "activate", "rating", "new",    "time",     "hash",    "hashsize", "memory",
+        "analyze", "cores",    "null",   "xboard", "depth",    "level",   "load",     "epdload",
+        "save",    "epdsave",  "switch", "solve",  "solveepd", "remove",  "undo",     "usage",
+        "show",    "test",     "bk"};
+    EXPECT_EQ(HeadingWords(), headings);
+    // Each heading is the command it describes (the interrupt key aside).
+    for (const std::string& word : HeadingWords()) {
+        if (word == "^C") continue;
+        bool known = false;
+        for (const CommandEntry* row = commandTable; row->name; ++row) known |= word == row->name;
+        EXPECT_TRUE(known) << word;
+    }
     EXPECT_EQ(lines.front(), "^C");
     EXPECT_EQ(lines.back(), " show moves from opening book.");
     EXPECT_EQ(lines[lines.size() - 2], "bk");

@@ -1,6 +1,6 @@
-// A started engine in a fresh game, working in an empty scratch directory
-// (with an empty parent of its own) that is removed afterwards, with helpers that capture what a
-// call prints.
+// A started engine in a fresh game in console mode, working in an empty
+// scratch directory (with an empty parent of its own) that is removed
+// afterwards, with helpers that capture what a call prints.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,14 +22,8 @@
 class ScratchTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        StartEngineOnce();
-        messageHook = nullptr;
-        pollHook = nullptr;
-        EngineFlags = 0;
-        NewGame();
-        ClearGameState();
-        engineOutput = stdout;
-        playerName[0] = 0;
+        StartEngine();
+        ClearEngineFlag(XBOARD);
         // One level down, so that files named "../x" stay inside too.
         scratch.Enter("kestrel-test", "work");
     }

@@ -1,9 +1,12 @@
 #include "tests/frontend/fixture.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -22,9 +25,53 @@
 #include "search/hooks.h"
 #include "tests/support/test_helpers.h"
 
+namespace {
+
+// Removes the run folders a test made once it has ended, after returning to
+// the folder the test program started in. A failed test's folders stay, and
+// are named, for the pictures and files it left there.
+class RunFolderCleaner : public ::testing::EmptyTestEventListener {
+   public:
+    void Made(const std::string& folder) {
+        if (made.empty() && home.empty()) home = std::filesystem::current_path();
+        made.push_back(folder);
+    }
+
+   private:
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        if (made.empty()) return;
+        std::error_code ignored;
+        std::filesystem::current_path(home, ignored);
+        for (const std::string& folder : made) {
+            if (test.result()->Failed())
+                std::printf("run folder kept: %s\n", folder.c_str());
+            else
+                std::filesystem::remove_all(folder, ignored);
+        }
+        made.clear();
+        home.clear();
+    }
+
+    std::vector<std::string> made;
+    std::filesystem::path home;
+};
+
+RunFolderCleaner& Cleaner() {
+    // Google Test owns and deletes the listener it is given.
+    static RunFolderCleaner* cleaner = [] {
+        auto* listener = new RunFolderCleaner;
+        ::testing::UnitTest::GetInstance()->listeners().Append(listener);
+        return listener;
+    }();
+    return *cleaner;
+}
+
+}  // namespace
+
 std::string MakeRunFolder() {
     char dir[] = "/tmp/kestrel_test_XXXXXX";
     if (!mkdtemp(dir)) std::abort();
+    Cleaner().Made(dir);
     if (chdir(dir) != 0) std::abort();
     return dir;
 }
@@ -108,10 +155,8 @@ void StartGame(uint32_t startMs) {
     if (!getcwd(ui.startDir, sizeof ui.startDir)) std::abort();
     PlatformOpen();
     SelectSmallFont();
-    StartEngineOnce();
-    ClearEngineFlag(STOP_SEARCH | GAME_OVER | MANUAL | MOVE_REQUESTED);
+    StartEngine();
     InstallGameHooks();
-    messageText[0] = 0;
     LoadSettings();
 }
 

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-// Creates an empty folder under /tmp and makes it the working directory.
+// Creates an empty folder under /tmp and makes it the working directory
+// until the test ends; then the folder is removed (kept when the test failed).
 std::string MakeRunFolder();
 // Writes skins/<skin>/ with a board picture and the twelve piece images
 // (light pieces: pale discs, dark pieces: dark discs, each with index + 1

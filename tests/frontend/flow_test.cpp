@@ -27,9 +27,14 @@ struct FlowTest : MenuFixture {
         MenuFixture::SetUp();
         mkdir("save", 0755);
         movesPlayed = 0;
-        messageHook = CountMoves;
     }
     void TearDown() override { messageHook = nullptr; }
+    // Starting the game starts the engine afresh, without hooks; the move
+    // counter goes in after it.
+    void Start(const std::string& config = "") {
+        MenuFixture::Start(config);
+        messageHook = CountMoves;
+    }
 
     // Computer moves seen on the message line; each takes 100 ms of the clock.
     static int movesPlayed;

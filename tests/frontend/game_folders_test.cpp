@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::set<std::string> readOnly;  // folders the fake writability test refuses
-int FakeWritable(const char* folder) { return !readOnly.count(folder); }
+bool FakeWritable(const char* folder) { return !readOnly.count(folder); }
 
 class GameFoldersTest : public ::testing::Test {
    protected:
@@ -94,7 +94,7 @@ TEST_F(GameFoldersTest, ChoosesTheAssetAndDataFolders) {
                              FakeWritable};
         GameFolders out;
         char why[256];
-        ASSERT_EQ(ChooseGameFolders(facts, &out, why, sizeof why), 1) << why;
+        ASSERT_TRUE(ChooseGameFolders(facts, &out, why, sizeof why)) << why;
         EXPECT_EQ(std::string(out.assets), at(c.assets));
         EXPECT_EQ(std::string(out.data), at(c.data));
     }
@@ -125,7 +125,7 @@ TEST_F(GameFoldersTest, NoFolderToUseIsExplained) {
                              c.withHome ? home.c_str() : nullptr, FakeWritable};
         GameFolders out;
         char why[256];
-        EXPECT_EQ(ChooseGameFolders(facts, &out, why, sizeof why), 0);
+        EXPECT_FALSE(ChooseGameFolders(facts, &out, why, sizeof why));
         EXPECT_NE(std::strstr(why, c.message), nullptr) << why;
         fs::remove_all(prefix);
     }
@@ -134,30 +134,30 @@ TEST_F(GameFoldersTest, NoFolderToUseIsExplained) {
 TEST_F(GameFoldersTest, DataFolderIsMadeWithItsParentsOrRefused) {
     char why[256];
     std::string deep = root + "/xdg home/deeper/kestrel";
-    ASSERT_EQ(MakeDataFolder(deep.c_str(), why, sizeof why), 1) << why;
+    ASSERT_TRUE(MakeDataFolder(deep.c_str(), why, sizeof why)) << why;
     EXPECT_TRUE(fs::is_directory(deep));
     WriteFile(deep + "/kestrel.cfg", "chess_game_mode=1\n");
-    ASSERT_EQ(MakeDataFolder(deep.c_str(), why, sizeof why), 1) << why;
+    ASSERT_TRUE(MakeDataFolder(deep.c_str(), why, sizeof why)) << why;
     EXPECT_EQ(ReadFile(deep + "/kestrel.cfg"), "chess_game_mode=1\n");  // nothing replaced
 
     WriteFile(root + "/a file", "keep me");
     std::string underFile = root + "/a file/kestrel";
-    EXPECT_EQ(MakeDataFolder(underFile.c_str(), why, sizeof why), 0);
+    EXPECT_FALSE(MakeDataFolder(underFile.c_str(), why, sizeof why));
     EXPECT_NE(std::strstr(why, "cannot make the folder"), nullptr) << why;
     std::string isFile = root + "/a file";
-    EXPECT_EQ(MakeDataFolder(isFile.c_str(), why, sizeof why), 0);
+    EXPECT_FALSE(MakeDataFolder(isFile.c_str(), why, sizeof why));
     EXPECT_NE(std::strstr(why, "is not a folder"), nullptr) << why;
     EXPECT_EQ(ReadFile(root + "/a file"), "keep me");
 }
 
 TEST_F(GameFoldersTest, AssetPathsFollowTheAssetFolder) {
     char path[64];
-    ASSERT_EQ(AssetPath(path, sizeof path, "skins/default/board.png"), 1);
+    ASSERT_TRUE(AssetPath(path, sizeof path, "skins/default/board.png"));
     EXPECT_STREQ(path, "./skins/default/board.png");
     SetAssetFolder("/usr/share/games/my kestrel");
-    ASSERT_EQ(AssetPath(path, sizeof path, "help.txt"), 1);
+    ASSERT_TRUE(AssetPath(path, sizeof path, "help.txt"));
     EXPECT_STREQ(path, "/usr/share/games/my kestrel/help.txt");
-    EXPECT_EQ(AssetPath(path, 20, "help.txt"), 0);
+    EXPECT_FALSE(AssetPath(path, 20, "help.txt"));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void ExpectScreenMatches(const std::string& name) {
         std::string(KESTREL_SOURCE_DIR) + "/tests/frontend/golden/" + name + ".png";
     std::vector<uint8_t> rgb = ScreenRgb();
     if (std::getenv("KESTREL_UPDATE_GOLDEN")) {
-        ASSERT_EQ(WritePng(golden.c_str(), SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb.data()), 0);
+        ASSERT_TRUE(WritePng(golden.c_str(), SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb.data()));
         return;
     }
     Image* want = LoadImage(golden.c_str());

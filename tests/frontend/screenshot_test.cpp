@@ -52,7 +52,7 @@ void ExpectFileShowsScreen(const char* path, const uint16_t* screen) {
 
 TEST_F(ScreenshotTest, FileIsAPlainRgbPngOfTheScreen) {
     FillScreen(MapColor(255, 255, 255));
-    ASSERT_EQ(WritePngScreen("white.png"), 0);
+    ASSERT_TRUE(WritePngScreen("white.png"));
     std::string png = ReadTextFile("white.png");
     ASSERT_GT(png.size(), 33u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
@@ -74,7 +74,7 @@ TEST_F(ScreenshotTest, FileIsAPlainRgbPngOfTheScreen) {
     // Every component of every pixel lands in its place.
     for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
         screenPixels[i] = uint16_t(i * 2654435761u >> 16);
-    ASSERT_EQ(WritePngScreen("noise.png"), 0);
+    ASSERT_TRUE(WritePngScreen("noise.png"));
     ExpectFileShowsScreen("noise.png", screenPixels);
 }
 

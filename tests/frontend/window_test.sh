@@ -4,8 +4,9 @@
 # a name typed on the on-screen keyboard, save, new game, load, a screenshot,
 # the help screen, and Exit with its confirmation. A second run loads a game
 # that leaves the computer to move and sees its reply, then lets a CPU vs CPU
-# game end in mate and opens the menu after it. Screens of the window are
-# captured with xwd along the way, and the files written are checked.
+# game end in mate and opens the menu after it. Every step waits for the
+# screen it leads to (the window captured with xwd and polled), and the files
+# written are checked.
 #   window_test.sh path/to/kestrel
 # KESTREL_WINDOW_SHOT=file.png keeps the screenshot.
 # Exit status 77 (skipped) when Xvfb, xdotool, xwd or ImageMagick are missing.
@@ -13,7 +14,8 @@ set -u
 KESTREL=$(realpath "$1")
 SOURCE=$(realpath "$(dirname "$0")/../..")
 CONVERT=/usr/bin/convert
-for tool in xvfb-run xdotool xwd "$CONVERT"; do
+COMPARE=/usr/bin/compare
+for tool in xvfb-run xdotool xwd "$CONVERT" "$COMPARE"; do
     command -v "$tool" >/dev/null || { echo "window test skipped: $tool missing"; exit 77; }
 done
 
@@ -54,30 +56,153 @@ printf 'leak:libX11\nleak:libSDL\nleak:libxcb\n' > lsan.supp
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$RUN/lsan.supp"
 printf 'chess_game_mode=0\nchess_search_depth=2\nchess_book=0\n' > kestrel.cfg
 
-# Both runs start kestrel the same way: the window found, the pointer in it,
-# the splash passed.
+# Both runs drive kestrel the same way. Apart from holding a key or the
+# mouse button down, nothing waits a fixed time: every step waits until the
+# window shows the state it leads to (a fresh capture polled until a
+# condition on its pixels holds, or 20 s pass).
 cat > window.sh <<'INNER'
 SCALE=2
+CYAN="#00fcf8" YELLOW="#f8fc00" RED="#f80000"
+# The menu's lines, top to bottom: label and the y of its text (unscaled).
+# Every walk through the menu and every check of its highlight reads this.
+MENU_LINES=("Filename:15" "Game mode:25" "Player color:35" "Bottom color:45"
+    "Show coordinates:55" "Show last move:65" "Move hints:75" "Search depth:85"
+    "Book mode:95" "Skin name:105" "Save Screenshot:115" "Help:125" "New game:145"
+    "Resign game:155" "Load game:165" "Save game:175" "Back to game:185"
+    "Save config:195" "Exit:215")
+# The browser's lines start at y 15, 10 apart, written from x 0.
+BROWSER_TOP=15 BROWSER_LINE=10
+# The menu keeps its highlighted line between visits; it opens on this one.
+MENU_AT="Back to game"
+
+# The 8-bit red, green and blue of a pixel of a picture.
+rgb() {
+    "$CONVERT" "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}
+# Pixels of one colour in a rectangle of a picture.
+count_colour() {  # file x y w h colour
+    "$CONVERT" "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$6" -fill white -opaque "$6" \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# What stands on each square of a picture of the given scale, row by row from
+# the top, as 64 letters: P (pale piece), p (dark piece), L/D (empty light or
+# dark square), M (the empty square a move left, marked in blue), read from
+# the square's centre pixel.
+board_in() {  # file scale
+    local format="" row col
+    for row in 0 1 2 3 4 5 6 7; do for col in 0 1 2 3 4 5 6 7; do
+        local at="p{$(( (40 + 30 * col + 15) * $2 )),$(( (30 * row + 15) * $2 ))}"
+        format="$format%[fx:int(255*$at.r)],%[fx:int(255*$at.b)] "
+    done; done
+    "$CONVERT" "$1" -format "$format" info: | awk '{ for (i = 1; i <= NF; i++) {
+        split($i, c, ","); r = c[1]; b = c[2]
+        printf "%s", (b - r > 40 ? "M" : r >= 240 ? "P" : r >= 200 ? "L" : r >= 120 ? "D" : "p") } }'
+}
+kind_in() {  # file scale col row
+    local all
+    all=$(board_in "$1" "$2")
+    echo "${all:$(( 8 * $4 + $3 )):1}"
+}
+# The squares of the dark men, as "col,row" words.
+dark_men() {  # file
+    local all i out=""
+    all=$(board_in "$1" "$SCALE")
+    for i in $(seq 0 63); do [ "${all:$i:1}" = p ] && out="$out $((i % 8)),$((i / 8))"; done
+    echo "${out# }"
+}
+
+menu_index() {
+    local i
+    for i in "${!MENU_LINES[@]}"; do
+        [ "${MENU_LINES[$i]%:*}" = "$1" ] && { echo "$i"; return; }
+    done
+    echo "no menu line $1" >&2
+    echo -1
+}
+menu_y() { echo "${MENU_LINES[$(menu_index "$1")]#*:}"; }
+
+# Conditions on the latest capture, screen.png.
+menu_on() { [ "$(count_colour screen.png 20 $(( $(menu_y "$1") * SCALE )) 144 20 $CYAN)" -gt 0 ]; }
+browser_on() {  # line, 0 being ".."
+    [ "$(count_colour screen.png 0 $(( (BROWSER_TOP + BROWSER_LINE * $1) * SCALE )) 16 20 $CYAN)" -gt 0 ]
+}
+# The game's board and its frame: the skin's colour beside the board.
+game_shown() { [ "$(rgb screen.png 20 20)" = "32 64 96" ]; }
+# The box in the top right corner while the computer thinks.
+thinking() { [ "$(count_colour screen.png 568 8 62 46 $CYAN)" -gt 0 ]; }
+message_shown() { [ "$(count_colour screen.png 280 320 240 20 "$1")" -gt 0 ]; }
+keyboard_shown() {
+    [ "$(count_colour screen.png 290 130 290 290 $CYAN)" -eq 0 ] && [ "$(rgb screen.png 430 270)" != "0 0 0" ]
+}
+help_shown() { [ "$(count_colour screen.png 0 0 640 40 $CYAN)" -gt 0 ]; }
+# The capture is not the picture named (compare: 1 when they differ).
+differs() {
+    "$COMPARE" -metric AE "$1" screen.png null: >/dev/null 2>&1
+    [ $? -eq 1 ]
+}
+square_is() { [ "$(kind_in screen.png $SCALE "$1" "$2")" = "$3" ]; }
+# The computer has answered: its men stand elsewhere than in $1 and it is
+# no longer thinking.
+answered() { game_shown && ! thinking && [ "$(dark_men screen.png)" != "$1" ]; }
+
+grab() { xwd -id "$WIN" -silent | "$CONVERT" xwd:- "$1"; }
+# Polls the window until the condition (a command and its words) holds on a
+# fresh capture; the run fails, naming what it waited for, after 20 s.
+wait_for() {  # description condition...
+    local what=$1 until=$((SECONDS + 20))
+    shift
+    while :; do
+        grab screen.png
+        "$@" && return 0
+        if [ $SECONDS -ge $until ]; then
+            echo "FAIL: timed out waiting for $what"
+            cp screen.png "timeout_$(echo "$what" | tr -c 'a-zA-Z0-9\n' _).png"
+            kill $PID 2>/dev/null
+            exit 1
+        fi
+        sleep 0.1
+    done
+}
+keys() { xdotool key --delay 80 "$@"; }
+# Walks the menu's highlight to the line named, the short way round (the
+# list wraps), and waits until it is drawn there.
+menu_to() {
+    local count=${#MENU_LINES[@]} steps key
+    steps=$(( ($(menu_index "$1") - $(menu_index "$MENU_AT") + count) % count ))
+    key=Down
+    if [ $steps -gt $((count / 2)) ]; then key=Up; steps=$((count - steps)); fi
+    [ $steps -eq 0 ] || keys $(yes $key | head -$steps)
+    MENU_AT=$1
+    wait_for "the menu on $1" menu_on "$1"
+}
+open_menu() {
+    keys Escape
+    wait_for "the menu on $MENU_AT" menu_on "$MENU_AT"
+}
+
 start_kestrel() {  # output file
     "$KESTREL" --scale $SCALE > "$1" 2>&1 &
     PID=$!
     # xdotool warns about focus without a window manager; that is expected.
     exec 2>/dev/null
     WIN=""
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         WIN=$(xdotool search --name '^Kestrel$' 2>/dev/null | head -1)
         [ -n "$WIN" ] && break
-        sleep 0.2
+        sleep 0.1
     done
     if [ -z "$WIN" ]; then echo "no kestrel window"; cat "$1"; kill $PID; exit 1; fi
     # The window only gets keys while the pointer is inside it.
     xdotool mousemove --window "$WIN" 20 20
-    sleep 0.3
-    xdotool key Return    # past the splash
-    sleep 1.0
+    # Past the splash, the menu is shown once at start.
+    xdotool key Return
+    wait_for "the start menu" menu_on "$MENU_AT"
 }
-shot() { xwd -id "$WIN" -silent | "$CONVERT" xwd:- "$1"; }
-keys() { xdotool key --delay 200 "$@"; sleep 0.3; }
+# Waits until the program has ended by itself.
+wait_end() {  # what ended it
+    for _ in $(seq 50); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
+    if kill -0 $PID 2>/dev/null; then echo "kestrel did not end on $1"; kill $PID; exit 1; fi
+}
 INNER
 
 cat > play.sh <<'INNER'
@@ -85,132 +210,130 @@ cat > play.sh <<'INNER'
 set -u
 source ./window.sh
 start_kestrel kestrel.out
-shot menu_start.png   # the menu is shown once at start
-keys Escape           # and left at once
+cp screen.png menu_start.png
+keys Escape           # the start menu left at once
+wait_for "the game" game_shown
+home=$(dark_men screen.png)
 # e2e4 with the keys: from a1, four right and one up, select, two up, select.
 keys Right Right Right Right Up Return Up Up Return
-sleep 2.0
+wait_for "e2e4 and the computer's answer" eval 'square_is 4 6 L && answered "$home"'
 # g1f3 with two clicks (square centres in window pixels).
 click() {
     xdotool mousemove --window "$WIN" "$1" "$2" mousedown 1
     sleep 0.1
     xdotool mouseup 1
-    sleep 0.4
 }
 square() { echo $(( (40 + 30 * $1 + 15) * SCALE )) $(( (30 * $2 + 15) * SCALE )); }
+before=$(dark_men screen.png)
 click $(square 6 7)
+# The cursor's frame on g1's left edge (the yellow file letter is top right).
+wait_for "g1 picked up" eval '[ "$(count_colour screen.png 440 424 2 52 $YELLOW)" -gt 0 ]'
 click $(square 5 5)
-sleep 2.0
-shot shot.png
+wait_for "g1f3 and the computer's answer" eval 'square_is 5 5 P && answered "$before"'
+cp screen.png shot.png
 
-# The menu opens on "Back to game". Game mode: Human vs Human; bottom: black.
-keys Escape
-keys Down Down Down Down Right Down Down Right
+# Game mode: Human vs Human; bottom: black.
+open_menu
+menu_to "Game mode"
+keys Right
+menu_to "Bottom color"
+keys Right
 # The file name: delete "new_game.pgn", then type k on the keyboard (left
 # key, X; Space is X), and g with the desktop's own key (the keyboard being
 # open, the g key types), and hide it.
-keys Up Up Up
+menu_to "Filename"
 xdotool key --delay 60 Left Left Left Left Left Left Left Left Left Left Left Left
-sleep 0.3
 keys Tab
-xdotool keydown Left; sleep 0.2; xdotool key space; sleep 0.2; xdotool keyup Left; sleep 0.3
-xdotool key g; sleep 0.3
-shot menu_keyboard.png
+wait_for "the on-screen keyboard" keyboard_shown
+xdotool keydown Left; sleep 0.2; xdotool key space; sleep 0.2; xdotool keyup Left
+xdotool key g
 keys Escape
-# Save config (17), then Save game (15), which leaves the menu.
-keys Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Return
-sleep 1.5
-keys Up Up Return
-sleep 1.8
-# New game (12), then Load game (14): the browser lists "..", then kg.pgn.
-keys Escape Up Up Up Return
-sleep 0.5
-shot new_game.png
-keys Escape Down Down Return
-sleep 0.5
-keys Down Return
-sleep 1.8
-# Save Screenshot (10).
-keys Escape Up Up Up Up Return
-sleep 1.0
-# Help (11), three lines down.
-keys Escape Down Return
-sleep 0.5
+wait_for "the keyboard hidden" menu_on Filename
+menu_to "Save config"
+keys Return
+wait_for "kestrel.cfg written" eval 'grep -qx chess_side_color=1 kestrel.cfg && ! message_shown $YELLOW'
+menu_to "Save game"     # which leaves the menu
+keys Return
+wait_for "the game after saving" game_shown
+open_menu
+menu_to "New game"
+keys Return
+# Black at the bottom, everything back home (e2 is column 3, row 1).
+wait_for "the new game" eval 'game_shown && square_is 3 1 P && square_is 1 0 P'
+# Load game: the browser lists "..", then kg.pgn.
+open_menu
+menu_to "Load game"
+keys Return
+wait_for "the browser" browser_on 0
+keys Down
+wait_for "kg.pgn highlighted" browser_on 1
+keys Return
+wait_for "the loaded game" eval 'game_shown && square_is 2 2 P'
+open_menu
+menu_to "Save Screenshot"
+keys Return
+wait_for "the screenshot" eval 'game_shown && [ -s scr/screenshot_0.png ]'
+open_menu
+menu_to "Help"
+keys Return
+wait_for "the help screen" help_shown
+cp screen.png help_top.png
 keys Down Down Down
-shot help.png
+wait_for "the help text scrolled" eval 'help_shown && differs help_top.png'
 keys Escape
-# Exit (18) asks first; B keeps the menu, X ends the program.
-keys Down Down Down Down Down Down Down Return
-sleep 0.5
-shot exit_prompt.png
+wait_for "the menu after help" menu_on Help
+# Exit asks first; B keeps the menu, X ends the program.
+menu_to "Exit"
+keys Return
+wait_for "the exit question" message_shown $RED
 keys b
-sleep 0.3
+wait_for "the question gone" eval '! message_shown $RED && menu_on Exit'
 kill -0 $PID 2>/dev/null || { echo "kestrel ended without X"; exit 1; }
 keys Return
-sleep 0.3
+wait_for "the exit question again" message_shown $RED
 keys Return
-for _ in $(seq 50); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
-if kill -0 $PID 2>/dev/null; then echo "kestrel did not end on Exit"; kill $PID; exit 1; fi
+wait_end Exit
 wait $PID
 STATUS=$?
 [ $STATUS -eq 0 ] || { echo "kestrel ended with status $STATUS"; cat kestrel.out; exit 1; }
 INNER
 chmod +x play.sh
-export KESTREL CONVERT
-xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./play.sh || exit 1
+export KESTREL CONVERT COMPARE
+# A failed run leaves its screens (timeout_*.png: the last capture of a wait
+# that timed out) where they can be looked at.
+keep_screens() {
+    mkdir -p /tmp/kestrel_window_failure
+    cp ./*.png scr/*.png /tmp/kestrel_window_failure/ 2>/dev/null
+    echo "screens: /tmp/kestrel_window_failure"
+    exit 1
+}
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./play.sh || keep_screens
 [ -f shot.png ] || { echo "FAIL: no screenshot"; exit 1; }
 [ -n "${KESTREL_WINDOW_SHOT:-}" ] && cp shot.png "$KESTREL_WINDOW_SHOT"
 
-# The 8-bit red, green and blue of a pixel of a picture.
-rgb() {
-    "$CONVERT" "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
-}
-# What stands on a square of a picture of the given scale: P (pale piece),
-# p (dark piece), L/D (empty light or dark square), from its centre pixel.
-kind_in() {
-    local x=$(( (40 + 30 * $3 + 15) * $2 )) y=$(( (30 * $4 + 15) * $2 ))
-    local v
-    v=$(rgb "$1" "$x" "$y" | cut -d' ' -f1)
-    if [ "$v" -ge 240 ]; then echo P; elif [ "$v" -ge 200 ]; then echo L;
-    elif [ "$v" -ge 120 ]; then echo D; else echo p; fi
-}
-kind() { kind_in shot.png 2 "$1" "$2"; }
-# Pixels of one colour in a rectangle of a picture.
-count_colour() {  # file x y w h colour
-    "$CONVERT" "$1" -crop "$4x$5+$2+$3" +repage -fill black +opaque "$6" -fill white -opaque "$6" \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
-}
+source ./window.sh
 fail=0
 expect_in() {  # file scale col row kind what
     local got
     got=$(kind_in "$1" "$2" "$3" "$4")
     if [ "$got" != "$5" ]; then echo "FAIL: $6: expected $5, found $got"; fail=1; fi
 }
-expect() { expect_in shot.png 2 "$@"; }
+expect() { expect_in shot.png $SCALE "$@"; }
 check() { if ! eval "$1"; then echo "FAIL: $2"; fail=1; fi; }
 
 expect 4 6 L "e2 emptied"
 # The pawn reached e4; the computer may have taken it there since.
-case "$(kind 4 4)" in P | p) ;; *) echo "FAIL: e4 is empty"; fail=1 ;; esac
+case "$(kind_in shot.png $SCALE 4 4)" in P | p) ;; *) echo "FAIL: e4 is empty"; fail=1 ;; esac
 expect 6 7 D "g1 emptied"
 expect 5 5 P "white knight on f3"
 expect 3 7 P "white queen on d1"
 # Black has answered twice: something left its two back rows.
-dark=0
-for row in 0 1; do for col in 0 1 2 3 4 5 6 7; do
-    [ "$(kind $col $row)" = p ] && dark=$((dark + 1))
-done; done
-[ $dark -lt 16 ] || { echo "FAIL: black never moved"; fail=1; }
+check '[ "$(dark_men shot.png | tr " " "\n" | grep -c ",[01]$")" -lt 16 ]' "black never moved"
 
-# The start menu highlights "Back to game" in cyan (y 185, scaled by 2).
-check '[ "$(count_colour menu_start.png 20 370 144 20 "#00fcf8")" -gt 0 ]' "start menu: Back to game not highlighted"
-# The keyboard is drawn beside the list, at (140, 60).
-check '[ "$(count_colour menu_keyboard.png 290 130 290 290 "#00fcf8")" -eq 0 ] && [ "$(rgb menu_keyboard.png 430 270)" != "0 0 0" ]' "keyboard not shown"
+# The start menu highlights "Back to game".
+check '[ "$(count_colour menu_start.png 20 $(( $(menu_y "Back to game") * SCALE )) 144 20 $CYAN)" -gt 0 ]' "start menu: Back to game not highlighted"
 # Settings written by Save config.
 check 'grep -qx chess_game_mode=1 kestrel.cfg && grep -qx chess_side_color=1 kestrel.cfg' "kestrel.cfg: $(tr '\n' ' ' < kestrel.cfg)"
-# New game: black at the bottom, everything back home (e2 is column 3, row 1).
-expect_in new_game.png 2 3 1 P "new game: white pawn on e2"
-expect_in new_game.png 2 1 0 P "new game: white knight on g1"
 # The game saved under the typed name.
 check '[ -f save/kg.pgn ] && grep -q "Nf3" save/kg.pgn' "save/kg.pgn missing or without Nf3"
 # The loaded game, as the screenshot file shows it: knight on f3, g1 empty.
@@ -219,13 +342,8 @@ if [ -f scr/screenshot_0.png ]; then
     expect_in scr/screenshot_0.png 1 2 2 P "loaded game: white knight on f3"
     expect_in scr/screenshot_0.png 1 1 0 D "loaded game: g1 empty"
 fi
-# Help: cyan text over the whole width; Exit: the red question at (140, 160).
-check '[ "$(count_colour help.png 0 0 640 40 "#00fcf8")" -gt 0 ]' "help text not shown"
-check '[ "$(count_colour exit_prompt.png 280 320 240 20 "#f80000")" -gt 0 ]' "exit question not shown"
 
 # Second run: games that leave the computer to move, and a game that ends.
-# The loaded game's dark men stand on a8..h8, a7..d7, f7..h7 and e5; the
-# computer's reply (Black) must change that on screen.
 printf 'chess_game_mode=0\nchess_player_color=0\nchess_side_color=0\nchess_search_depth=2\nchess_book=0\n' > kestrel.cfg
 rm -f save/*
 printf '1. e4 e5 2. Nf3 *\n' > save/b_reply.pgn
@@ -235,53 +353,42 @@ cat > play2.sh <<'INNER'
 set -u
 source ./window.sh
 start_kestrel kestrel2.out
-# Load game (two up from Back to game): "..", a_mate.pgn, b_reply.pgn.
-keys Up Up Return
-sleep 0.5
-keys Down Down Return
-sleep 3.0
-shot reply.png
-# Game mode (twelve up from Load game) to CPU vs CPU, then load a_mate.pgn:
-# Black mates at once, and the game is over.
-keys Escape
-keys Up Up Up Up Up Up Up Up Up Up Up Up Right Right
-keys Down Down Down Down Down Down Down Down Down Down Down Down Return
-sleep 0.5
-keys Up Return
-sleep 3.0
-shot mated.png
-# The menu opens on the first press, and again after going back.
-keys Escape
-sleep 0.5
-shot menu_after_end.png
-keys Escape
-sleep 0.5
-keys Escape
-sleep 0.5
-shot menu_again.png
-xdotool key ctrl+q
-for _ in $(seq 50); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
-if kill -0 $PID 2>/dev/null; then echo "kestrel did not end on Ctrl+Q"; kill $PID; exit 1; fi
-INNER
-chmod +x play2.sh
-xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./play2.sh || exit 1
-loaded="0,0 1,0 2,0 3,0 4,0 5,0 6,0 7,0 0,1 1,1 2,1 3,1 5,1 6,1 7,1 4,3"
-shown=""
-for row in 0 1 2 3 4 5 6 7; do for col in 0 1 2 3 4 5 6 7; do
-    [ "$(kind_in reply.png 2 $col $row)" = p ] && shown="$shown $col,$row"
-done; done
-check '[ "${shown# }" != "$loaded" ]' "loaded game: the computer did not reply on screen (dark men at$shown)"
-expect_in mated.png 2 7 4 p "CPU vs CPU: the black queen mates on h4"
+# Load game: the browser lists "..", a_mate.pgn, b_reply.pgn.
+menu_to "Load game"
+keys Return
+wait_for "the browser" browser_on 0
+keys Down Down
+wait_for "b_reply.pgn highlighted" browser_on 2
+keys Return
+# The loaded game's dark men stand on a8..h8, a7..d7, f7..h7 and e5; the
+# computer (Black) must reply on screen.
+wait_for "the computer's reply to the loaded game" \
+    answered "0,0 1,0 2,0 3,0 4,0 5,0 6,0 7,0 0,1 1,1 2,1 3,1 5,1 6,1 7,1 4,3"
+# Game mode to CPU vs CPU, then load a_mate.pgn: Black mates at once, and
+# the game is over.
+open_menu
+menu_to "Game mode"
+keys Right Right
+menu_to "Load game"
+keys Return
+wait_for "the browser, on b_reply.pgn" browser_on 2
+keys Up
+wait_for "a_mate.pgn highlighted" browser_on 1
+keys Return
 # The panel opens at the end: " Black wins" in the select colour at y 50,
 # and nothing where the longer " CPU is thinking" would reach.
-check '[ "$(count_colour mated.png 10 100 130 20 "#f8fc00")" -gt 0 ] && [ "$(count_colour mated.png 150 100 86 20 "#f8fc00")" -eq 0 ]' "CPU vs CPU: no result in the panel"
-# Load game (y 165) is highlighted in both menus.
-check '[ "$(count_colour menu_after_end.png 20 330 144 20 "#00fcf8")" -gt 0 ]' "no menu after the CPU vs CPU game ended"
-check '[ "$(count_colour menu_again.png 20 330 144 20 "#00fcf8")" -gt 0 ]' "no menu on the second press"
-
-if [ $fail -ne 0 ]; then
-    mkdir -p /tmp/kestrel_window_failure
-    cp ./*.png scr/*.png /tmp/kestrel_window_failure/ 2>/dev/null
-    echo "screens: /tmp/kestrel_window_failure"; exit 1
-fi
+wait_for "the mate on h4 and the result in the panel" eval 'game_shown && square_is 7 4 p &&
+    [ "$(count_colour screen.png 10 100 130 20 $YELLOW)" -gt 0 ] &&
+    [ "$(count_colour screen.png 150 100 86 20 $YELLOW)" -eq 0 ]'
+# The menu opens on the first press, and again after going back.
+open_menu
+keys Escape
+wait_for "the game again" game_shown
+open_menu
+xdotool key ctrl+q
+wait_end Ctrl+Q
+INNER
+chmod +x play2.sh
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./play2.sh || keep_screens
+[ $fail -eq 0 ] || keep_screens
 echo "window test passed"

@@ -42,8 +42,8 @@ TEST(Images, AnyPngFormatLoadsAsStraightRgba) {
     std::string rgb = TempPath("rgb.png"), rgba = TempPath("rgba.png"), pal = TempPath("pal.png");
     const uint8_t rgbPixels[6] = {1, 2, 3, 250, 251, 252};
     const uint8_t rgbaPixels[8] = {9, 8, 7, 0, 40, 50, 60, 128};
-    ASSERT_EQ(WritePng(rgb.c_str(), 2, 1, 3, rgbPixels), 0);
-    ASSERT_EQ(WritePng(rgba.c_str(), 2, 1, 4, rgbaPixels), 0);
+    ASSERT_TRUE(WritePng(rgb.c_str(), 2, 1, 3, rgbPixels));
+    ASSERT_TRUE(WritePng(rgba.c_str(), 2, 1, 4, rgbaPixels));
     WritePalettePng(pal);
     struct Case {
         std::string path;
@@ -74,7 +74,7 @@ TEST(Images, MissingOrBrokenFilesGiveNoImage) {
     std::fclose(f);
     EXPECT_EQ(LoadImage(broken.c_str()), nullptr);
     EXPECT_EQ(LoadImage("/nonexistent/board.png"), nullptr);
-    EXPECT_NE(WritePng("/nonexistent/x.png", 1, 1, 3, reinterpret_cast<const uint8_t*>("abc")), 0);
+    EXPECT_FALSE(WritePng("/nonexistent/x.png", 1, 1, 3, reinterpret_cast<const uint8_t*>("abc")));
     std::remove(broken.c_str());
 }
 
@@ -83,12 +83,12 @@ struct SdlPlatformTest : ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         UseSdlPlatform(2);
-        ASSERT_EQ(PlatformOpen(), 1) << PlatformError();
+        ASSERT_TRUE(PlatformOpen()) << PlatformError();
     }
     void TearDown() override { PlatformClose(); }
     PlatformEvent Next() {
         PlatformEvent e{};
-        EXPECT_EQ(PlatformPollEvent(&e), 1);
+        EXPECT_TRUE(PlatformPollEvent(&e));
         return e;
     }
     void PushKey(SDLKey key, bool down, SDLMod mod = KMOD_NONE) {
@@ -179,11 +179,11 @@ TEST_F(SdlPlatformTest, AClickBetweenTwoSamplesStillReadsAsOnePress) {
     SDL_PushEvent(&e);
     int x, y;
     Next();
-    EXPECT_EQ(PlatformReadMouse(&x, &y), 1);
+    EXPECT_TRUE(PlatformReadMouse(&x, &y));
     Next();
-    EXPECT_EQ(PlatformReadMouse(&x, &y), 0);
+    EXPECT_FALSE(PlatformReadMouse(&x, &y));
     Next();
-    EXPECT_EQ(PlatformReadMouse(&x, &y), 0);
+    EXPECT_FALSE(PlatformReadMouse(&x, &y));
     EXPECT_GE(x, 0);
     EXPECT_LT(x, SCREEN_WIDTH);
 }

@@ -136,7 +136,9 @@ TEST(Tables, NewGameState) {
 
 TEST(Tables, FreshEngineFlags) {
     EngineStart();
-    EXPECT_EQ(EngineFlags, 0x0680u);
+    // The machine protocol, hash tables and null moves on; nothing asked of
+    // the engine, nothing stopped, no game over.
+    EXPECT_EQ(EngineFlags, XBOARD | USE_HASH | USE_NULL);
     EXPECT_FALSE(TestEngineFlag(PONDERING));
 }
 

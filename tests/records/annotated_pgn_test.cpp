@@ -20,8 +20,6 @@ class AnnotatedPgnTest : public RecordsTest {
    protected:
     void SetUp() override {
         RecordsTest::SetUp();
-        FreeBookTable();
-        bookLoadTried = 0;
         ClearEngineFlag(XBOARD);
     }
     void TearDown() override {

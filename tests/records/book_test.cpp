@@ -25,8 +25,6 @@ class BookTest : public RecordsTest {
    protected:
     void SetUp() override {
         RecordsTest::SetUp();
-        FreeBookTable();
-        bookLoadTried = 0;
         bookMode = 2;
         bookPreferCount = 0;
         ClearEngineFlag(XBOARD);

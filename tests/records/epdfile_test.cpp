@@ -12,11 +12,6 @@ namespace {
 
 class EpdFileTest : public RecordsTest {
    protected:
-    void SetUp() override {
-        RecordsTest::SetUp();
-        NextEpdPosition("", EPD_RESET);  // forget a file left open
-        ClearEngineFlag(GAME_OVER);
-    }
     void TearDown() override {
         if (epdFile) std::fclose(epdFile), epdFile = nullptr;
         ClearEngineFlag(GAME_OVER);

@@ -1,4 +1,4 @@
-// Shared fixture of the game-record tests: the engine started once, each test
+// Shared fixture of the game-record tests: a freshly started engine, each test
 // in a fresh scratch directory (book.dat and game.log are written to the
 // working directory), and helpers for files and captured output.
 #pragma once
@@ -16,10 +16,8 @@
 class RecordsTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        StartEngineOnce();
+        StartEngine();
         scratch_.Enter("kestrel-records");
-        NewGame();
-        ClearGameState();
     }
     void TearDown() override { scratch_.Leave(); }
 

@@ -1,5 +1,6 @@
-// Shared set-up for the search tests: one engine start per program, a fresh
-// game and quiet, deterministic settings before every test.
+// Shared set-up for the search tests: a freshly started engine (machine
+// protocol, hash tables and null moves on, five seconds a move, no book table)
+// before every test, whose messages are recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,21 +28,8 @@
 
 class SearchTest : public ::testing::Test {
    protected:
-    static void SetUpTestSuite() { StartEngineOnce(); }
-
     void SetUp() override {
-        NewGame();
-        ClearGameState();
-        EngineFlags = XBOARD | USE_HASH | USE_NULL;
-        searchDepth = 0;
-        searchTime = 5.0f;
-        tcMoves = tcIncrement = suddenDeath = 0;
-        tcMinutes = 0;
-        movesLeft[WHITE] = movesLeft[BLACK] = 0;
-        timeLeft[WHITE] = timeLeft[BLACK] = 0;
-        bookMode = 0;
-        engineOutput = stdout;
-        pollHook = nullptr;
+        StartEngine();
         messageHook = RecordMessage;
         messages().clear();
         messageText[0] = 0;

@@ -13,17 +13,7 @@
 #include "records/epd.h"
 #include "search/flags.h"
 #include "search/game_reset.h"
-
-// Builds the tables once per test program and starts a fresh game.
-inline void StartEngine() {
-    static bool initialised = false;
-    if (!initialised) {
-        InitializeEngine();
-        initialised = true;
-    }
-    NewGame();
-    ClearGameState();
-}
+#include "tests/support/engine_reset.h"
 
 // Sets up a FEN/EPD text; the text needs its four position fields.
 inline bool LoadFen(const std::string& fen) {

@@ -1,5 +1,5 @@
-// What the test fixtures share: the engine started once per test program, a
-// scratch directory to work in, small files, and captured output.
+// What the test fixtures share: the engine's start, a scratch directory to
+// work in, small files, and captured output.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,15 +14,7 @@
 
 #include "commands/lifecycle.h"
 #include "position/tables.h"
-
-// EngineStart builds every table and the hash tables; once is enough.
-inline void StartEngineOnce() {
-    static bool started = false;
-    if (!started) {
-        EngineStart();
-        started = true;
-    }
-}
+#include "tests/support/engine_reset.h"
 
 // An empty directory of its own under /tmp, the working directory from Enter
 // until Leave, which removes it with everything in it.

@@ -1,0 +1,94 @@
+#include "tests/support/engine_reset.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "commands/commands.h"
+#include "commands/lifecycle.h"
+#include "records/book.h"
+#include "records/epdfile.h"
+#include "records/pgn.h"
+#include "search/driver.h"
+#include "search/flags.h"
+#include "search/game_reset.h"
+#include "search/hooks.h"
+
+namespace {
+
+// The settings a new game leaves alone, as the engine starts with them. They
+// are copied on the first call rather than written out again here, so the
+// reset follows the engine's own start values.
+struct StartSettings {
+    float maxSearchTime;
+    int tcMoves;
+    float tcMinutes;
+    int tcIncrement, suddenDeath;
+    int movesLeft[2];
+    float timeLeft[2];
+    decltype(bookMode) mode;
+    decltype(bookPreferCount) preferCount;
+    int modeChosen;
+    uint32_t saved;
+};
+
+StartSettings TakeStartSettings() {
+    StartSettings s;
+    s.maxSearchTime = maxSearchTime;
+    s.tcMoves = tcMoves;
+    s.tcMinutes = tcMinutes;
+    s.tcIncrement = tcIncrement;
+    s.suddenDeath = suddenDeath;
+    std::memcpy(s.movesLeft, movesLeft, sizeof s.movesLeft);
+    std::memcpy(s.timeLeft, timeLeft, sizeof s.timeLeft);
+    s.mode = bookMode;
+    s.preferCount = bookPreferCount;
+    s.modeChosen = bookModeChosen;
+    s.saved = savedFlags;
+    return s;
+}
+
+void PutBack(const StartSettings& s) {
+    maxSearchTime = s.maxSearchTime;
+    tcMoves = s.tcMoves;
+    tcMinutes = s.tcMinutes;
+    tcIncrement = s.tcIncrement;
+    suddenDeath = s.suddenDeath;
+    std::memcpy(movesLeft, s.movesLeft, sizeof s.movesLeft);
+    std::memcpy(timeLeft, s.timeLeft, sizeof s.timeLeft);
+    bookMode = s.mode;
+    bookPreferCount = s.preferCount;
+    bookModeChosen = s.modeChosen;
+    savedFlags = s.saved;
+}
+
+}  // namespace
+
+void StartEngine() {
+    static bool started = false;
+    static StartSettings start;
+    static uint32_t startFlags;
+    if (!started) {
+        start = TakeStartSettings();
+        EngineStart();
+        startFlags = EngineFlags;
+        started = true;
+    }
+    PutBack(start);
+    messageHook = nullptr;
+    pollHook = nullptr;
+    interruptHook = nullptr;
+    thinkingHook = nullptr;
+    gameEndHook = nullptr;
+    engineOutput = stdout;
+    messageText[0] = 0;
+    playerName[0] = 0;
+    myRating = opponentRating = 0;
+    FreeBookTable();
+    bookLoadTried = 0;
+    NextEpdPosition("", EPD_RESET);
+    EngineFlags = startFlags;
+    // A new game sets the search's own start values (depth, time, the side
+    // the computer plays, hash and null-move use).
+    NewGame();
+    ClearGameState();
+}
