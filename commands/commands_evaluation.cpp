@@ -3,6 +3,7 @@
 
 #include "commands/commands.h"
 #include "position/attacks.h"
+#include "search/score.h"
 #include "search/eval.h"
 #include "search/evalterms.h"
 #include "search/pawnterms.h"
@@ -37,7 +38,7 @@ void ShowEvaluation() {
                     hungCount[c], captureCount[c]);
     }
     std::printf("Phase: %d\t", phase);
-    int score = IsDrawnByRule() ? 0 : EvaluatePosition(-32767, 32767);
+    int score = IsDrawnByRule() ? 0 : EvaluatePosition(-INFINITE_SCORE, INFINITE_SCORE);
     std::printf("score = %d\n", score);
     std::printf("\n");
 }

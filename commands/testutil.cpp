@@ -12,6 +12,7 @@
 #include "position/tables.h"
 #include "records/epd.h"
 #include "records/epdfile.h"
+#include "search/score.h"
 #include "search/driver.h"
 #include "search/eval.h"
 #include "search/flags.h"
@@ -119,7 +120,7 @@ static void EvalTest() {
     RewindEpd(SPEED_TEST_FILE);
     while (NextPlayablePosition(SPEED_TEST_FILE)) {
         DisplayBoard();
-        int score = EvaluatePosition(-32767, 32767);
+        int score = EvaluatePosition(-INFINITE_SCORE, INFINITE_SCORE);
         std::printf("%s", board.sideToMove == WHITE ? "W : " : "B : ");
         std::printf("score = %d\n\n", score);
     }
@@ -128,7 +129,7 @@ static void EvalTest() {
 
 static void EvalSpeed() {
     TimeOverSpeedFile("positions evaluated", EVAL_SPEED_RUNS, fullEvalCount,
-                      [] { EvaluatePosition(-32767, 32767); });
+                      [] { EvaluatePosition(-INFINITE_SCORE, INFINITE_SCORE); });
 }
 
 bool MatchesBestMove(const char* san, const char* bestMoves) {

@@ -21,17 +21,15 @@ int browserSelected = 0;
 char saveDir[SAVE_DIR_SIZE] = "";
 char saveRoot[SAVE_DIR_SIZE] = "";
 
-namespace {
-
-constexpr int LIST_TOP = 15;
-constexpr int LINE_HEIGHT = 10;
+static constexpr int LIST_TOP = 15;
+static constexpr int LINE_HEIGHT = 10;
 
 // Fits "dir" + "name" into out (size bytes); 0 when it would not fit.
-int JoinPath(char* out, int size, const char* dir, const char* name) {
+static int JoinPath(char* out, int size, const char* dir, const char* name) {
     return std::snprintf(out, size, "%s%s", dir, name) < size;
 }
 
-void DrawList(int top) {
+static void DrawList(int top) {
     DrawHelpBackground();
     RestorePanelRect(0, LIST_TOP, 190, 200);
     const uint32_t cyan = MapColor(0, 255, 255), grey = MapColor(144, 144, 144);
@@ -45,7 +43,7 @@ void DrawList(int top) {
 }
 
 // Keeps the highlight on the list and inside the 20 lines shown.
-void KeepInView(int* top) {
+static void KeepInView(int* top) {
     *top = std::max(0, std::min(*top, dirCount - BROWSER_LINES));
     if (browserSelected >= dirCount) browserSelected = dirCount - 1;
     if (browserSelected < 0) browserSelected = 0;
@@ -54,7 +52,7 @@ void KeepInView(int* top) {
 }
 
 // Asks before deleting; 1 when the player confirmed with X.
-int ConfirmDelete() {
+static int ConfirmDelete() {
     const uint32_t red = MapColor(255, 0, 0);
     DrawTextOnPanel(190, 70, "Delete a file", red);
     DrawTextOnPanel(190, 80, "press X to confirm !", red);
@@ -69,7 +67,7 @@ int ConfirmDelete() {
 
 // Lists the folder above cur (which ends in "/") and highlights the one we
 // came from; never above root.
-void GoUp(char* cur, const char* root) {
+static void GoUp(char* cur, const char* root) {
     size_t n = std::strlen(cur);
     if (!std::strcmp(cur, root) || n < 2) return;
     size_t cut = n - 1;  // the trailing "/"
@@ -82,8 +80,6 @@ void GoUp(char* cur, const char* root) {
     for (int i = 0; i < dirCount; ++i)
         if (!std::strcmp(dirList[i]->name, left)) browserSelected = i;
 }
-
-}  // namespace
 
 void ListDirectory(const char* path) {
     dirCount = 0;

@@ -8,13 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-bool IsShiftJisLead(unsigned char c) {
+static bool IsShiftJisLead(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
 }
 
-void MakeKey(const char* name, signed char* key) {
+static void MakeKey(const char* name, signed char* key) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(name);
     while (*p) {
         if (IsShiftJisLead(*p) && p[1]) {
@@ -29,12 +27,10 @@ void MakeKey(const char* name, signed char* key) {
     *key = 0;
 }
 
-bool EntryBefore(const DirEntry* a, const DirEntry* b) {
+static bool EntryBefore(const DirEntry* a, const DirEntry* b) {
     if (a->isDirectory != b->isDirectory) return a->isDirectory != 0;
     return CompareNameKeys(a->name, b->name) < 0;
 }
-
-}  // namespace
 
 int CompareNameKeys(const char* a, const char* b) {
     signed char ka[DIR_NAME_SIZE * 2], kb[DIR_NAME_SIZE * 2];

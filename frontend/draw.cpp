@@ -7,22 +7,20 @@
 uint16_t screenPixels[SCREEN_WIDTH * SCREEN_HEIGHT];
 Font currentFont = {FONT_GLYPH_WIDTH, FONT_GLYPH_HEIGHT, font6x10};
 
-namespace {
-
-inline void PutPixel(int x, int y, uint32_t color) {
+static inline void PutPixel(int x, int y, uint32_t color) {
     if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return;
     screenPixels[y * SCREEN_WIDTH + x] = static_cast<uint16_t>(color);
 }
 
 // The right and bottom clamp shared by frames and fills.
-void Clamp(int x, int y, int& w, int& h) {
+static void Clamp(int x, int y, int& w, int& h) {
     if (x + w >= SCREEN_WIDTH) w = SCREEN_WIDTH - 1 - x;
     if (y + h >= SCREEN_HEIGHT) h = SCREEN_HEIGHT - 1 - y;
 }
 
 // The background colour under screen pixel (x, y), from an image placed at
 // the screen's top-left corner.
-uint32_t ImageColorAt(const Image* image, int x, int y) {
+static uint32_t ImageColorAt(const Image* image, int x, int y) {
     if (!image || x < 0 || y < 0 || x >= image->width || y >= image->height) return 0;
     const uint8_t* p = image->rgba + (size_t(y) * image->width + x) * 4;
     return MapColor(p[0], p[1], p[2]);
@@ -33,7 +31,7 @@ uint32_t ImageColorAt(const Image* image, int x, int y) {
 // rest is dropped when the pen reaches the bottom margin. `decode` makes the
 // two-byte UTF-8 forms of U+0080..U+00FF one character.
 template <class DrawOne>
-void LayoutText(int x, int y, const char* text, bool decode, DrawOne drawOne) {
+static void LayoutText(int x, int y, const char* text, bool decode, DrawOne drawOne) {
     const int w = currentFont.width;
     const int h = currentFont.height;
     int penX = x, penY = y;
@@ -57,8 +55,6 @@ void LayoutText(int x, int y, const char* text, bool decode, DrawOne drawOne) {
         if (penY >= SCREEN_HEIGHT - w) break;
     }
 }
-
-}  // namespace
 
 void SelectSmallFont() { currentFont = {FONT_GLYPH_WIDTH, FONT_GLYPH_HEIGHT, font6x10}; }
 

@@ -12,15 +12,13 @@
 #include "commands/program_folder.h"
 #include "records/book.h"
 
-namespace {
-
-char assetFolder[FOLDER_PATH_SIZE] = ".";
+static char assetFolder[FOLDER_PATH_SIZE] = ".";
 
 // The working folder, when it stays so, is written "." so that its own
 // length never matters.
-constexpr const char* WORKING = ".";
+static constexpr const char* WORKING = ".";
 
-bool HoldsAssets(const char* folder) {
+static bool HoldsAssets(const char* folder) {
     char mark[PATH_MAX];
     if (std::snprintf(mark, sizeof mark, "%s/%s", folder, ASSET_MARK) >= int(sizeof mark))
         return false;
@@ -28,11 +26,11 @@ bool HoldsAssets(const char* folder) {
     return stat(mark, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool Fits(char* out, const char* text) {
+static bool Fits(char* out, const char* text) {
     return std::snprintf(out, FOLDER_PATH_SIZE, "%s", text) < FOLDER_PATH_SIZE;
 }
 
-bool TooLong(const char* folder, char* why, int whySize) {
+static bool TooLong(const char* folder, char* why, int whySize) {
     std::snprintf(why, whySize, "the game's folder %.60s... is longer than %d characters", folder,
                   FOLDER_PATH_SIZE - 1);
     return false;
@@ -40,7 +38,7 @@ bool TooLong(const char* folder, char* why, int whySize) {
 
 // $XDG_DATA_HOME/kestrel, or ~/.local/share/kestrel: relative settings are
 // ignored, as the XDG base-directory rules ask.
-bool PlayerFolder(const FolderFacts& facts, char* out, char* why, int whySize) {
+static bool PlayerFolder(const FolderFacts& facts, char* out, char* why, int whySize) {
     int n;
     if (facts.xdgDataHome && facts.xdgDataHome[0] == '/') {
         n = std::snprintf(out, FOLDER_PATH_SIZE, "%s/kestrel", facts.xdgDataHome);
@@ -53,14 +51,14 @@ bool PlayerFolder(const FolderFacts& facts, char* out, char* why, int whySize) {
         return false;
     }
     if (n >= FOLDER_PATH_SIZE) {
-        std::snprintf(why, whySize, "the folder for your settings and games, %.60s..., is longer "
-                      "than %d characters", out, FOLDER_PATH_SIZE - 1);
+        std::snprintf(why, whySize,
+                      "the folder for your settings and games, %.60s..., is longer "
+                      "than %d characters",
+                      out, FOLDER_PATH_SIZE - 1);
         return false;
     }
     return true;
 }
-
-}  // namespace
 
 bool ChooseGameFolders(const FolderFacts& facts, GameFolders* out, char* why, int whySize) {
     why[0] = 0;
@@ -125,8 +123,8 @@ bool MakeDataFolder(const char* folder, char* why, int whySize) {
 
 bool SetUpGameFolders() {
     char programFolder[PATH_MAX];
-    const char* program = ProgramFolder(programFolder, sizeof programFolder) ? programFolder
-                                                                                 : nullptr;
+    const char* program =
+        ProgramFolder(programFolder, sizeof programFolder) ? programFolder : nullptr;
     char working[PATH_MAX];
     if (!getcwd(working, sizeof working)) std::snprintf(working, sizeof working, "%s", WORKING);
     FolderFacts facts = {working, program, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
@@ -167,4 +165,6 @@ bool AssetPath(char* out, int size, const char* relative) {
 
 const char* AssetFolder() { return assetFolder; }
 
-void SetAssetFolder(const char* folder) { std::snprintf(assetFolder, sizeof assetFolder, "%s", folder); }
+void SetAssetFolder(const char* folder) {
+    std::snprintf(assetFolder, sizeof assetFolder, "%s", folder);
+}

@@ -23,10 +23,10 @@ constexpr const char* ASSET_MARK = "skins/default/board.png";
 
 // What the choice is made from; the nullable texts are "not set".
 struct FolderFacts {
-    const char* workingFolder;   // the working folder's path, never null
-    const char* programFolder;   // folder of the running program, or null
-    const char* xdgDataHome;     // $XDG_DATA_HOME, or null
-    const char* home;            // $HOME, or null
+    const char* workingFolder;  // the working folder's path, never null
+    const char* programFolder;  // folder of the running program, or null
+    const char* xdgDataHome;    // $XDG_DATA_HOME, or null
+    const char* home;           // $HOME, or null
     // True when the game may create and replace files in the folder.
     bool (*writable)(const char* folder);
 };

@@ -13,25 +13,28 @@ char* helpLines[HELP_MAX_LINES] = {};
 int helpLineCount = -1;
 int helpTop = 0;
 
-namespace {
-
-constexpr int STYLUS_SCROLL_TOP = 20;
-constexpr int STYLUS_SCROLL_BOTTOM = 220;
+static constexpr int STYLUS_SCROLL_TOP = 20;
+static constexpr int STYLUS_SCROLL_BOTTOM = 220;
 
 // The stylus held at the top or bottom edge scrolls a readable ten lines a
 // second, and four times faster once it has been held for a second.
-constexpr uint32_t EDGE_SCROLL_INTERVAL = 100000;  // event time units
+static constexpr uint32_t EDGE_SCROLL_INTERVAL = 100000;  // event time units
 constexpr uint32_t EDGE_SCROLL_FAST_INTERVAL = 25000;
-constexpr uint32_t EDGE_SCROLL_FAST_AFTER = 1000000;
+static constexpr uint32_t EDGE_SCROLL_FAST_AFTER = 1000000;
+
+namespace {
 
 struct EdgeHold {
     int held;
     uint32_t start, last;
 };
 
+}  // namespace
+
 // 1 when the stylus, held at an edge, is due to scroll another line.
-int EdgeScrollDue(const InputEvent& ev, EdgeHold* h) {
-    bool edge = (ev.stylus & STYLUS_DOWN) && (ev.y > STYLUS_SCROLL_BOTTOM || ev.y < STYLUS_SCROLL_TOP);
+static int EdgeScrollDue(const InputEvent& ev, EdgeHold* h) {
+    bool edge =
+        (ev.stylus & STYLUS_DOWN) && (ev.y > STYLUS_SCROLL_BOTTOM || ev.y < STYLUS_SCROLL_TOP);
     if (!edge) {
         h->held = 0;
         return 0;
@@ -47,12 +50,10 @@ int EdgeScrollDue(const InputEvent& ev, EdgeHold* h) {
     return 1;
 }
 
-void AddLine(const char* text) {
+static void AddLine(const char* text) {
     char* copy = strdup(text);
     if (copy) helpLines[helpLineCount++] = copy;
 }
-
-}  // namespace
 
 void FreeHelpText() {
     for (int i = 0; i < helpLineCount; ++i) std::free(helpLines[i]);

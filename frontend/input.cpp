@@ -14,27 +14,29 @@ bool pollTookEvent = false;
 
 static_assert(sizeof(InputEvent) == 16);
 
-namespace {
-
-constexpr uint32_t buttonBits[19] = {
+static constexpr uint32_t buttonBits[19] = {
     BTN_A,     BTN_X,        BTN_B,         BTN_3,          BTN_4,           BTN_5,    0,
     0,         BTN_MENU,     BTN_KEYBOARD,  BTN_10,         BTN_UP,          BTN_DOWN, BTN_LEFT,
     BTN_RIGHT, DIAG_UP_LEFT, DIAG_UP_RIGHT, DIAG_DOWN_LEFT, DIAG_DOWN_RIGHT,
 };
 
-int strokeStartX = 0, strokeStartY = 0;
-uint32_t strokeStartTime = 0;
-int stylusX = 0, stylusY = 0;
+static int strokeStartX = 0, strokeStartY = 0;
+static uint32_t strokeStartTime = 0;
+static int stylusX = 0, stylusY = 0;
+
+namespace {
 
 // Stick directions, in the order their synthetic events are pushed.
 struct StickDirection {
     uint32_t bit;
     int button;
 };
-constexpr uint32_t STICK_LEFT = 0x1, STICK_RIGHT = 0x2, STICK_UP = 0x4, STICK_DOWN = 0x8;
-constexpr uint32_t STICK_UP_RIGHT = 0x10, STICK_DOWN_RIGHT = 0x20, STICK_DOWN_LEFT = 0x40,
-                   STICK_UP_LEFT = 0x80;
-constexpr StickDirection stickDirections[8] = {
+
+}  // namespace
+static constexpr uint32_t STICK_LEFT = 0x1, STICK_RIGHT = 0x2, STICK_UP = 0x4, STICK_DOWN = 0x8;
+static constexpr uint32_t STICK_UP_RIGHT = 0x10, STICK_DOWN_RIGHT = 0x20, STICK_DOWN_LEFT = 0x40,
+                          STICK_UP_LEFT = 0x80;
+static constexpr StickDirection stickDirections[8] = {
     {STICK_LEFT, JOY_LEFT},
     {STICK_RIGHT, JOY_RIGHT},
     {STICK_UP, JOY_UP},
@@ -45,12 +47,10 @@ constexpr StickDirection stickDirections[8] = {
     {STICK_UP_LEFT, JOY_UP_LEFT},
 };
 
-int Abs(int v) { return v < 0 ? -v : v; }
+static int Abs(int v) { return v < 0 ? -v : v; }
 
-uint32_t pressedSinceMark = 0;
-volatile std::sig_atomic_t interrupted = 0;
-
-}  // namespace
+static uint32_t pressedSinceMark = 0;
+static volatile std::sig_atomic_t interrupted = 0;
 
 uint32_t ButtonBit(int button) { return button >= 0 && button < 19 ? buttonBits[button] : 0; }
 

@@ -9,9 +9,7 @@
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
 
-namespace {
-
-int Usage(std::FILE* out) {
+static int Usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: kestrel [--scale N]\n"
                  "  --scale N   show the 320x240 screen N times larger (1 to %d; default: what\n"
@@ -27,8 +25,6 @@ int Usage(std::FILE* out) {
                  MAX_SCALE);
     return out == stdout ? 0 : 2;
 }
-
-}  // namespace
 
 int main(int argc, char** argv) {
     int scale = 0;

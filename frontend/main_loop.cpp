@@ -89,10 +89,8 @@ void ShowSplash() {
     }
 }
 
-namespace {
-
 // One button action of the game screen.
-void ButtonAction(uint32_t b) {
+static void ButtonAction(uint32_t b) {
     if (b & BTN_MENU) {
         const int mode = ui.gameMode, color = ui.playerColor;
         RunMenu();
@@ -126,7 +124,7 @@ void ButtonAction(uint32_t b) {
 // The computer plays one move. Presses made while it thought (which the
 // search's polls and the wait for release took from the queue) are acted on
 // afterwards, so a short press of 3 or of the menu button is never lost.
-void ComputerTurn() {
+static void ComputerTurn() {
     messageText[0] = 0;
     MarkButtonPresses();
     WaitRelease();
@@ -141,8 +139,6 @@ void ComputerTurn() {
         ButtonAction(pressed);
     }
 }
-
-}  // namespace
 
 void MainLoopTurn() {
     // Screenshot, redraw and the computer's move, repeated until a pass

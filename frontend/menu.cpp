@@ -47,20 +47,18 @@ int menuGameMode = 0, menuPlayerColor = 0, menuSideColor = 0, menuShowCoord = 0,
 int keyboardShown = 0;
 const char* menuMessage = nullptr;
 
-namespace {
-
-constexpr uint32_t MESSAGE_MS = 1000;
-constexpr uint32_t DIRECTIONS = BTN_UP | BTN_DOWN | BTN_LEFT | BTN_RIGHT;
-constexpr int VALUE_WIDTHS[ITEM_SCREENSHOT + 1] = {26, 15, 5, 5, 4, 4, 4, 5, 15, 15, 4};
-constexpr int FILE_NAME_SHOWN = 24;
+static constexpr uint32_t MESSAGE_MS = 1000;
+static constexpr uint32_t DIRECTIONS = BTN_UP | BTN_DOWN | BTN_LEFT | BTN_RIGHT;
+static constexpr int VALUE_WIDTHS[ITEM_SCREENSHOT + 1] = {26, 15, 5, 5, 4, 4, 4, 5, 15, 15, 4};
+static constexpr int FILE_NAME_SHOWN = 24;
 
 // The repeat state of one menu visit; the help screen clears it.
-ButtonRepeat menuRepeat = {};
+static ButtonRepeat menuRepeat = {};
 
-uint32_t Yellow() { return MapColor(255, 255, 0); }
-uint32_t Red() { return MapColor(255, 0, 0); }
+static uint32_t Yellow() { return MapColor(255, 255, 0); }
+static uint32_t Red() { return MapColor(255, 0, 0); }
 
-void ShowMessage(const char* text, uint32_t color) {
+static void ShowMessage(const char* text, uint32_t color) {
     menuMessage = text;
     DrawMenu();
     DrawTextOnPanel(MESSAGE_X, MESSAGE_Y, text, color);
@@ -68,13 +66,13 @@ void ShowMessage(const char* text, uint32_t color) {
 }
 
 // The menu with a message for one second.
-void FlashMessage(const char* text, uint32_t color) {
+static void FlashMessage(const char* text, uint32_t color) {
     ShowMessage(text, color);
     PlatformDelay(MESSAGE_MS);
 }
 
 // Shows a question and waits for the answering press.
-uint32_t Ask(const char* text) {
+static uint32_t Ask(const char* text) {
     ShowMessage(text, Red());
     WaitRelease();
     InputEvent ev;
@@ -82,7 +80,7 @@ uint32_t Ask(const char* text) {
     return ev.buttons;
 }
 
-void Leave(bool apply) {
+static void Leave(bool apply) {
     if (apply) ApplyMenuValues();
     WaitRelease();
     for (int i = 0; i < 2; ++i) {
@@ -91,13 +89,13 @@ void Leave(bool apply) {
     }
 }
 
-int Step(int value, int d, int count) {
+static int Step(int value, int d, int count) {
     if (d > 0) return value + 1 < count ? value + 1 : 0;
     return value > 0 ? value - 1 : count - 1;
 }
 
 // Replaces the file only once the new game is completely written.
-int ReplaceGameFile(const char* path) {
+static int ReplaceGameFile(const char* path) {
     char temp[UI_TEXT_SIZE * 3];
     const char* slash = std::strrchr(path, '/');
     int dirLength = slash ? int(slash - path) + 1 : 0;
@@ -113,7 +111,7 @@ int ReplaceGameFile(const char* path) {
 }
 
 // Performs the action of an item; 1 when the menu was left.
-int ItemAction(int item, int d) {
+static int ItemAction(int item, int d) {
     switch (item) {
         case ITEM_FILENAME:
             if (d < 0 && ui.fileName[0]) ui.fileName[std::strlen(ui.fileName) - 1] = 0;
@@ -207,7 +205,7 @@ int ItemAction(int item, int d) {
 }
 
 // Acts on one character or control code typed on the keyboard.
-void TypeCode(int code) {
+static void TypeCode(int code) {
     size_t n = std::strlen(ui.fileName);
     if (code > ' ') {
         if (n < size_t(FILE_NAME_TYPED_MAX)) {
@@ -220,8 +218,6 @@ void TypeCode(int code) {
         ui.fileName[n - 1] = 0;
     }
 }
-
-}  // namespace
 
 void MenuValueText(int item, char* out, int size) {
     static const char* const modes[3] = {"Human vs CPU", "Human vs Human", "CPU vs CPU"};

@@ -9,14 +9,10 @@
 const char promotionLetters[PROMOTION_CHOICES + 1] = "qrbn";
 int promotionChoice = 0;
 
-namespace {
+static constexpr int imageOfChoice[PROMOTION_CHOICES] = {IMAGE_QUEEN, IMAGE_ROOK, IMAGE_BISHOP,
+                                                         IMAGE_KNIGHT};
 
-constexpr int imageOfChoice[PROMOTION_CHOICES] = {IMAGE_QUEEN, IMAGE_ROOK, IMAGE_BISHOP,
-                                                  IMAGE_KNIGHT};
-
-int Clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
-
-}  // namespace
+static int Clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
 
 void PromotionBoxOrigin(int col, int row, int* x, int* y) {
     const int boardRight = BOARD_LEFT + 8 * SQUARE_SIZE;

@@ -20,11 +20,9 @@
 
 UiState ui;
 
-namespace {
+static constexpr int LINE_SIZE = 512;
 
-constexpr int LINE_SIZE = 512;
-
-int ParseNumber(const char* text) {
+static int ParseNumber(const char* text) {
     if (text[0] == '0' && text[1] == 'x') {
         unsigned int v = 0;
         if (std::sscanf(text, "%x", &v) != 1) return 0;
@@ -39,7 +37,7 @@ int ParseNumber(const char* text) {
 
 // Calls handle(key, valueText, value) for every key=value line of the file.
 template <class Handler>
-void ReadKeyValueFile(std::FILE* file, Handler handle) {
+static void ReadKeyValueFile(std::FILE* file, Handler handle) {
     char line[LINE_SIZE];
     while (std::fgets(line, sizeof line, file)) {
         line[std::strcspn(line, "\n")] = 0;
@@ -53,7 +51,7 @@ void ReadKeyValueFile(std::FILE* file, Handler handle) {
     }
 }
 
-void ResetCursor() {
+static void ResetCursor() {
     ui.cursorCol[0] = ui.cursorCol[1] = 0;
     ui.cursorRow[0] = 7;
     ui.cursorRow[1] = 0;
@@ -62,7 +60,7 @@ void ResetCursor() {
 }
 
 // Settings read from a file that the game cannot use fall back to defaults.
-void SanitizeSettings() {
+static void SanitizeSettings() {
     if (ui.gameMode < MODE_HUMAN_CPU || ui.gameMode > MODE_CPU_CPU) ui.gameMode = MODE_HUMAN_CPU;
     if (ui.playerColor != WHITE && ui.playerColor != BLACK) ui.playerColor = WHITE;
     if (ui.sideColor != 0 && ui.sideColor != 1) ui.sideColor = 0;
@@ -74,15 +72,13 @@ void SanitizeSettings() {
 }
 
 // "0" or "1", blanks around allowed; anything else is -1.
-int ParseSwitch(const char* text) {
+static int ParseSwitch(const char* text) {
     while (*text == ' ' || *text == '\t') ++text;
     if ((text[0] != '0' && text[0] != '1')) return -1;
     const char* rest = text + 1;
     while (*rest == ' ' || *rest == '\t') ++rest;
     return *rest ? -1 : text[0] - '0';
 }
-
-}  // namespace
 
 void ClearUiState() {
     for (int i = 0; i < ui.skinCount && i < MAX_SKINS; ++i) std::free(ui.skinList[i]);

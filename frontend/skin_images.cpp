@@ -25,12 +25,10 @@ const char* const lightPieceFiles[PIECE_IMAGES] = {"bll29.png", "kll29.png", "nl
 const char* const darkPieceFiles[PIECE_IMAGES] = {"bdl29.png", "kdl29.png", "ndl29.png",
                                                   "pdl29.png", "qdl29.png", "rdl29.png"};
 
-namespace {
-
-constexpr int PATH_SIZE = 300;
+static constexpr int PATH_SIZE = 300;
 
 // The file of the current skin, or the default skin's when it has none.
-void SkinFilePath(const char* fileName, char* path) {
+static void SkinFilePath(const char* fileName, char* path) {
     char relative[PATH_SIZE];
     std::snprintf(relative, sizeof relative, "skins/%s/%s", ui.skinName, fileName);
     AssetPath(path, PATH_SIZE, relative);
@@ -41,20 +39,18 @@ void SkinFilePath(const char* fileName, char* path) {
     }
 }
 
-void ReleaseSlot(Image** slot) {
+static void ReleaseSlot(Image** slot) {
     if (panelImage == *slot) panelImage = nullptr;
     FreeImage(*slot);
     *slot = nullptr;
 }
 
-void BlitBackground(const Image* image) {
+static void BlitBackground(const Image* image) {
     if (image)
         BlitImage(image, 0, 0, image->width, image->height, 0, 0);
     else
         FillScreen(0);
 }
-
-}  // namespace
 
 bool LoadSkinImage(Image** slot, const char* fileName) {
     ReleaseSlot(slot);

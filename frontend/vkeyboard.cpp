@@ -9,16 +9,12 @@
 #include "frontend/draw.h"
 #include "frontend/game_folders.h"
 
-namespace {
-
 // The folder of keyboard skins, "./graphics/" in the game's own folder.
-const char* KeyboardRoot() {
+static const char* KeyboardRoot() {
     static char root[FOLDER_PATH_SIZE + 16];
     AssetPath(root, sizeof root, "graphics/");
     return root;
 }
-
-}  // namespace
 
 // Characters as themselves; 8 deletes, 12 clears, 32 is a blank (ignored by
 // the menu), other small numbers are control codes nothing types.

@@ -9,9 +9,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-
-uint32_t ReadPixel(const SDL_Surface* s, int x, int y) {
+static uint32_t ReadPixel(const SDL_Surface* s, int x, int y) {
     const uint8_t* p =
         static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
     switch (s->format->BytesPerPixel) {
@@ -26,8 +24,6 @@ uint32_t ReadPixel(const SDL_Surface* s, int x, int y) {
             return *reinterpret_cast<const uint32_t*>(p);
     }
 }
-
-}  // namespace
 
 Image* LoadImage(const char* path) {
     SDL_Surface* surface = IMG_Load(path);

@@ -21,19 +21,21 @@ struct TimelineItem {
     int a, b, c;  // stick: x, y; mouse: down, x, y
 };
 
-uint32_t clockMs = 0;
-std::vector<TimelineItem> timeline;  // sorted by time, stable
+}  // namespace
+
+static uint32_t clockMs = 0;
+static std::vector<TimelineItem> timeline;  // sorted by time, stable
 size_t nextItem = 0;
-std::deque<PlatformEvent> queue;
-int stickX = 0, stickY = 0;
-int mouseDown = 0, mouseX = 0, mouseY = 0;
-uint32_t deadline = 0;
-bool hasDeadline = false;
+static std::deque<PlatformEvent> queue;
+static int stickX = 0, stickY = 0;
+static int mouseDown = 0, mouseX = 0, mouseY = 0;
+static uint32_t deadline = 0;
+static bool hasDeadline = false;
 
 // Unsigned clock differences, so scripts may straddle the 32-bit wrap.
-bool Reached(uint32_t at) { return static_cast<int32_t>(clockMs - at) >= 0; }
+static bool Reached(uint32_t at) { return static_cast<int32_t>(clockMs - at) >= 0; }
 
-void Schedule(const TimelineItem& item) {
+static void Schedule(const TimelineItem& item) {
     // Keep time order; equal times keep the order in which they were scripted.
     auto pos = std::upper_bound(timeline.begin() + nextItem, timeline.end(), item,
                                 [](const TimelineItem& x, const TimelineItem& y) {
@@ -43,7 +45,7 @@ void Schedule(const TimelineItem& item) {
 }
 
 // Applies every timeline item whose time has come.
-void Advance() {
+static void Advance() {
     while (nextItem < timeline.size() && Reached(timeline[nextItem].at)) {
         const TimelineItem& item = timeline[nextItem++];
         if (item.kind == ITEM_EVENT) {
@@ -59,16 +61,16 @@ void Advance() {
     }
 }
 
-bool Open() { return !memoryOpenFails; }
-void Close() {}
-void Present(const uint16_t* pixels) {
+static bool Open() { return !memoryOpenFails; }
+static void Close() {}
+static void Present(const uint16_t* pixels) {
     std::memcpy(memoryFrame, pixels, sizeof memoryFrame);
     ++memoryPresentCount;
 }
-uint32_t Ticks() { return clockMs; }
-void Delay(uint32_t ms) { clockMs += ms; }
+static uint32_t Ticks() { return clockMs; }
+static void Delay(uint32_t ms) { clockMs += ms; }
 
-bool PollEvent(PlatformEvent* event) {
+static bool PollEvent(PlatformEvent* event) {
     Advance();
     if (hasDeadline && Reached(deadline)) {
         *event = {EVENT_QUIT, 0};
@@ -82,26 +84,24 @@ bool PollEvent(PlatformEvent* event) {
     return true;
 }
 
-void PushEvent(const PlatformEvent* event) { queue.push_back(*event); }
+static void PushEvent(const PlatformEvent* event) { queue.push_back(*event); }
 
-void ReadStick(int* x, int* y) {
+static void ReadStick(int* x, int* y) {
     Advance();
     *x = stickX;
     *y = stickY;
 }
 
-bool ReadMouse(int* x, int* y) {
+static bool ReadMouse(int* x, int* y) {
     Advance();
     *x = mouseX;
     *y = mouseY;
     return mouseDown != 0;
 }
 
-void TextInput(int on) { memoryTextInput = on; }
+static void TextInput(int on) { memoryTextInput = on; }
 
-const char* Error() { return memoryOpenFails ? "video mode refused (scripted)" : ""; }
-
-}  // namespace
+static const char* Error() { return memoryOpenFails ? "video mode refused (scripted)" : ""; }
 
 const Platform memoryPlatform = {Open,      Close,     Present,   Ticks,     Delay, PollEvent,
                                  PushEvent, ReadStick, ReadMouse, TextInput, Error};

@@ -5,25 +5,27 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-SDL_Surface* window = nullptr;
-SDL_Joystick* joystick = nullptr;
-int requestedScale = 0;
-int scale = 1;
+static SDL_Surface* window = nullptr;
+static SDL_Joystick* joystick = nullptr;
+static int requestedScale = 0;
+static int scale = 1;
 // A click that came and went between two samples of the mouse state still
 // has to be seen as one press: the button-down event is remembered here.
-int pendingClick = 0;
-int textInput = 0;
+static int pendingClick = 0;
+static int textInput = 0;
 
-constexpr Uint8 STYLUS_BUTTONS = SDL_BUTTON(1) | SDL_BUTTON(2) | SDL_BUTTON(3);
+static constexpr Uint8 STYLUS_BUTTONS = SDL_BUTTON(1) | SDL_BUTTON(2) | SDL_BUTTON(3);
+
+namespace {
 
 struct KeyBinding {
     SDLKey key;
     int button;
 };
 
-constexpr KeyBinding keyBindings[] = {
+}  // namespace
+
+static constexpr KeyBinding keyBindings[] = {
     {SDLK_UP, 11},    {SDLK_RIGHT, 14}, {SDLK_DOWN, 12},  {SDLK_LEFT, 13},     {SDLK_KP8, 11},
     {SDLK_KP6, 14},   {SDLK_KP2, 12},   {SDLK_KP4, 13},   {SDLK_KP7, 15},      {SDLK_KP9, 16},
     {SDLK_KP1, 17},   {SDLK_KP3, 18},   {SDLK_RETURN, 1}, {SDLK_KP_ENTER, 1},  {SDLK_SPACE, 1},
@@ -32,13 +34,13 @@ constexpr KeyBinding keyBindings[] = {
     {SDLK_5, 5},
 };
 
-int ButtonForKey(SDLKey key) {
+static int ButtonForKey(SDLKey key) {
     for (const KeyBinding& binding : keyBindings)
         if (binding.key == key) return binding.button;
     return -1;
 }
 
-int ChooseScale() {
+static int ChooseScale() {
     if (requestedScale > 0) return requestedScale;
     if (OnHandheld()) return 1;
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
@@ -47,7 +49,7 @@ int ChooseScale() {
 }
 
 // The character a key types into a file name, 0 for none.
-int TypedCharacter(const SDL_keysym& key) {
+static int TypedCharacter(const SDL_keysym& key) {
     if (key.sym == SDLK_BACKSPACE) return '\b';
     if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) return '\r';
     int c = key.unicode;
@@ -57,7 +59,7 @@ int TypedCharacter(const SDL_keysym& key) {
     return 0;
 }
 
-bool Open() {
+static bool Open() {
     // On a desktop only a window will do: without an X server SDL would fall
     // back to drawing the game as text art in the terminal. The handheld's
     // own build keeps its framebuffer driver; SDL_VIDEODRIVER still wins.
@@ -80,13 +82,13 @@ bool Open() {
     return true;
 }
 
-void Close() {
+static void Close() {
     window = nullptr;
     joystick = nullptr;
     SDL_Quit();
 }
 
-void Present(const uint16_t* pixels) {
+static void Present(const uint16_t* pixels) {
     if (!window) return;
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) < 0) return;
     const SDL_PixelFormat* f = window->format;
@@ -124,10 +126,10 @@ void Present(const uint16_t* pixels) {
     SDL_Flip(window);
 }
 
-uint32_t Ticks() { return SDL_GetTicks(); }
-void Delay(uint32_t ms) { SDL_Delay(ms); }
+static uint32_t Ticks() { return SDL_GetTicks(); }
+static void Delay(uint32_t ms) { SDL_Delay(ms); }
 
-bool PollEvent(PlatformEvent* event) {
+static bool PollEvent(PlatformEvent* event) {
     SDL_Event e;
     if (!SDL_PollEvent(&e)) return false;
     *event = {EVENT_OTHER, 0};
@@ -171,7 +173,7 @@ bool PollEvent(PlatformEvent* event) {
     return true;
 }
 
-void PushEvent(const PlatformEvent* event) {
+static void PushEvent(const PlatformEvent* event) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     bool down = event->type == EVENT_BUTTON_DOWN;
@@ -183,7 +185,7 @@ void PushEvent(const PlatformEvent* event) {
     SDL_PushEvent(&e);
 }
 
-void ReadStick(int* x, int* y) {
+static void ReadStick(int* x, int* y) {
     *x = *y = 0;
     if (!joystick) return;
     SDL_JoystickUpdate();
@@ -193,7 +195,7 @@ void ReadStick(int* x, int* y) {
     }
 }
 
-bool ReadMouse(int* x, int* y) {
+static bool ReadMouse(int* x, int* y) {
     int mx = 0, my = 0;
     bool down = (SDL_GetMouseState(&mx, &my) & STYLUS_BUTTONS) != 0;
     if (pendingClick) down = true;
@@ -208,11 +210,9 @@ bool ReadMouse(int* x, int* y) {
     return down;
 }
 
-void TextInput(int on) { textInput = on; }
+static void TextInput(int on) { textInput = on; }
 
-const char* Error() { return SDL_GetError(); }
-
-}  // namespace
+static const char* Error() { return SDL_GetError(); }
 
 const Platform sdlPlatform = {Open,      Close,     Present,   Ticks,     Delay, PollEvent,
                               PushEvent, ReadStick, ReadMouse, TextInput, Error};

@@ -76,12 +76,12 @@ static void DropImpossibleRights(FenExtras& extras) {
 }
 
 bool SetUpFromFen(const char* text, FenExtras& extras) {
-    // 1. An empty board.
+    // An empty board.
     std::memset(&board, 0, sizeof board);
     board.epSquare = -1;
     extras.droppedCastling[0] = 0;
     extras.droppedEpSquare = -1;
-    // 2. The board field, from a8 along each rank, "/" to the next rank down.
+    // The board field, from a8 along each rank, "/" to the next rank down.
     const char* p = text;
     int rank = 7, count = 0;
     for (;; ++p) {
@@ -110,14 +110,14 @@ bool SetUpFromFen(const char* text, FenExtras& extras) {
         if (count > 8) return Fail();
         if (count == 8 && p[1] != '/' && p[1] != ' ') return Fail();
     }
-    // 3. Derived state.
+    // Derived state.
     FinishBoard();
     ++p;
-    // 4. Side to move.
+    // Side to move.
     if ((p[0] != 'w' && p[0] != 'b') || p[1] != ' ') return Fail();
     board.sideToMove = p[0] == 'w' ? WHITE : BLACK;
     p += 2;
-    // 5. Castling rights.
+    // Castling rights.
     if (*p == '-') {
         if (p[1] != ' ') return Fail();
         p += 2;
@@ -142,7 +142,7 @@ bool SetUpFromFen(const char* text, FenExtras& extras) {
         }
         if (*p == ' ') ++p;
     }
-    // 6. En-passant square.
+    // En-passant square.
     if (*p == '-') {
         board.epSquare = -1;
         ++p;
@@ -153,7 +153,7 @@ bool SetUpFromFen(const char* text, FenExtras& extras) {
         return Fail();
     }
     DropImpossibleRights(extras);
-    // 7. FEN's counters, when two numbers follow; the rest is the caller's.
+    // FEN's counters, when two numbers follow; the rest is the caller's.
     extras.halfMoveClock = 0;
     extras.moveNumber = 1;
     char *clockEnd = nullptr, *numberEnd = nullptr;
@@ -164,17 +164,17 @@ bool SetUpFromFen(const char* text, FenExtras& extras) {
         extras.moveNumber = int(std::min(number, 100000L));
     }
     extras.rest = p;
-    // 8. Keys.
+    // Keys.
     ComputeHashKeys();
     return true;
 }
 
 bool CheckPosition() {
     constexpr Bitboard FIRST_AND_LAST_RANK = 0xFF000000000000FFULL;
-    // 1. One king each.
+    // One king each.
     for (int c = WHITE; c <= BLACK; ++c)
         if (CountBits(board.pieces[c][KING]) != 1) return false;
-    // 2. The side not to move is not in check.
+    // The side not to move is not in check.
     int s = board.sideToMove;
     if (IsSquareAttacked(board.kingSquare[s ^ 1], s)) return false;
     // Beyond the classic checks: material that no game can reach would let one
@@ -185,7 +185,7 @@ bool CheckPosition() {
             return false;
         if (board.pieces[c][PAWN] & FIRST_AND_LAST_RANK) return false;
     }
-    // 3. An en-passant square lies behind a pawn that has just double-stepped.
+    // An en-passant square lies behind a pawn that has just double-stepped.
     if (board.epSquare > -1) {
         int e = board.epSquare;
         int mover = s ^ 1;
@@ -195,7 +195,7 @@ bool CheckPosition() {
             !((board.occupiedBy[mover] >> (63 - pawnSquare)) & 1))
             return false;
     }
-    // 4. Castling rights need king and rook at home.
+    // Castling rights need king and rook at home.
     struct Right {
         int bit, colour, king, rook;
     } constexpr rights[4] = {{CASTLE_WK, WHITE, 4, 7},

@@ -82,7 +82,7 @@ struct HistoryEntry {
     float elapsed;
     uint64_t hashKey;
     uint64_t pawnHashKey;
-    char san[16];  // a PGN move token keeps its check mark and annotations
+    char san[16];   // a PGN move token keeps its check mark and annotations
     char* comment;  // owned by the PGN reader's comment store, never freed here
 };
 

@@ -174,7 +174,7 @@ void InstallInterruptHandler() {
 
 void ShowLine(Move, int score, char marker) {
     if (!TestEngineFlag(POST)) return;
-    if (TestEngineFlag(SOLVE) && nodeCount <= 499999) return;
+    if (TestEngineFlag(SOLVE) && nodeCount < SOLVE_PROGRESS_NODES) return;
     // Analysis shows every new best move, as the interfaces expect of it.
     if (marker == '&' &&
         (iterationDepth == 1 || (TestEngineFlag(XBOARD) && !TestEngineFlag(ANALYZE))))

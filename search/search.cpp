@@ -557,10 +557,6 @@ int QuiescenceSearch(int ply, int alpha, int beta) {
     return best;
 }
 
-// Searches with some output are long enough to show progress from the start;
-// a test-suite solve shows it only once it has run this many nodes.
-constexpr uint32_t SOLVE_PROGRESS_NODES = 500000;
-
 // The progress line: iteration, place of the root move and the move itself.
 static void ShowRootMove(const MoveListEntry* e, int index, int rootMoves) {
     if (TestEngineFlag(XBOARD) || !TestEngineFlag(POST)) return;

@@ -20,6 +20,11 @@
 #include "search/eval.h"
 #include "search/score.h"
 
+// Searches with some output are long enough to show progress from the start;
+// a test-suite solve shows progress and thinking lines only once it has run
+// this many nodes.
+constexpr uint32_t SOLVE_PROGRESS_NODES = 500000;
+
 constexpr Move MOVE_KEY_MASK = 0x607FFF;     // what identifies a move: squares, promotion, flags
 constexpr Move FROM_TO_MASK = 0xFFF;         // origin * 64 + destination: history's index
 constexpr int PLY_ARRAY_SIZE = MAX_PLY + 1;  // per-ply arrays: index = ply, 0..64

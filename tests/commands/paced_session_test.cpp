@@ -9,7 +9,7 @@
 namespace {
 
 class EngineSession : public ScratchTest {
-protected:
+   protected:
     // The engine works in the scratch directory, where the test's files are.
     void SetUp() override {
         ScratchTest::SetUp();
@@ -86,11 +86,11 @@ TEST_F(EngineSession, AGameWithTakeBacksFilesBookModesAndDisplays) {
         const char* line;
         const char* reply;
     };
-    for (const Mode& m : {Mode{"book off", "book now off.\n"}, Mode{"book best", "book now best.\n"},
-                          Mode{"book   worst  ", "book now worst.\n"},
-                          Mode{"book random", "book now random.\n"},
-                          Mode{"book prefer", "book now on.\n"}, Mode{"book on", "book now on.\n"},
-                          Mode{"book sideways", ""}})
+    for (const Mode& m :
+         {Mode{"book off", "book now off.\n"}, Mode{"book best", "book now best.\n"},
+          Mode{"book   worst  ", "book now worst.\n"}, Mode{"book random", "book now random.\n"},
+          Mode{"book prefer", "book now on.\n"}, Mode{"book on", "book now on.\n"},
+          Mode{"book sideways", ""}})
         EXPECT_EQ(Ask(m.line), m.reply) << m.line;
 
     std::string hint = Ask("hint");

@@ -35,7 +35,8 @@ TEST(PerftProgram, CountsAndDivides) {
     // Rights the position cannot have are dropped, with one line saying so.
     r = RunEngine("perft 1 '4k3/8/8/8/8/8/8/4K3 w KQkq e6'");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("Dropped castling rights KQkq and en-passant square e6"), std::string::npos)
+    EXPECT_NE(r.out.find("Dropped castling rights KQkq and en-passant square e6"),
+              std::string::npos)
         << r.out;
     EXPECT_NE(("\n" + r.out).find("\n5\n"), std::string::npos) << r.out;
     r = RunEngine("perft 2 --divide");

@@ -18,8 +18,8 @@ TEST(ProgramFolder, InstalledFilesFolderBesideTheProgramsFolder) {
         {"/usr/games", 64, "/usr/share/games/kestrel"},
         {"/home/me/my games/bin", 64, "/home/me/my games/share/games/kestrel"},
         {"/games", 64, "/share/games/kestrel"},
-        {"games", 64, nullptr},                        // no parent to go up to
-        {"/usr/games", 24, nullptr},                   // one byte short
+        {"games", 64, nullptr},       // no parent to go up to
+        {"/usr/games", 24, nullptr},  // one byte short
         {"/usr/games", 25, "/usr/share/games/kestrel"},
     };
     for (const Case& c : cases) {

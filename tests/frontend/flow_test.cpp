@@ -108,9 +108,9 @@ TEST_F(FlowTest, TheComputerMovesWhenALoadedGameLeavesItToMove) {
         const char* game;
         int halfMovesLoaded;
     } cases[] = {
-        {"chess_player_color=0\n", "1. e4 e5 2. Nf3 *\n", 3},     // computer Black to move
-        {"chess_player_color=1\n", "1. e4 e5 *\n", 2},            // computer White to move
-        {"chess_game_mode=2\n", "1. d4 d5 2. c4 *\n", 3},         // both sides
+        {"chess_player_color=0\n", "1. e4 e5 2. Nf3 *\n", 3},   // computer Black to move
+        {"chess_player_color=1\n", "1. e4 e5 *\n", 2},          // computer White to move
+        {"chess_game_mode=2\n", "1. d4 d5 2. c4 *\n", 3},       // both sides
         {"chess_player_color=0\n", "[Event \"x\"]\n\n*\n", 0},  // none: the player moves
     };
     for (const Case& c : cases) {
@@ -131,7 +131,7 @@ TEST_F(FlowTest, ChangingModeOrColourLetsTheComputerTakeItsTurn) {
         const char* config;
         int button;  // on the game mode line
     } cases[] = {
-        {"chess_game_mode=1\n", JOY_RIGHT},                         // -> CPU vs CPU
+        {"chess_game_mode=1\n", JOY_RIGHT},                       // -> CPU vs CPU
         {"chess_game_mode=1\nchess_player_color=1\n", JOY_LEFT},  // -> Human vs CPU as Black
     };
     for (const Case& c : cases) {
@@ -200,9 +200,17 @@ TEST_F(FlowTest, TheRulesEndTheGameInEveryModeAndSaySo) {
         const char* outcome;
         const char* reason;
     } cases[] = {
-        {"chess_game_mode=1\n", nullptr, {"f2f3", "e7e5", "g2g4", "d8h4"}, "Black wins", "Checkmate"},
+        {"chess_game_mode=1\n",
+         nullptr,
+         {"f2f3", "e7e5", "g2g4", "d8h4"},
+         "Black wins",
+         "Checkmate"},
         {"chess_game_mode=1\n", "k7/8/8/1Q6/8/8/8/K7 w - -", {"b5b6"}, "Draw", "Stalemate"},
-        {"chess_game_mode=1\n", "k7/8/8/8/8/8/1n6/K7 w - -", {"a1b2"}, "Draw", "No mating material"},
+        {"chess_game_mode=1\n",
+         "k7/8/8/8/8/8/1n6/K7 w - -",
+         {"a1b2"},
+         "Draw",
+         "No mating material"},
         {"chess_game_mode=1\n",
          nullptr,
          {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"},
@@ -255,7 +263,7 @@ TEST_F(FlowTest, AFinishedComputerGameSearchesNoMoreAndTheMenuOpens) {
     int searches = movesPlayed;
     int frames = memoryPresentCount;
     RunLoopUntil(MemoryClock() + 2000);
-    EXPECT_EQ(movesPlayed, searches);         // nothing searched
+    EXPECT_EQ(movesPlayed, searches);       // nothing searched
     EXPECT_EQ(memoryPresentCount, frames);  // nothing drawn while idle
     // Every press of the menu button opens the menu.
     t = MemoryClock() + 100;

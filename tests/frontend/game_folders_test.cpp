@@ -44,13 +44,13 @@ class GameFoldersTest : public ::testing::Test {
 TEST_F(GameFoldersTest, ChoosesTheAssetAndDataFolders) {
     struct Case {
         const char* name;
-        const char* assetsIn;   // under root; "" none
-        const char* working;    // under root
-        const char* program;    // under root; nullptr: unknown
-        const char* xdg;        // as is, "@" is replaced by root; nullptr: unset
-        const char* home;       // likewise
+        const char* assetsIn;  // under root; "" none
+        const char* working;   // under root
+        const char* program;   // under root; nullptr: unknown
+        const char* xdg;       // as is, "@" is replaced by root; nullptr: unset
+        const char* home;      // likewise
         bool workingReadOnly;
-        const char* assets;     // expected, "@" is root
+        const char* assets;  // expected, "@" is root
         const char* data;
     };
     const Case cases[] = {
@@ -58,12 +58,12 @@ TEST_F(GameFoldersTest, ChoosesTheAssetAndDataFolders) {
          ".", "."},
         {"package started from another folder", "my pkg", "else", "my pkg", "@/xdg", "@/home",
          false, "@/my pkg", "@/my pkg"},
-        {"working folder comes before the program's", "pkg", "pkg", "pkg", nullptr, nullptr,
-         false, ".", "."},
+        {"working folder comes before the program's", "pkg", "pkg", "pkg", nullptr, nullptr, false,
+         ".", "."},
         {"read-only game folder: files go to XDG", "pkg", "pkg", nullptr, "@/xdg", "@/home", true,
          "@/pkg", "@/xdg/kestrel"},
-        {"installed in games/", "usr/share/games/kestrel", "else", "usr/games", "@/xdg",
-         "@/home", false, "@/usr/share/games/kestrel", "@/xdg/kestrel"},
+        {"installed in games/", "usr/share/games/kestrel", "else", "usr/games", "@/xdg", "@/home",
+         false, "@/usr/share/games/kestrel", "@/xdg/kestrel"},
         {"installed in bin/, XDG unset", "p q/share/games/kestrel", "else", "p q/bin", nullptr,
          "@/home", false, "@/p q/share/games/kestrel", "@/home/.local/share/kestrel"},
         {"relative XDG is ignored", "usr/share/games/kestrel", "else", "usr/games", "rel/xdg",

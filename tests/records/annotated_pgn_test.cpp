@@ -59,7 +59,8 @@ TEST_F(AnnotatedPgnTest, CommentsInsideVariationsNeitherOpenNorCloseThem) {
         const char* moves;
         const char* message;  // "" when the game is valid
     };
-    std::string deep = "1. e4 " + std::string(5000, '(') + "1. d4" + std::string(5000, ')') + " e5 *";
+    std::string deep =
+        "1. e4 " + std::string(5000, '(') + "1. d4" + std::string(5000, ')') + " e5 *";
     std::string deepOpen = "1. e4 e5 " + std::string(5000, '(') + "2. d4\n";
     const Case cases[] = {
         {"1. e4 e5 (1... c5 {Better is} 2. Nf3 {(as analysed after the game).}) 2. Nf3 *",
@@ -96,7 +97,8 @@ TEST_F(AnnotatedPgnTest, CommentsInsideVariationsNeitherOpenNorCloseThem) {
 TEST_F(AnnotatedPgnTest, GameBoundariesAroundOpenCommentsAndVariations) {
     std::string out;
     // An unclosed variation ends at the next game's tags, whatever the tag.
-    EXPECT_EQ(ScanCodes("1. e4 (1. d4\n[Event \"b\"]\n1. c4 *\n", &out), (std::vector<int>{0, 0, 2}));
+    EXPECT_EQ(ScanCodes("1. e4 (1. d4\n[Event \"b\"]\n1. c4 *\n", &out),
+              (std::vector<int>{0, 0, 2}));
     EXPECT_EQ(out, "");
     // An unclosed comment is reported once; the next call finds the end.
     EXPECT_EQ(ScanCodes("1. e4 {open\n[Event \"b\"]\n1. c4 *\n", &out), (std::vector<int>{1, 2}));
@@ -106,8 +108,8 @@ TEST_F(AnnotatedPgnTest, GameBoundariesAroundOpenCommentsAndVariations) {
 }
 
 TEST_F(AnnotatedPgnTest, LongAnnotatedMoveTokensAreMovesAndReadBackTheSame) {
-    std::string out = Load(
-        "[FEN \"2r5/1P6/3k4/8/8/8/8/4K3 w - - 0 1\"]\n1. bxc8=N+!? Kd5 2. Ne7+!! Ke6!? *");
+    std::string out =
+        Load("[FEN \"2r5/1P6/3k4/8/8/8/8/4K3 w - - 0 1\"]\n1. bxc8=N+!? Kd5 2. Ne7+!! Ke6!? *");
     EXPECT_EQ(out, "");
     EXPECT_EQ(Moves(), "bxc8=N+!? Kd5 Ne7+!! Ke6!?");
     WritePgn("a.pgn", "", 0);
@@ -204,8 +206,7 @@ TEST_F(AnnotatedPgnTest, BookBuildSkipsBadGamesAndReadsOn) {
     EXPECT_NE(out.find("Game 2: Illegal move: Ke3\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Game 4: Error: bad FEN: 8/8/8/8/8/8/8/8 w - - 0 1\n"), std::string::npos)
         << out;
-    EXPECT_NE(out.find("Game 5: Illegal character @ in input stream.\n"), std::string::npos)
-        << out;
+    EXPECT_NE(out.find("Game 5: Illegal character @ in input stream.\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Game 6: Error: move too long: "), std::string::npos) << out;
     EXPECT_NE(out.find("Games compiled: 3\nGames skipped: 4\n"), std::string::npos) << out;
     // Karpov's moves: e4 twice, d4 before the error, Nf3; three of them new.

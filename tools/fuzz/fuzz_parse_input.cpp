@@ -28,22 +28,20 @@
 #include "search/hashtable.h"
 #include "search/hooks.h"
 
-namespace {
-
 // Searches stay shallow and the tables small (every new game clears them) so
 // that an input runs in milliseconds.
-constexpr int FUZZ_SEARCH_DEPTH = 2;
-constexpr int FUZZ_HASH_SIZE = MIN_HASH_SIZE;
+static constexpr int FUZZ_SEARCH_DEPTH = 2;
+static constexpr int FUZZ_HASH_SIZE = MIN_HASH_SIZE;
 // Commands that only measure speed: slow and with nothing to find.
-constexpr const char* SKIPPED_LINES[] = {"test movegenspeed", "test capturespeed",
-                                         "test evalspeed"};
+static constexpr const char* SKIPPED_LINES[] = {"test movegenspeed", "test capturespeed",
+                                                "test evalspeed"};
 
-int NoPoll() { return 0; }
+static int NoPoll() { return 0; }
 
 // The scratch directory; the engine works in its subdirectory "work".
-std::filesystem::path scratch;
+static std::filesystem::path scratch;
 
-void Start() {
+static void Start() {
     char pattern[] = "/tmp/kestrel-fuzz-XXXXXX";
     if (!mkdtemp(pattern)) std::abort();
     scratch = pattern;
@@ -56,7 +54,7 @@ void Start() {
 
 // Every input starts with empty directories, so that none depends on the
 // files of the ones before it (a crash replays alone).
-void ResetFiles() {
+static void ResetFiles() {
     if (epdFile) NextEpdPosition("", EPD_RESET);
     std::error_code error;
     std::filesystem::current_path(scratch);
@@ -67,7 +65,7 @@ void ResetFiles() {
     if (mkdir("work", 0700) != 0 || chdir("work") != 0) std::abort();
 }
 
-void ResetEngine() {
+static void ResetEngine() {
     if (engineOutput != stdout) std::fclose(engineOutput);
     engineOutput = stdout;
     ResetFiles();
@@ -83,7 +81,7 @@ void ResetEngine() {
     consoleInput = {devNull, {}, 0, false, false};
 }
 
-bool Allowed(const char* line) {
+static bool Allowed(const char* line) {
     // An absolute path, a home directory, or a climb of more than one level.
     for (const char* p = line; *p; ++p)
         if (*p == '/' && (p == line || std::isspace(static_cast<unsigned char>(p[-1]))))
@@ -96,7 +94,7 @@ bool Allowed(const char* line) {
     return true;
 }
 
-void RunLine(const char* line) {
+static void RunLine(const char* line) {
     if (!Allowed(line)) return;
     std::snprintf(inputstr, sizeof inputstr, "%s", line);
     parse_input();
@@ -108,8 +106,6 @@ void RunLine(const char* line) {
         ClearEngineFlag(MOVE_REQUESTED);
     }
 }
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool started = false;
