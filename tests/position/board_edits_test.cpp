@@ -8,15 +8,6 @@
 
 namespace {
 
-void Play(std::initializer_list<const char*> moves) {
-    for (const char* text : moves) {
-        MoveListEntry* e = ParseMove(text);
-        ASSERT_NE(e, nullptr) << text;
-        Move m = e->move;
-        DoMove(board.sideToMove, &m);
-    }
-}
-
 TEST(BoardEdits, PassingTheMoveIsRefusedOnlyInCheck) {
     ASSERT_TRUE(LoadFen("4k3/8/8/8/3pP3/8/8/4K3 b - e3"));
     EXPECT_TRUE(PassTheMove());
@@ -34,7 +25,7 @@ TEST(BoardEdits, PassingTheMoveIsRefusedOnlyInCheck) {
 
 TEST(BoardEdits, ForgettingHistoryKeepsTheGameFromItsLastIrreversibleMove) {
     StartEngine();
-    Play({"Nf3", "Nf6", "e4", "Nc6", "Ng1", "Ng8", "Nf3"});
+    ASSERT_TRUE(PlayMoves({"Nf3", "Nf6", "e4", "Nc6", "Ng1", "Ng8", "Nf3"}));
     ASSERT_EQ(lastIrreversible, 2);
     int top = historyTop;
     uint64_t keyAfterPawn = gameHistory[2].hashKey;

@@ -9,15 +9,6 @@
 
 namespace {
 
-void Play(std::initializer_list<const char*> moves) {
-    for (const char* text : moves) {
-        MoveListEntry* e = ParseMove(text);
-        ASSERT_NE(e, nullptr) << text;
-        Move m = e->move;
-        DoMove(board.sideToMove, &m);
-    }
-}
-
 // Random games from several starts: every move of every position is made and
 // taken back, the keys kept move by move equal the keys computed afresh.
 TEST(MakeMove, UndoRestoresEverythingAndKeysStayExact) {
@@ -57,7 +48,7 @@ TEST(MakeMove, UndoRestoresEverythingAndKeysStayExact) {
 
 TEST(MakeMove, EnPassantSquareAndKeys) {
     StartEngine();
-    Play({"e2e4"});
+    ASSERT_TRUE(PlayMoves({"e2e4"}));
     EXPECT_EQ(board.epSquare, Sq("e3"));
     uint64_t key = hashKey;
     ComputeHashKeys();
@@ -72,14 +63,14 @@ TEST(MakeMove, EnPassantSquareAndKeys) {
 TEST(MakeMove, CastlingRightsAndTheirKeys) {
     // Capturing the rook on h8 takes black's king-side right away.
     ASSERT_TRUE(LoadFen("r3k2r/8/8/8/8/8/8/4K2R w Kkq -"));
-    Play({"h1h8"});
+    ASSERT_TRUE(PlayMoves({"h1h8"}));
     EXPECT_EQ(board.castleRights, CASTLE_BQ);
     uint64_t key = hashKey;
     ComputeHashKeys();
     EXPECT_EQ(key, hashKey);
     // A king move with only the queen-side right left.
     ASSERT_TRUE(LoadFen("4k3/8/8/8/8/8/8/R3K3 w Q -"));
-    Play({"e1e2"});
+    ASSERT_TRUE(PlayMoves({"e1e2"}));
     EXPECT_EQ(board.castleRights, 0);
     key = hashKey;
     ComputeHashKeys();
@@ -88,13 +79,13 @@ TEST(MakeMove, CastlingRightsAndTheirKeys) {
 
 TEST(MakeMove, CastlingMovesTheRook) {
     ASSERT_TRUE(LoadFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"));
-    Play({"e1g1"});
+    ASSERT_TRUE(PlayMoves({"e1g1"}));
     EXPECT_EQ(pieceOn[Sq("f1")], ROOK);
     EXPECT_EQ(pieceOn[Sq("h1")], EMPTY);
     EXPECT_EQ(board.castled[WHITE], 1);
     EXPECT_EQ(timesMoved[Sq("f1")], 1);
     EXPECT_EQ(lastIrreversible, historyTop);
-    Play({"e8c8"});
+    ASSERT_TRUE(PlayMoves({"e8c8"}));
     EXPECT_EQ(pieceOn[Sq("d8")], ROOK);
     EXPECT_EQ(pieceOn[Sq("a8")], EMPTY);
 }
@@ -119,11 +110,11 @@ TEST(MakeMove, PromotionCaptureMaterial) {
 
 TEST(MakeMove, RepetitionCount) {
     StartEngine();
-    Play({"g1f3", "g8f6", "f3g1", "f6g8"});
+    ASSERT_TRUE(PlayMoves({"g1f3", "g8f6", "f3g1", "f6g8"}));
     EXPECT_EQ(RepetitionCount(), 1);
-    Play({"g1f3", "g8f6", "f3g1", "f6g8"});
+    ASSERT_TRUE(PlayMoves({"g1f3", "g8f6", "f3g1", "f6g8"}));
     EXPECT_EQ(RepetitionCount(), 2);
-    Play({"e2e4"});
+    ASSERT_TRUE(PlayMoves({"e2e4"}));
     EXPECT_EQ(RepetitionCount(), 0);
 }
 

@@ -3,11 +3,14 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "commands/lifecycle.h"
+#include "position/makemove.h"
 #include "position/movegen.h"
+#include "position/notation.h"
 #include "position/tables.h"
 #include "position/snapshot.h"
 #include "records/epd.h"
@@ -30,6 +33,18 @@ inline std::vector<Move> LegalMoves() {
     std::vector<Move> moves;
     for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; ++e) moves.push_back(e->move);
     return moves;
+}
+
+// Makes the moves, each read as the console reads it; false at the first
+// one that is not a legal move of its position.
+inline bool PlayMoves(std::initializer_list<const char*> moves) {
+    for (const char* text : moves) {
+        MoveListEntry* e = ParseMove(text);
+        if (!e) return false;
+        Move m = e->move;
+        DoMove(board.sideToMove, &m);
+    }
+    return true;
 }
 
 // A snapshot of everything a move may change, to compare with SameAsCurrent.
