@@ -17,11 +17,15 @@ constexpr int HINT_CORNER = 7;  // legs of the corner triangles of a capture
 // drawn.
 constexpr int THINKING_LEFT = 284, THINKING_TOP = 4, THINKING_WIDTH = 31, THINKING_HEIGHT = 23;
 
+// The status panel, over the left of the board.
+constexpr int PANEL_LEFT = 0, PANEL_TOP = 20, PANEL_WIDTH = 120, PANEL_HEIGHT = 200;
+
 void DrawGameScreen();
 void DrawBoard();
 void DrawStatusPanel();
-// Over a drawn game screen: the computer is searching.
-void DrawThinkingIndicator();
+// Over a drawn game screen: the computer is searching, for `seconds` so far
+// (shown instead of the dots when not 0).
+void DrawThinkingIndicator(int seconds);
 // The screen column and row showing an engine square.
 void EngineSquareToScreen(int square, int* col, int* row);
 // The engine square shown at screen column col and row row.

@@ -59,7 +59,8 @@ SKINS = {
         "select": (255, 240, 64),
         "valid": (224, 176, 48),
         "coord": (56, 28, 8),
-        "last": (208, 40, 32),
+        # Blue: a red last move would read as the check tint on this wood.
+        "last": (40, 104, 200),
         "piece_light_fill": (255, 246, 224),
         "piece_light_line": (64, 32, 8),
         "piece_dark_fill": (52, 24, 8),
