@@ -146,7 +146,7 @@ void DrawBoard() {
             int digit = ui.sideColor == 0 ? '8' - k : '1' + k;
             DrawGlyphOnBoard(30, 11 + 30 * k, ui.selectColor, digit);
             int letter = ui.sideColor == 0 ? 'a' + k : 'h' - k;
-            DrawGlyph(63 + 30 * k, 210, ui.coordColor, 0, letter, 1, 0);
+            DrawGlyph(FILE_LETTER_X + 30 * k, FILE_LETTER_Y, ui.coordColor, 0, letter, 1, 0);
         }
     }
     int col, row;
@@ -164,10 +164,10 @@ void DrawBoard() {
 void DrawThinkingIndicator(int seconds) {
     FillRect(THINKING_LEFT, THINKING_TOP, THINKING_WIDTH, THINKING_HEIGHT, 0);
     DrawFrame(THINKING_LEFT, THINKING_TOP, THINKING_WIDTH, THINKING_HEIGHT, ui.selectColor);
-    DrawText(THINKING_LEFT + 7, THINKING_TOP + 3, "CPU", ui.selectColor);
+    DrawText(THINKING_LEFT + 7, THINKING_TOP + 6, "CPU", ui.selectColor);
     char below[8] = "...";
     if (seconds > 0) std::snprintf(below, sizeof below, "%ds", seconds < 9999 ? seconds : 9999);
-    DrawText(THINKING_LEFT + (seconds > 0 ? 4 : 7), THINKING_TOP + 13, below, ui.selectColor);
+    DrawText(THINKING_LEFT + (seconds > 0 ? 4 : 7), THINKING_TOP + 18, below, ui.selectColor);
 }
 
 void DrawStatusPanel() {

@@ -87,7 +87,7 @@ void ShowSplash() {
     for (int i = 0; i < SPLASH_POLLS && !quitRequested; ++i) {
         InputEvent event;
         PollInput(&event);
-        if (event.buttons & (BTN_X | BTN_KEYBOARD)) break;
+        if ((event.buttons & (BTN_X | BTN_KEYBOARD)) || (event.stylus & STYLUS_RELEASED)) break;
         PlatformDelay(SPLASH_POLL_MS);
     }
 }
@@ -127,15 +127,20 @@ static void ButtonAction(uint32_t b) {
     loop.waitRelease = b & FACE_BUTTONS;
 }
 
-// Taps on what lies over the board: the message strip and the status panel
-// go away, and the square under them is not chosen. True when the event was
-// taken.
+// Taps beside and over the board: the side column right of the board opens
+// the menu; the message strip and the status panel go away, and the square
+// under them is not chosen. True when the event was taken.
 static bool TapOutsideBoard(const InputEvent* ev) {
     const bool onStrip = StripHit(ev->x, ev->y);
     const bool onPanel = showPanel && ev->x >= PANEL_LEFT && ev->x < PANEL_LEFT + PANEL_WIDTH &&
                          ev->y >= PANEL_TOP && ev->y < PANEL_TOP + PANEL_HEIGHT;
-    if (!(ev->stylus & STYLUS_TAP)) return onStrip || onPanel;
-    if (onStrip) {
+    const bool onSide = ev->x >= SIDE_COLUMN_LEFT && ev->x < SCREEN_WIDTH;
+    if (!(ev->stylus & STYLUS_TAP)) return onStrip || onPanel || onSide;
+    if (onSide) {
+        // The mouse's way into the menu (a right click is the menu button).
+        ButtonAction(BTN_MENU);
+        loop.waitRelease = 0;
+    } else if (onStrip) {
         HideStrip();
     } else if (onPanel) {
         showPanel = 0;
@@ -143,7 +148,7 @@ static bool TapOutsideBoard(const InputEvent* ev) {
     } else {
         DismissStrip();
     }
-    return onStrip || onPanel;
+    return onStrip || onPanel || onSide;
 }
 
 // A tap on the game screen: the square under it is selected.

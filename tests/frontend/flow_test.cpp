@@ -447,6 +447,19 @@ TEST_F(FlowTest, NewGameAndResignAskOnceMore) {
     }
 }
 
+TEST_F(FlowTest, AMouseAloneLoadsAGame) {
+    Start("chess_game_mode=1\n");
+    WriteTextFile("save/game.pgn", "1. e4 e5 2. Nf3 *\n");
+    Tap(300, 120);  // the side column: the menu
+    Tap(20, menuItemY[ITEM_LOAD] + 4);
+    Tap(40, 15 + 10 * 1 + 5);  // game.pgn, after ".."
+    Tap(40, 15 + 10 * 1 + 5);  // again: opened
+    t += 1200;                 // "File loaded !" stays for a second
+    Play(500);
+    EXPECT_EQ(historyTop, 2);
+    EXPECT_EQ(std::string(strip.text), "File loaded: game.pgn");
+}
+
 // ---- Input while the computer thinks ----
 
 // Each poll of the search takes 200 ms, polled every 20 ms, so that input
