@@ -486,6 +486,49 @@ TEST_F(FlowTest, TapsDuringTheSearchAreActedOnInOrderAfterTheMove) {
     EXPECT_EQ(historyTop, 3);       // and answered
 }
 
+// Two seconds of the clock per poll of the search; the indicator as the
+// last poll left it on screen.
+static std::vector<uint16_t> longThinkingBox;
+static int polls = 0;
+static int SecondPerPoll() {
+    MemoryAdvance(2000);
+    ++polls;
+    const int stop = ThinkingPollHook();
+    longThinkingBox.clear();
+    for (int y = THINKING_TOP; y <= THINKING_TOP + THINKING_HEIGHT; ++y)
+        for (int x = THINKING_LEFT; x <= THINKING_LEFT + THINKING_WIDTH; ++x)
+            longThinkingBox.push_back(memoryFrame[y * SCREEN_WIDTH + x]);
+    return stop;
+}
+
+TEST_F(FlowTest, ALongSearchShowsItsSecondsInTheThinkingBox) {
+    Start("chess_player_color=1\nchess_search_depth=4\n");
+    longThinkingBox.clear();
+    polls = 0;
+    pollHook = SecondPerPoll;
+    RunLoopUntil(MemoryClock() + 60000);
+    pollHook = ThinkingPollHook;
+    ASSERT_EQ(historyTop, 0);
+    ASSERT_GT(2 * polls, int(THINKING_SECONDS_SHOWN));
+    // The box as drawn with the dots, and with some seconds: the long search
+    // shows seconds.
+    auto box = [] {
+        std::vector<uint16_t> out;
+        for (int y = THINKING_TOP; y <= THINKING_TOP + THINKING_HEIGHT; ++y)
+            for (int x = THINKING_LEFT; x <= THINKING_LEFT + THINKING_WIDTH; ++x)
+                out.push_back(screenPixels[y * SCREEN_WIDTH + x]);
+        return out;
+    };
+    DrawThinkingIndicator(0);
+    EXPECT_NE(longThinkingBox, box());
+    bool secondsShown = false;
+    for (int s = THINKING_SECONDS_SHOWN; s < 60 && !secondsShown; ++s) {
+        DrawThinkingIndicator(s);
+        secondsShown = longThinkingBox == box();
+    }
+    EXPECT_TRUE(secondsShown);
+}
+
 // ---- The message strip ----
 
 TEST_F(FlowTest, FeedbackShowsOnTheStripWithThePanelShut) {

@@ -396,9 +396,15 @@ xdotool mouseup 1
 wait_for "the menu from the side column" menu_on "$MENU_AT"
 keys Escape
 wait_for "the game again" game_shown
+# The quit chord on the file name's line with the keyboard shown, Tab
+# first: the digits are buttons while Tab is held, not typed text.
 open_menu
-xdotool key ctrl+q
-wait_end Ctrl+Q
+menu_to "Filename"
+keys Tab
+wait_for "the on-screen keyboard" keyboard_shown
+xdotool keydown Tab; sleep 0.1; xdotool keydown 4; sleep 0.1; xdotool keydown 5
+wait_end "the quit chord"
+xdotool keyup 5 keyup 4 keyup Tab
 INNER
 chmod +x play2.sh
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./play2.sh || keep_screens
