@@ -58,8 +58,8 @@ static void DrawBrowserInfo(const char* cur) {
         std::snprintf(line, sizeof line, "%.*s", INFO_COLUMNS, folder + i * INFO_COLUMNS);
         DrawTextOnPanel(INFO_LEFT, LIST_TOP + LINE_HEIGHT * (i + 1), line, grey);
     }
-    static const char* const keys[] = {"X, or tap it again:",  " open",
-                                       "A, MENU: back",        "UP/DOWN: move",
+    static const char* const keys[] = {"X or tap twice: open", "A or MENU: back",
+                                       "(right click: MENU)",  "UP/DOWN: move",
                                        "LEFT/RIGHT: 10 lines", "5: delete"};
     int y = INFO_KEYS_TOP;
     for (const char* k : keys) {
