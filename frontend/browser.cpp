@@ -23,15 +23,55 @@ char saveRoot[SAVE_DIR_SIZE] = "";
 
 static constexpr int LIST_TOP = 15;
 static constexpr int LINE_HEIGHT = 10;
+static constexpr int INFO_LEFT = 194, INFO_COLUMNS = 21, INFO_FOLDER_LINES = 3;
+static constexpr int INFO_KEYS_TOP = 110;
 
 // Fits "dir" + "name" into out (size bytes); 0 when it would not fit.
 static int JoinPath(char* out, int size, const char* dir, const char* name) {
     return std::snprintf(out, size, "%s%s", dir, name) < size;
 }
 
-static void DrawList(int top) {
+// The folder shown beside the list: from the save folder down, or the end
+// of a path elsewhere.
+static void FolderText(const char* cur, char* out, int size) {
+    const size_t rootLength = std::strlen(saveRoot);
+    if (rootLength && !std::strncmp(cur, saveRoot, rootLength)) {
+        std::snprintf(out, size, "save/%s", cur + rootLength);
+        return;
+    }
+    // The end of the path: what tells folders apart.
+    const size_t n = std::strlen(cur), kept = std::min(n, size_t(size - 1));
+    std::memcpy(out, cur + n - kept, kept);
+    out[kept] = 0;
+}
+
+// Beside the list: where it is and which keys it takes (the delete question
+// goes between the two).
+static void DrawBrowserInfo(const char* cur) {
+    const uint32_t cyan = MapColor(0, 255, 255), grey = MapColor(144, 144, 144);
+    DrawTextOnPanel(0, 2, "Load game", cyan);
+    DrawTextOnPanel(INFO_LEFT, LIST_TOP, "Folder:", cyan);
+    char folder[INFO_COLUMNS * INFO_FOLDER_LINES + 1];
+    FolderText(cur, folder, sizeof folder);
+    for (int i = 0; i < INFO_FOLDER_LINES && i * INFO_COLUMNS < int(std::strlen(folder)); ++i) {
+        char line[INFO_COLUMNS + 1];
+        std::snprintf(line, sizeof line, "%.*s", INFO_COLUMNS, folder + i * INFO_COLUMNS);
+        DrawTextOnPanel(INFO_LEFT, LIST_TOP + LINE_HEIGHT * (i + 1), line, grey);
+    }
+    static const char* const keys[] = {"X or tap twice: open", "A or MENU: back",
+                                       "(right click: MENU)",  "UP/DOWN: move",
+                                       "LEFT/RIGHT: 10 lines", "5: delete"};
+    int y = INFO_KEYS_TOP;
+    for (const char* k : keys) {
+        DrawTextOnPanel(INFO_LEFT, y, k, grey);
+        y += LINE_HEIGHT;
+    }
+}
+
+static void DrawList(int top, const char* cur) {
     DrawHelpBackground();
     RestorePanelRect(0, LIST_TOP, 190, 200);
+    DrawBrowserInfo(cur);
     const uint32_t cyan = MapColor(0, 255, 255), grey = MapColor(144, 144, 144);
     for (int i = 0; i < BROWSER_LINES && top + i < dirCount; ++i) {
         char line[BROWSER_COLUMNS + 1];
@@ -120,7 +160,7 @@ bool BrowseFiles(char* outPath, char* dirPath) {
     KeepInView(&top);
     ButtonRepeat repeat = {};
     for (;;) {
-        DrawList(top);
+        DrawList(top, cur);
         Flip();
         InputEvent ev;
         for (;;) {
@@ -129,14 +169,22 @@ bool BrowseFiles(char* outPath, char* dirPath) {
             if (ev.stylus) break;
             if (RepeatAct(&repeat, ev.buttons, ev.time, MENU_REPEAT)) break;
         }
+        uint32_t b = ev.buttons;
         if (ev.stylus) {
+            // A tap highlights a line; a tap on the highlighted line (the
+            // second of a double tap) opens it.
             int shown = std::min(BROWSER_LINES, dirCount - top);
-            if (ev.y > LIST_TOP && ev.y < LIST_TOP + LINE_HEIGHT * shown)
-                browserSelected = (ev.y - LIST_TOP) / LINE_HEIGHT + top;
-            KeepInView(&top);
-            continue;
+            if (!(ev.stylus & STYLUS_TAP) || ev.y <= LIST_TOP ||
+                ev.y >= LIST_TOP + LINE_HEIGHT * shown)
+                continue;
+            const int line = (ev.y - LIST_TOP) / LINE_HEIGHT + top;
+            if (line != browserSelected) {
+                browserSelected = line;
+                KeepInView(&top);
+                continue;
+            }
+            b = BTN_X;
         }
-        const uint32_t b = ev.buttons;
         const DirEntry* entry =
             browserSelected >= 0 && browserSelected < dirCount ? dirList[browserSelected] : nullptr;
         if (b & (BTN_X | BTN_B)) {

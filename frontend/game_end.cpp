@@ -4,6 +4,7 @@
 
 #include "commands/dispatch.h"
 #include "frontend/loop_flags.h"
+#include "frontend/message_strip.h"
 #include "position/position.h"
 #include "position/rules.h"
 #include "search/flags.h"
@@ -16,7 +17,7 @@ static void DecideGame(int outcome, const char* reason) {
     DeclareGameOver();
     ClearEngineFlag(MOVE_REQUESTED);
     SetMessage("%s", reason);
-    showPanel = 1;
+    ShowLastingStripMessage("%s - %s", reason, OutcomeText());
     redrawPending = 1;
 }
 

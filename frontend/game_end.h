@@ -24,7 +24,7 @@ extern GameResult gameResult;
 
 // Looks at the position after a move, a load or a take-back: when the game
 // has ended, records how, declares the game over, writes the reason on the message
-// line and shows the status panel. True when the game is over.
+// line and keeps the result on the message strip. True when the game is over.
 bool CheckGameEnd();
 // After a load: a game the rules do not end but its file records as won,
 // lost or drawn is over with that result.

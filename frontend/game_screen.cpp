@@ -7,6 +7,7 @@
 #include "frontend/draw.h"
 #include "frontend/game_end.h"
 #include "frontend/loop_flags.h"
+#include "frontend/message_strip.h"
 #include "frontend/move_entry.h"
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"
@@ -145,7 +146,7 @@ void DrawBoard() {
             int digit = ui.sideColor == 0 ? '8' - k : '1' + k;
             DrawGlyphOnBoard(30, 11 + 30 * k, ui.selectColor, digit);
             int letter = ui.sideColor == 0 ? 'a' + k : 'h' - k;
-            DrawGlyph(63 + 30 * k, 210, ui.coordColor, 0, letter, 1, 0);
+            DrawGlyph(FILE_LETTER_X + 30 * k, FILE_LETTER_Y, ui.coordColor, 0, letter, 1, 0);
         }
     }
     int col, row;
@@ -160,17 +161,19 @@ void DrawBoard() {
                   index);
 }
 
-void DrawThinkingIndicator() {
+void DrawThinkingIndicator(int seconds) {
     FillRect(THINKING_LEFT, THINKING_TOP, THINKING_WIDTH, THINKING_HEIGHT, 0);
     DrawFrame(THINKING_LEFT, THINKING_TOP, THINKING_WIDTH, THINKING_HEIGHT, ui.selectColor);
-    DrawText(THINKING_LEFT + 7, THINKING_TOP + 3, "CPU", ui.selectColor);
-    DrawText(THINKING_LEFT + 7, THINKING_TOP + 13, "...", ui.selectColor);
+    DrawText(THINKING_LEFT + 7, THINKING_TOP + 6, "CPU", ui.selectColor);
+    char below[8] = "...";
+    if (seconds > 0) std::snprintf(below, sizeof below, "%ds", seconds < 9999 ? seconds : 9999);
+    DrawText(THINKING_LEFT + (seconds > 0 ? 4 : 7), THINKING_TOP + 18, below, ui.selectColor);
 }
 
 void DrawStatusPanel() {
     const uint32_t white = MapColor(255, 255, 255), black = MapColor(0, 0, 0);
-    DrawFrame(0, 20, 120, 200, 0);
-    FillRect(1, 21, 118, 198, ui.blackColor);
+    DrawFrame(PANEL_LEFT, PANEL_TOP, PANEL_WIDTH, PANEL_HEIGHT, 0);
+    FillRect(PANEL_LEFT + 1, PANEL_TOP + 1, PANEL_WIDTH - 2, PANEL_HEIGHT - 2, ui.blackColor);
     if (board.sideToMove == BLACK)
         DrawText(5, 30, "Black to play", black);
     else
@@ -200,4 +203,8 @@ void DrawStatusPanel() {
 void DrawGameScreen() {
     DrawBoard();
     if (showPanel) DrawStatusPanel();
+    int col = 0, row = -1;
+    const int checked = CheckedKingSquare();
+    if (checked >= 0) EngineSquareToScreen(checked, &col, &row);
+    DrawMessageStrip(row == 0);
 }

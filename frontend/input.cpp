@@ -14,11 +14,29 @@ bool pollTookEvent = false;
 
 static_assert(sizeof(InputEvent) == 16);
 
-static constexpr uint32_t buttonBits[19] = {
-    BTN_A,     BTN_X,        BTN_B,         BTN_3,          BTN_4,           BTN_5,    0,
-    0,         BTN_MENU,     BTN_KEYBOARD,  BTN_10,         BTN_UP,          BTN_DOWN, BTN_LEFT,
-    BTN_RIGHT, DIAG_UP_LEFT, DIAG_UP_RIGHT, DIAG_DOWN_LEFT, DIAG_DOWN_RIGHT,
+static constexpr uint32_t buttonBits[] = {
+    BTN_A,
+    BTN_X,
+    BTN_B,
+    BTN_3,
+    BTN_4,
+    BTN_5,
+    0,
+    0,
+    BTN_MENU,
+    BTN_KEYBOARD,
+    BTN_10,
+    BTN_UP,
+    BTN_DOWN,
+    BTN_LEFT,
+    BTN_RIGHT,
+    DIAG_UP_LEFT,
+    DIAG_UP_RIGHT,
+    DIAG_DOWN_LEFT,
+    DIAG_DOWN_RIGHT,
+    BTN_SCREENSHOT,
 };
+static constexpr int BUTTON_NUMBERS = sizeof buttonBits / sizeof buttonBits[0];
 
 static int strokeStartX = 0, strokeStartY = 0;
 static uint32_t strokeStartTime = 0;
@@ -50,9 +68,19 @@ static constexpr StickDirection stickDirections[8] = {
 static int Abs(int v) { return v < 0 ? -v : v; }
 
 static uint32_t pressedSinceMark = 0;
+static bool keeping = false;
+static KeptInput kept[KEPT_INPUT_MAX];
+static int keptFirst = 0, keptCount = 0;
+
+static void Keep(const KeptInput& in) {
+    if (!keeping || keptCount == KEPT_INPUT_MAX) return;
+    kept[(keptFirst + keptCount++) % KEPT_INPUT_MAX] = in;
+}
 static volatile std::sig_atomic_t interrupted = 0;
 
-uint32_t ButtonBit(int button) { return button >= 0 && button < 19 ? buttonBits[button] : 0; }
+uint32_t ButtonBit(int button) {
+    return button >= 0 && button < BUTTON_NUMBERS ? buttonBits[button] : 0;
+}
 
 void StickToButtons() {
     int x = 0, y = 0;
@@ -103,6 +131,8 @@ bool PollInput(InputEvent* event) {
         if (buttonLatch & DIAG_DOWN_LEFT) reportedButtons |= BTN_DOWN | BTN_LEFT;
         if (buttonLatch & DIAG_DOWN_RIGHT) reportedButtons |= BTN_DOWN | BTN_RIGHT;
         pressedSinceMark |= reportedButtons & ~before;
+        if (reportedButtons & ~before)
+            Keep({KeptKind::PRESS, reportedButtons & ~before, 0, 0, 0, 0});
         // The chord counts however its buttons were pressed.
         if ((reportedButtons & QUIT_CHORD) == QUIT_CHORD) quitRequested = 1;
     }
@@ -127,6 +157,11 @@ bool PollInput(InputEvent* event) {
             uint32_t held = now - strokeStartTime;
             stylusState = STYLUS_RELEASED;
             if (Abs(dx) <= 9 && Abs(dy) <= 9 && held <= 399999) stylusState |= STYLUS_TAP;
+            const auto x = int16_t(stylusX), y = int16_t(stylusY);
+            if (stylusState & STYLUS_TAP)
+                Keep({KeptKind::TAP, 0, x, y, 0, 0});
+            else
+                Keep({KeptKind::STROKE, 0, x, y, int16_t(strokeStartX), int16_t(strokeStartY)});
             if ((Abs(dx) > 25 || Abs(dy) > 25) && held <= 799999) {
                 if (dx > 25) stylusState |= SWIPE_RIGHT;
                 if (dx < -25) stylusState |= SWIPE_LEFT;
@@ -167,7 +202,8 @@ void WaitRelease() {
 int GamePollHook() {
     InputEvent event;
     PollInput(&event);
-    return static_cast<int>(event.buttons & 0xFFFF) | (quitRequested ? 0x10000 : 0);
+    return static_cast<int>(event.buttons & 0xFFFF & ~BTN_SCREENSHOT) |
+           (quitRequested ? 0x10000 : 0);
 }
 
 void MarkButtonPresses() { pressedSinceMark = 0; }
@@ -176,6 +212,16 @@ uint32_t TakeButtonPresses() {
     uint32_t pressed = pressedSinceMark;
     pressedSinceMark = 0;
     return pressed;
+}
+
+void KeepInput(bool on) { keeping = on; }
+
+bool TakeKeptInput(KeptInput* out) {
+    if (keptCount == 0) return false;
+    *out = kept[keptFirst];
+    keptFirst = (keptFirst + 1) % KEPT_INPUT_MAX;
+    --keptCount;
+    return true;
 }
 
 void QuitOnInterrupt() { interrupted = 1; }
@@ -199,6 +245,8 @@ bool RepeatAct(ButtonRepeat* r, uint32_t buttons, uint32_t now, const RepeatTimi
 
 void ResetInput() {
     pressedSinceMark = 0;
+    keeping = false;
+    keptFirst = keptCount = 0;
     interrupted = 0;
     buttonLatch = reportedButtons = stickState = 0;
     stylusState = 0;

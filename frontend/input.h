@@ -32,6 +32,8 @@ constexpr uint32_t BTN_KEYBOARD = 0x200;
 constexpr uint32_t BTN_4 = 0x400;
 constexpr uint32_t BTN_5 = 0x800;
 constexpr uint32_t BTN_10 = 0x1000;
+// A desktop key alone (the handheld has no such button): a screenshot.
+constexpr uint32_t BTN_SCREENSHOT = 0x2000;
 constexpr uint32_t DIAG_UP_RIGHT = 0x10000;
 constexpr uint32_t DIAG_UP_LEFT = 0x20000;
 constexpr uint32_t DIAG_DOWN_RIGHT = 0x40000;
@@ -49,6 +51,7 @@ constexpr uint16_t SWIPE_RIGHT = 0x800;
 // Joystick button numbers of the pad and the diagonals.
 constexpr int JOY_UP = 11, JOY_DOWN = 12, JOY_LEFT = 13, JOY_RIGHT = 14;
 constexpr int JOY_UP_LEFT = 15, JOY_UP_RIGHT = 16, JOY_DOWN_LEFT = 17, JOY_DOWN_RIGHT = 18;
+constexpr int JOY_SCREENSHOT = 19;
 
 constexpr int STICK_THRESHOLD = 16384;
 constexpr int STICK_DIAGONAL_THRESHOLD = 11585;  // 16384 * cos 45 degrees
@@ -95,6 +98,23 @@ extern bool pollTookEvent;
 // they were polled: inside a search or a wait for release as well.
 void MarkButtonPresses();
 uint32_t TakeButtonPresses();
+
+// What a player did while the program could not answer (the computer
+// thinking), kept in order to be acted on afterwards: the buttons that went
+// down at one poll, a tap, or a stroke from one point to another.
+enum class KeptKind { PRESS, TAP, STROKE };
+struct KeptInput {
+    KeptKind kind;
+    uint32_t buttons;
+    int16_t x, y;          // the tap, or where the stroke ended
+    int16_t fromX, fromY;  // where the stroke started
+};
+constexpr int KEPT_INPUT_MAX = 32;
+// While on, every poll keeps its presses, taps and strokes; beyond
+// KEPT_INPUT_MAX the newest are dropped.
+void KeepInput(bool on);
+// The oldest kept input; false when none is left.
+bool TakeKeptInput(KeptInput* out);
 // For the interrupt signal: the next poll asks the program to end.
 void QuitOnInterrupt();
 
@@ -109,8 +129,8 @@ bool PollInputIdle(InputEvent* event);
 void WaitInput(InputEvent* event);
 void WaitRelease();
 void StickToButtons();
-// The search's poll: the low 16 button bits (non-zero also once the program
-// is asked to end).
+// The search's poll: the low 16 button bits but the screenshot key's, which
+// waits for the move (non-zero also once the program is asked to end).
 int GamePollHook();
 // Back to the start-up state: nothing latched, stick centred, stylus up.
 void ResetInput();

@@ -14,6 +14,7 @@
 #include "frontend/game_screen.h"
 #include "frontend/input.h"
 #include "frontend/menu.h"
+#include "frontend/message_strip.h"
 #include "frontend/move_entry.h"
 #include "frontend/screenshot.h"
 #include "frontend/settings.h"
@@ -31,6 +32,7 @@ void ResetMainLoop() {
     computerEnabled = 1;
     showPanel = 0;
     loop = {};
+    ResetMessageStrip();
 }
 
 void MakeRunFolders() {
@@ -62,7 +64,8 @@ void RunFrontEnd() {
 }
 
 void InstallGameHooks() {
-    pollHook = GamePollHook;
+    pollHook = ThinkingPollHook;
+    messageHook = StripMessageHook;
     // Ctrl-C in the launching terminal ends the game like closing its window.
     interruptHook = QuitOnInterrupt;
 }
@@ -84,7 +87,7 @@ void ShowSplash() {
     for (int i = 0; i < SPLASH_POLLS && !quitRequested; ++i) {
         InputEvent event;
         PollInput(&event);
-        if (event.buttons & (BTN_X | BTN_KEYBOARD)) break;
+        if ((event.buttons & (BTN_X | BTN_KEYBOARD)) || (event.stylus & STYLUS_RELEASED)) break;
         PlatformDelay(SPLASH_POLL_MS);
     }
 }
@@ -113,6 +116,9 @@ static void ButtonAction(uint32_t b) {
         redrawPending = 1;
     } else if (b & BTN_3) {
         TogglePause();
+    } else if (b & BTN_SCREENSHOT) {
+        ui.screenshotRequest = 1;
+        redrawPending = 1;
     }
     if (b & BTN_UP) CursorUp();
     if (b & BTN_DOWN) CursorDown();
@@ -121,23 +127,79 @@ static void ButtonAction(uint32_t b) {
     loop.waitRelease = b & FACE_BUTTONS;
 }
 
-// The computer plays one move. Presses made while it thought (which the
-// search's polls and the wait for release took from the queue) are acted on
-// afterwards, so a short press of 3 or of the menu button is never lost.
+// Taps beside and over the board: the side column right of the board opens
+// the menu; the message strip and the status panel go away, and the square
+// under them is not chosen. True when the event was taken.
+static bool TapOutsideBoard(const InputEvent* ev) {
+    const bool onStrip = StripHit(ev->x, ev->y);
+    const bool onPanel = showPanel && ev->x >= PANEL_LEFT && ev->x < PANEL_LEFT + PANEL_WIDTH &&
+                         ev->y >= PANEL_TOP && ev->y < PANEL_TOP + PANEL_HEIGHT;
+    const bool onSide = ev->x >= SIDE_COLUMN_LEFT && ev->x < SCREEN_WIDTH;
+    if (!(ev->stylus & STYLUS_TAP)) return onStrip || onPanel || onSide;
+    if (onSide) {
+        // The mouse's way into the menu (a right click is the menu button).
+        ButtonAction(BTN_MENU);
+        loop.waitRelease = 0;
+    } else if (onStrip) {
+        HideStrip();
+    } else if (onPanel) {
+        showPanel = 0;
+        redrawPending = 1;
+    } else {
+        DismissStrip();
+    }
+    return onStrip || onPanel || onSide;
+}
+
+// A tap on the game screen: the square under it is selected.
+static bool TapSquare(int x, int y) {
+    if (!StylusToSquare(x, y)) return false;
+    computerEnabled = 1;
+    SelectSquare();
+    return true;
+}
+
+// What the player did while the computer thought, in the order it was done.
+// Board taps wait while the computer is to move again (a tap that played a
+// move hands it the turn); they are kept for after its next move.
+static void ActOnKeptInput() {
+    KeptInput in;
+    while (!quitRequested) {
+        if (ComputerToMove() && ui.gameMode != MODE_CPU_CPU) return;
+        if (!TakeKeptInput(&in)) return;
+        switch (in.kind) {
+            case KeptKind::PRESS:
+                // Still held, it repeats from now like any other press.
+                loop.repeat = {reportedButtons, in.buttons, PlatformTicks() * 1000u, 0};
+                ButtonAction(in.buttons);
+                break;
+            case KeptKind::TAP:
+                TapSquare(in.x, in.y);
+                break;
+            case KeptKind::STROKE:
+                // A drag made blind: the piece at its start goes to its end.
+                if (TapSquare(in.fromX, in.fromY) && ui.selected == 1) TapSquare(in.x, in.y);
+                break;
+        }
+    }
+}
+
+// The computer plays one move. What the player does meanwhile (which the
+// search's polls and the wait for release take from the queue) is acted on
+// afterwards, so a short press of 3 or of the menu button, or a tap, is
+// never lost.
 static void ComputerTurn() {
     messageText[0] = 0;
     MarkButtonPresses();
+    KeepInput(true);
     WaitRelease();
     PlayComputerMove();
+    KeepInput(false);
     DrawGameScreen();
     Flip();
-    uint32_t pressed = TakeButtonPresses();
+    TakeButtonPresses();
     loop.repeat.seen = reportedButtons;
-    if (pressed && !quitRequested) {
-        // Still held, it repeats from now like any other press.
-        loop.repeat = {reportedButtons, pressed, PlatformTicks() * 1000u, 0};
-        ButtonAction(pressed);
-    }
+    ActOnKeptInput();
 }
 
 void MainLoopTurn() {
@@ -152,7 +214,9 @@ void MainLoopTurn() {
             Flip();
             DrawGameScreen();
             Flip();
-            TakeScreenshot();
+            char name[SCREENSHOT_NAME_SIZE];
+            TakeScreenshot(name);
+            redrawPending = 1;
         }
         if (redrawPending) {
             redrawPending = 0;
@@ -173,6 +237,10 @@ void MainLoopTurn() {
         PollInputIdle(&ev);
         if (ev.stylus) {
             if (StylusDrag(&ev)) return;
+            if (TapOutsideBoard(&ev)) {
+                if (ev.stylus & STYLUS_TAP) return;
+                break;
+            }
             if ((ev.stylus & STYLUS_TAP) && StylusToSquare(ev.x, ev.y)) {
                 computerEnabled = 1;
                 SelectSquare();
@@ -183,6 +251,10 @@ void MainLoopTurn() {
         }
         if (ev.buttons) break;
         loop.repeat.seen = 0;  // released
+        if (StripExpired()) {
+            redrawPending = 1;
+            return;
+        }
         // The computer's turn may have come meanwhile (CPU vs CPU).
         if (ComputerToMove()) break;
     }
@@ -192,6 +264,7 @@ void MainLoopTurn() {
         loop.waitRelease = b & FACE_BUTTONS;
         return;
     }
+    DismissStrip();
     ButtonAction(b);
 }
 

@@ -10,7 +10,9 @@
 #include "frontend/draw.h"
 #include "frontend/game_files.h"
 #include "frontend/helpscreen.h"
+#include "frontend/message_strip.h"
 #include "frontend/move_entry.h"
+#include "frontend/screenshot.h"
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"
 #include "frontend/vkeyboard.h"
@@ -71,13 +73,24 @@ static void FlashMessage(const char* text, uint32_t color) {
     PlatformDelay(MESSAGE_MS);
 }
 
-// Shows a question and waits for the answering press.
+// Shows a question and waits for the answer: a press, or a tap (on the
+// item asking: X, elsewhere: no).
 static uint32_t Ask(const char* text) {
     ShowMessage(text, Red());
     WaitRelease();
     InputEvent ev;
-    WaitInput(&ev);
-    return ev.buttons;
+    for (;;) {
+        PollInputIdle(&ev);
+        if (ev.buttons || quitRequested) return ev.buttons;
+        if (ev.stylus & STYLUS_TAP) return MenuItemHit(menuSelected, &ev) ? BTN_X : 0;
+    }
+}
+
+// Actions that end the game on screen ask once more; true when confirmed.
+static bool Confirm() {
+    if (Ask("press X to confirm !") & BTN_X) return true;
+    WaitRelease();
+    return false;
 }
 
 static void Leave(bool apply) {
@@ -89,8 +102,9 @@ static void Leave(bool apply) {
     }
 }
 
+// Forward for Right and for X or a tap (d 0), back for Left.
 static int Step(int value, int d, int count) {
-    if (d > 0) return value + 1 < count ? value + 1 : 0;
+    if (d >= 0) return value + 1 < count ? value + 1 : 0;
     return value > 0 ? value - 1 : count - 1;
 }
 
@@ -138,11 +152,13 @@ static int ItemAction(int item, int d) {
             menuShowHints = !menuShowHints;
             return 0;
         case ITEM_DEPTH:
-            // A deeper depth from the configuration steps up to "auto" too.
-            if (d > 0)
-                menuDepth = menuDepth <= DEPTH_MENU_MAX - 1 ? menuDepth + 1 : 0;
+            // auto, 1 ... DEPTH_MENU_MAX, auto; a deeper depth from the
+            // configuration steps up to "auto" and down to the deepest.
+            if (d >= 0)
+                menuDepth = menuDepth < DEPTH_MENU_MAX ? menuDepth + 1 : 0;
             else
-                menuDepth = menuDepth > 0 ? menuDepth - 1 : DEPTH_MENU_MAX - 1;
+                menuDepth =
+                    menuDepth == 0 || menuDepth > DEPTH_MENU_MAX ? DEPTH_MENU_MAX : menuDepth - 1;
             return 0;
         case ITEM_BOOK:
             menuBook = Step(menuBook, d, BOOK_MODE_MAX + 1);
@@ -158,12 +174,14 @@ static int ItemAction(int item, int d) {
             menuRepeat = {};
             return 0;
         case ITEM_NEW_GAME:
+            if (!Confirm()) return 0;
             // The game starts with the settings as they were, then the
             // changed values take effect.
             ApplySettings();
             GameReplaced();
             break;
         case ITEM_RESIGN:
+            if (!Confirm()) return 0;
             ResignGame();
             break;
         case ITEM_LOAD: {
@@ -175,6 +193,7 @@ static int ItemAction(int item, int d) {
             }
             GameReplaced();
             FlashMessage("File loaded !", Yellow());
+            ShowStripMessage("File loaded: %s", ui.fileName);
             break;
         }
         case ITEM_SAVE:
@@ -190,19 +209,22 @@ static int ItemAction(int item, int d) {
                 FlashMessage("Can't save file !", Red());
             return 0;
         case ITEM_EXIT:
-            if (Ask("press X to confirm !") & BTN_X) {
-                // Like closing the window: the main loop ends the program.
-                quitRequested = 1;
-                return 1;
-            }
-            WaitRelease();
-            return 0;
+            if (!Confirm()) return 0;
+            // Like closing the window: the main loop ends the program.
+            quitRequested = 1;
+            return 1;
         default:
             return 0;
     }
     Leave(true);
     return 1;
 }
+
+// The next character typed on the desktop replaces the whole name.
+static int replaceName = 0;
+// The keyboard button went down alone: it shows the keyboard once released,
+// unless other buttons join it (the quit chord).
+static int keyboardArmed = 0;
 
 // Acts on one character or control code typed on the keyboard.
 static void TypeCode(int code) {
@@ -217,6 +239,31 @@ static void TypeCode(int code) {
     } else if (code == KEY_CODE_DELETE && n > 0) {
         ui.fileName[n - 1] = 0;
     }
+}
+
+static void ShowKeyboard() {
+    keyboardShown = 1;
+    replaceName = 1;
+    lastKeyButtons = 0;
+}
+
+// A key typed on the desktop: on the file name's line it shows the keyboard,
+// and the first character replaces the name (Backspace edits it instead).
+static void TypeOnDesktop(int typed) {
+    if (typed == '\r') {
+        keyboardShown = 0;
+        return;
+    }
+    if (!keyboardShown && menuSelected != ITEM_FILENAME) return;
+    if (!keyboardShown) ShowKeyboard();
+    if (typed == '\b') {
+        replaceName = 0;
+        TypeCode(KEY_CODE_DELETE);
+        return;
+    }
+    if (replaceName) ui.fileName[0] = 0;
+    replaceName = 0;
+    TypeCode(typed);
 }
 
 void MenuValueText(int item, char* out, int size) {
@@ -269,7 +316,7 @@ void MenuValueText(int item, char* out, int size) {
                               : "");
             break;
         case ITEM_SCREENSHOT:
-            std::snprintf(out, size, "%d", ui.screenshotCounter);
+            std::snprintf(out, size, "%d", FreeScreenshotNumber());
             break;
         default:
             out[0] = 0;
@@ -294,6 +341,8 @@ void DrawMenu() {
         item.left = 10;
         item.top = y + 1;
         item.right = 10 + 6 * int(std::strlen(item.label)) + 12;
+        // A setting's value takes taps too, unless the keyboard lies over it.
+        if (i <= ITEM_SCREENSHOT && !keyboardShown) item.right = MENU_VALUE_X + 6 * VALUE_WIDTHS[i];
         item.bottom = y + 8;
         if (i <= ITEM_SCREENSHOT) {
             char value[UI_TEXT_SIZE];
@@ -382,9 +431,10 @@ int SaveGame() {
         else
             return 0;
     }
-    if (result == 0)
+    if (result == 0) {
         FlashMessage("File saved !", Yellow());
-    else
+        ShowStripMessage("Game saved: %s", ui.fileName);
+    } else
         FlashMessage("Can't save file !", Red());
     return result == 0;
 }
@@ -393,6 +443,7 @@ void RunMenu() {
     WaitRelease();
     TakeMenuValues();
     keyboardShown = 0;
+    keyboardArmed = 0;
     menuRepeat = {};
     // Outside the menu the desktop's keys are buttons again.
     struct TextInputOff {
@@ -400,7 +451,8 @@ void RunMenu() {
     } textInputOff;
     for (;;) {
         if (quitRequested) return;
-        PlatformTextInput(keyboardShown);
+        // On the file name's line the desktop keys type, keyboard shown or not.
+        PlatformTextInput(keyboardShown || menuSelected == ITEM_FILENAME);
         DrawMenu();
         if (keyboardShown) {
             SetKeyboardOrigin(-30, -30);
@@ -423,11 +475,7 @@ void RunMenu() {
         // The quit chord is seen by every poll (see PollInput).
         if (quitRequested) return;
         if (ev.typed) {
-            if (ev.typed == '\r') {
-                keyboardShown = 0;
-            } else if (keyboardShown) {
-                TypeCode(ev.typed == '\b' ? KEY_CODE_DELETE : ev.typed);
-            }
+            TypeOnDesktop(ev.typed);
             continue;
         }
         int hit = -1;
@@ -444,18 +492,23 @@ void RunMenu() {
                 keyboardShown = 0;
                 menuRepeat = {};
             } else if (k >= 3) {
+                replaceName = 0;
                 TypeCode(k & 0x7F);
             }
+            continue;
+        }
+        if (w & ~BTN_KEYBOARD) keyboardArmed = 0;
+        if (w == 0 && keyboardArmed) {
+            keyboardArmed = 0;
+            ShowKeyboard();
             continue;
         }
 
         if (w == BTN_RIGHT || w == BTN_LEFT || w == BTN_B || w == BTN_X) {
             int d = w == BTN_RIGHT ? 1 : w == BTN_LEFT ? -1 : 0;
             if (ItemAction(menuSelected, d)) return;
-        } else if (w & BTN_KEYBOARD) {
-            keyboardShown = 1;
-            // The press that shows the keyboard types nothing on it.
-            lastKeyButtons = w & ~DIRECTIONS;
+        } else if (w == BTN_KEYBOARD) {
+            keyboardArmed = 1;
         } else if (w & BTN_UP) {
             menuSelected = menuSelected > 0 ? menuSelected - 1 : MENU_ITEMS - 1;
         } else if (w & BTN_DOWN) {

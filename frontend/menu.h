@@ -5,8 +5,13 @@
 // through an action that leaves) writes them back into the settings record
 // and the engine; leaving with A drops them. The game file name is typed
 // with the on-screen keyboard, which the keyboard button shows beside the
-// list; while it shows, a desktop's own keyboard types too (letters, digits,
-// "-", "_", ".", Backspace; Return closes it).
+// list once released (held with other buttons it is part of the quit
+// chord). On the file name's line a desktop's own keyboard types too
+// (letters, digits, "-", "_", ".", Backspace; Return closes the keyboard),
+// showing the keyboard by itself; its first character replaces the name.
+//
+// New game, Resign game and Exit ask for X once more. X, B and a tap on a
+// setting step it forward, as Right does; Left steps back.
 //
 // Typed names never leave the save folder: a name holding "/" or starting
 // with "." is refused when saving. Saving replaces a file only once the new

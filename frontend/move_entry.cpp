@@ -61,6 +61,23 @@ static bool HoldLastMove() {
     return true;
 }
 
+static uint32_t searchStartedAt = 0;
+static bool searching = false;
+static uint32_t secondsShown = 0;
+
+int ThinkingPollHook() {
+    const int stop = GamePollHook();
+    if (searching) {
+        const uint32_t seconds = (PlatformTicks() - searchStartedAt) / 1000;
+        if (seconds >= THINKING_SECONDS_SHOWN && seconds != secondsShown) {
+            secondsShown = seconds;
+            DrawThinkingIndicator(int(seconds));
+            Flip();
+        }
+    }
+    return stop;
+}
+
 void CursorUp() {
     ActiveRow() = (ActiveRow() + 7) % 8;
     redrawPending = 1;
@@ -229,9 +246,12 @@ void ComputerMove() {
     if (!HoldLastMove()) return;
     // The search holds the screen still: show that it is thinking first.
     DrawGameScreen();
-    DrawThinkingIndicator();
+    DrawThinkingIndicator(0);
     Flip();
+    searchStartedAt = PlatformTicks();
+    searching = true;
     Iterate();
+    searching = false;
     ClearEngineFlag(MOVE_REQUESTED);
     computerMoveShownAt = PlatformTicks();
     computerMoveShown = 1;
@@ -276,13 +296,21 @@ void TakeBack() {
     redrawPending = 1;
 }
 
+void ClearBoardState() {
+    ui.selected = 0;
+    pieceDrag = {};
+    redrawPending = 1;
+}
+
 void ResignGame() {
+    ClearBoardState();
     SetEngineFlag(STOP_SEARCH);
     ResignSide(ui.gameMode == MODE_HUMAN_CPU ? ui.playerColor : board.sideToMove);
     DeclareGameOver();
 }
 
 void GameReplaced() {
+    ClearBoardState();
     computerEnabled = 1;
     messageText[0] = 0;
     ClearGameResult();

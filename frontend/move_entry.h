@@ -49,6 +49,10 @@ bool StylusDrag(const InputEvent* event);
 bool PersonToMove();
 bool ComputerToMove();
 void ComputerMove();
+// The search's poll in the game: the buttons, and the thinking box's seconds
+// once a search has taken THINKING_SECONDS_SHOWN.
+constexpr uint32_t THINKING_SECONDS_SHOWN = 3;
+int ThinkingPollHook();
 // The computer's move as the main loop plays it: the engine is asked to
 // move whenever it is the computer's turn (also after a load or a change of
 // mode or colour), the end of the game is looked for afterwards, and in CPU
@@ -59,8 +63,11 @@ bool ComputerPaused();
 // Button 3: pauses the computer after its current move, or resumes it.
 void TogglePause();
 void TakeBack();
+// Forgets what the board screen holds for the game that was on it: a
+// picked piece and a drag.
+void ClearBoardState();
 void ResignGame();
-// A new or loaded game: the computer may play again, the message line is
+// A new or loaded game: nothing stays picked, the computer may play again, the message line is
 // cleared, the settings are pushed into the engine again (a load resets
 // them) and a game that is already over says so.
 void GameReplaced();

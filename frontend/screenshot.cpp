@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frontend/draw.h"
+#include "frontend/message_strip.h"
 #include "frontend/settings.h"
 #include "platform/image.h"
 
@@ -22,11 +23,39 @@ bool WritePngScreen(const char* path) {
     return true;
 }
 
-void TakeScreenshot() {
+static void ShotPath(char* out, int size, int number) {
+    std::snprintf(out, size, "%s/scr/screenshot_%d.png", ui.startDir, number);
+}
+
+int FreeScreenshotNumber() {
+    char path[UI_TEXT_SIZE + 32];
+    struct stat st;
+    int number = 0;
+    for (; number <= SCREENSHOT_NUMBER_MAX; ++number) {
+        ShotPath(path, sizeof path, number);
+        if (lstat(path, &st) != 0) break;
+    }
+    ui.screenshotCounter = number <= SCREENSHOT_NUMBER_MAX ? number : -1;
+    return ui.screenshotCounter;
+}
+
+bool TakeScreenshot(char* name) {
+    name[0] = 0;
     char folder[UI_TEXT_SIZE + 8], path[UI_TEXT_SIZE + 32];
     std::snprintf(folder, sizeof folder, "%s/scr", ui.startDir);
-    std::snprintf(path, sizeof path, "%s/screenshot_%d.png", folder, ui.screenshotCounter);
-    if (++ui.screenshotCounter >= SCREENSHOT_SLOTS) ui.screenshotCounter = 0;
     mkdir(folder, 0755);  // an existing folder is fine
-    WritePngScreen(path);
+    const int number = FreeScreenshotNumber();
+    bool written = false;
+    if (number >= 0) {
+        ShotPath(path, sizeof path, number);
+        written = WritePngScreen(path);
+    }
+    if (written) {
+        std::snprintf(name, SCREENSHOT_NAME_SIZE, "screenshot_%d.png", number);
+        ShowStripMessage("Screenshot saved: %s", name);
+        FreeScreenshotNumber();
+    } else {
+        ShowStripMessage("Can't save the screenshot !");
+    }
+    return written;
 }

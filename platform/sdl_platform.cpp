@@ -13,8 +13,11 @@ static int scale = 1;
 // has to be seen as one press: the button-down event is remembered here.
 static int pendingClick = 0;
 static int textInput = 0;
+static int tabHeld = 0;
 
-static constexpr Uint8 STYLUS_BUTTONS = SDL_BUTTON(1) | SDL_BUTTON(2) | SDL_BUTTON(3);
+// The right button is the menu button, so a mouse alone plays the whole game.
+static constexpr Uint8 STYLUS_BUTTONS = SDL_BUTTON(1) | SDL_BUTTON(2);
+static constexpr int MENU_BUTTON = 8;
 
 namespace {
 
@@ -31,7 +34,7 @@ static constexpr KeyBinding keyBindings[] = {
     {SDLK_KP1, 17},   {SDLK_KP3, 18},   {SDLK_RETURN, 1}, {SDLK_KP_ENTER, 1},  {SDLK_SPACE, 1},
     {SDLK_x, 1},      {SDLK_b, 2},      {SDLK_a, 0},      {SDLK_BACKSPACE, 0}, {SDLK_3, 3},
     {SDLK_ESCAPE, 8}, {SDLK_m, 8},      {SDLK_TAB, 9},    {SDLK_k, 9},         {SDLK_4, 4},
-    {SDLK_5, 5},
+    {SDLK_5, 5},      {SDLK_F12, 19},   {SDLK_PRINT, 19}, {SDLK_p, 19},
 };
 
 static int ButtonForKey(SDLKey key) {
@@ -144,7 +147,10 @@ static bool PollEvent(PlatformEvent* event) {
                 event->type = EVENT_QUIT;
                 break;
             }
-            if (textInput) {
+            if (e.key.keysym.sym == SDLK_TAB) tabHeld = 1;
+            // Keys pressed while Tab is held are buttons, so the quit chord
+            // (Tab, 4, 5) is complete whatever the order.
+            if (textInput && !tabHeld) {
                 int c = TypedCharacter(e.key.keysym);
                 if (c) {
                     event->type = EVENT_TEXT;
@@ -154,6 +160,7 @@ static bool PollEvent(PlatformEvent* event) {
             }
             [[fallthrough]];
         case SDL_KEYUP: {
+            if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_TAB) tabHeld = 0;
             int button = ButtonForKey(e.key.keysym.sym);
             if (button >= 0) {
                 event->type = e.type == SDL_KEYDOWN ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP;
@@ -162,7 +169,14 @@ static bool PollEvent(PlatformEvent* event) {
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-            if (SDL_BUTTON(e.button.button) & STYLUS_BUTTONS) pendingClick = 1;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+                event->type = e.type == SDL_MOUSEBUTTONDOWN ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP;
+                event->button = MENU_BUTTON;
+            } else if (e.type == SDL_MOUSEBUTTONDOWN &&
+                       (SDL_BUTTON(e.button.button) & STYLUS_BUTTONS)) {
+                pendingClick = 1;
+            }
             break;
         case SDL_QUIT:
             event->type = EVENT_QUIT;

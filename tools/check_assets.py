@@ -279,6 +279,43 @@ def check_colours(skin):
     return problems
 
 
+# The game's own marks when a skin does not set them (see settings.cpp).
+DEFAULT_CHECK, DEFAULT_HINT = (232, 40, 40), (40, 120, 56)
+# How far apart (RGB distance) two marks of different meaning must stay to be
+# told apart at a glance; the old walnut check and last-move tints were 13.
+MARK_DISTANCE = 60
+
+
+def mix(a, b):
+    return tuple((x + y) // 2 for x, y in zip(a, b))
+
+
+def check_marks(skin):
+    """Check, last move, cursor, picked square and hints look different on
+    both square colours: the tints as the board mixes them, the frames and
+    dots as drawn."""
+    c = read_skin_cfg(os.path.join(ROOT, "skins", skin, "skin.cfg"))
+    if any(not c.get(k) for k in COLOUR_KEYS):
+        return []  # reported by the colour check
+    check = c.get("check_color") or DEFAULT_CHECK
+    hint = c.get("hint_color") or DEFAULT_HINT
+    problems = []
+    for square in ("white_color", "black_color"):
+        ground = c[square]
+        marks = [("check", mix(ground, check)), ("last move", mix(ground, c["last_color"])),
+                 ("last move frame", c["last_color"]), ("cursor", c["select_color"]),
+                 ("picked square", c["valid_color"]), ("hint", hint)]
+        for i, (a, ca) in enumerate(marks):
+            for b, cb in marks[i + 1:]:
+                if a.split()[0] == b.split()[0]:
+                    continue
+                d = sum((x - y) ** 2 for x, y in zip(ca, cb)) ** 0.5
+                if d < MARK_DISTANCE:
+                    problems.append("%s and %s on %s: %.0f apart < %d"
+                                    % (a, b, square, d, MARK_DISTANCE))
+    return problems
+
+
 def check_keyboard():
     """The twelve keyboard images: 150x150 keyboards and 192x192 sheets of
     3x3 lit keys, RGBA, with something drawn in every sheet cell."""
@@ -355,6 +392,7 @@ def main():
         report.check("skin %s: files and formats" % skin, check_skin_files(skin))
         report.check("skin %s: pieces" % skin, check_pieces(skin))
         report.check("skin %s: colours and readability" % skin, check_colours(skin))
+        report.check("skin %s: marks told apart" % skin, check_marks(skin))
     report.check("keyboard images", check_keyboard())
     if not args.no_regen:
         report.check("generators reproduce the committed files", check_regeneration())

@@ -24,6 +24,8 @@ SS = 8  # supersampling factor of the piece renderer
 # (black) form of each is 6 code points further on.
 GLYPH = {"k": 0, "q": 1, "r": 2, "b": 3, "n": 4, "p": 5}
 PIECE_LETTERS = "bknpqr"
+# Light pieces drawn from the solid glyph's shape (see outline_from_solid).
+DRAWN_FROM_SOLID = "b"
 
 # --- skins ---------------------------------------------------------------------
 
@@ -59,7 +61,8 @@ SKINS = {
         "select": (255, 240, 64),
         "valid": (224, 176, 48),
         "coord": (56, 28, 8),
-        "last": (208, 40, 32),
+        # Blue: a red last move would read as the check tint on this wood.
+        "last": (40, 104, 200),
         "piece_light_fill": (255, 246, 224),
         "piece_light_line": (64, 32, 8),
         "piece_dark_fill": (52, 24, 8),
@@ -132,12 +135,26 @@ def solid(colour, size):
     return Image.new("RGB", size, colour[:3])
 
 
+def outline_from_solid(letter, geo, boost):
+    """The lines of a light piece whose outline glyph has too much ink at
+    this size (the bishop's mitre reads as a dark piece): a rim inside the
+    solid glyph's contour, a little thickened, and its cut-out details."""
+    solid_glyph = render_glyph(chr(0x265A + GLYPH[letter]), geo)
+    inside = silhouette(solid_glyph)
+    rim = ImageChops.subtract(inside, inside.filter(ImageFilter.MinFilter(2 * (SS + boost) + 1)))
+    # The details as drawn: thickened, the small cross fills the mitre.
+    details = ImageChops.subtract(inside, solid_glyph)
+    return ImageChops.lighter(rim, details)
+
+
 def light_piece(letter, skin, geo=SQUARE_GEOMETRY):
     outline = render_glyph(chr(0x2654 + GLYPH[letter]), geo)
     # Thin strokes fade to grey at 1x; thicken them a little before reducing.
     # Bigger pieces keep their strokes as drawn.
     boost = skin["piece_line_boost"] if geo is SQUARE_GEOMETRY else 0
-    if boost:
+    if letter in DRAWN_FROM_SOLID:
+        outline = outline_from_solid(letter, geo, boost)
+    elif boost:
         outline = outline.filter(ImageFilter.MaxFilter(2 * boost + 1))
     inside = silhouette(outline)
     size = outline.size

@@ -4,6 +4,7 @@
 # through xdotool (keys, taps and a drag), and writes into docs/screenshots/:
 #   game_hints.png  a game with a piece picked up and its moves marked,
 #                   saved by the menu's "Save Screenshot" item
+#   message_strip.png  the game right after it, the strip naming the file
 #   menu.png        the menu, and
 #   promotion.png   the promotion chooser, both captured from the window at
 #                   scale 1 (the screenshot item saves the game screen, not
@@ -90,12 +91,13 @@ tap 5 7                                     # the f1 bishop picked up
 keys Escape Up Up Up Up Up Up x
 sleep 1.0
 cp scr/screenshot_0.png "$OUT/game_hints.png"
+grab message_strip.png
 # Load game, four lines below it: the browser lists "..", then
 # promotion.pgn; after "File loaded !" the game is back.
 keys Escape Down Down Down Down x
 sleep 0.5
 keys Down x
-sleep 1.8
+sleep 4.0                                   # "File loaded" gone from the strip
 tap 1 1; tap 1 0                            # b7-b8: the chooser opens
 keys Right                                  # the rook highlighted
 grab promotion.png

@@ -408,7 +408,7 @@ TEST_F(BoardFeedbackTest, TheThinkingComputerIsShownBeforeItsSearch) {
     frameAtSearch.clear();
     pollHook = PollAndKeepFrame;
     RunLoopUntil(MemoryClock() + 500);
-    pollHook = GamePollHook;
+    pollHook = ThinkingPollHook;
     ASSERT_EQ(historyTop, 0);
     ASSERT_FALSE(frameAtSearch.empty());
     const uint16_t* during = frameAtSearch.data();

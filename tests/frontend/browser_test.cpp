@@ -204,6 +204,42 @@ TEST_F(BrowserTest, StylusPicksTheTouchedLine) {
     EXPECT_STREQ(path, "save/g06.pgn");
 }
 
+TEST_F(BrowserTest, ATapOnTheHighlightedLineOpensIt) {
+    struct Case {
+        int firstLine, secondLine;  // screen lines tapped, one after the other
+        const char* opened;         // null: nothing yet
+    } cases[] = {
+        {3, 3, "save/g02.pgn"},  // a double tap
+        {0, 2, nullptr},         // two lines: the second is only highlighted
+    };
+    for (const Case& c : cases) {
+        Start();
+        Files(30);
+        browserSelected = 1;
+        Tap(40, 15 + 10 * c.firstLine + 5);
+        Tap(40, 15 + 10 * c.secondLine + 5);
+        const int result = Browse();
+        if (c.opened) {
+            EXPECT_EQ(result, 1);
+            EXPECT_STREQ(path, c.opened);
+        } else {
+            EXPECT_EQ(result, -2);
+            EXPECT_EQ(browserSelected, c.secondLine);
+        }
+    }
+    // The highlighted line opens with a single tap; a folder is entered.
+    Start();
+    Files(3);
+    mkdir("save/sub", 0755);
+    WriteTextFile("save/sub/inner.pgn", "*\n");
+    browserSelected = 1;       // "sub/", after ".."
+    Tap(40, 15 + 10 * 1 + 5);  // in: ".." highlighted
+    Tap(40, 15 + 10 * 1 + 5);  // inner.pgn highlighted
+    Tap(40, 15 + 10 * 1 + 5);
+    EXPECT_EQ(Browse(), 1);
+    EXPECT_STREQ(path, "save/sub/inner.pgn");
+}
+
 TEST_F(BrowserTest, CrowdedAndStrangeFoldersStayWithinTheList) {
     Start();
     Files(0);

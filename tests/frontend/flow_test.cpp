@@ -13,6 +13,7 @@
 #include "frontend/game_end.h"
 #include "frontend/game_screen.h"
 #include "frontend/main_loop.h"
+#include "frontend/message_strip.h"
 #include "frontend/move_entry.h"
 #include "position/position.h"
 #include "records/epd.h"
@@ -39,6 +40,7 @@ struct FlowTest : MenuFixture {
     // Computer moves seen on the message line; each takes 100 ms of the clock.
     static int movesPlayed;
     static void CountMoves(const char* text) {
+        StripMessageHook(text);
         if (std::strncmp(text, "My move is", 10) != 0) return;
         ++movesPlayed;
         MemoryAdvance(100);
@@ -96,6 +98,7 @@ struct FlowTest : MenuFixture {
         Press(JOY_MENU);
         for (int i = 0; i < 4; ++i) Press(JOY_UP);  // Back to game -> New game
         Press(JOY_X);
+        Press(JOY_X);  // confirmed
     }
 };
 int FlowTest::movesPlayed = 0;
@@ -234,8 +237,10 @@ TEST_F(FlowTest, TheRulesEndTheGameInEveryModeAndSaySo) {
         EXPECT_TRUE(TestEngineFlag(GAME_OVER)) << c.reason;
         EXPECT_STREQ(OutcomeText(), c.outcome) << c.reason;
         EXPECT_STREQ(messageText, c.reason);
-        EXPECT_EQ(showPanel, 1);
-        showPanel = 0;
+        // The result is on the strip over the board; the panel stays shut.
+        EXPECT_EQ(showPanel, 0);
+        EXPECT_TRUE(strip.visible && strip.lasting) << c.reason;
+        EXPECT_EQ(std::string(strip.text), std::string(c.reason) + " - " + c.outcome);
         EXPECT_TRUE(PanelSays((std::string(" ") + c.outcome).c_str())) << c.reason;
     }
 }
@@ -391,6 +396,178 @@ TEST_F(FlowTest, SavedGamesCarryTheirResult) {
     }
 }
 
+// ---- What a screen leaves behind ----
+
+// The centre of a screen square, white at the bottom.
+static int SquareX(int col) { return 40 + 30 * col + 15; }
+static int SquareY(int row) { return 30 * row + 15; }
+
+TEST_F(FlowTest, GameActionsDropThePickedPiece) {
+    enum { NEW_GAME, LOAD, RESIGN };
+    for (int action : {NEW_GAME, LOAD, RESIGN}) {
+        Start("chess_game_mode=1\n");
+        WriteTextFile("save/game.pgn", "1. f4 e5 *\n");
+        Tap(SquareX(6), SquareY(7));  // g1
+        Play(300);
+        ASSERT_EQ(ui.selected, 1) << action;
+        if (action == NEW_GAME) {
+            NewGameFromMenu();
+        } else if (action == LOAD) {
+            LoadFromMenu(1);
+        } else {
+            menuSelected = ITEM_RESIGN;
+            Press(JOY_MENU);
+            Press(JOY_X);
+            Press(JOY_X);
+        }
+        Play(300);
+        EXPECT_EQ(ui.selected, 0) << action;
+        EXPECT_EQ(pieceDrag.pressed, 0) << action;
+        if (action == RESIGN) continue;
+        // g1 then f3 plays the knight.
+        Tap(SquareX(6), SquareY(7));
+        Tap(SquareX(5), SquareY(5));
+        Play(300);
+        EXPECT_EQ(PieceAt(5, 5), 'N') << action;
+    }
+}
+
+TEST_F(FlowTest, NewGameAndResignAskOnceMore) {
+    for (int item : {ITEM_NEW_GAME, ITEM_RESIGN}) {
+        Start("chess_game_mode=1\n");
+        Moves({"e2e4"});
+        menuSelected = item;
+        Press(JOY_X);
+        Press(JOY_B);  // not confirmed: the menu stays
+        Press(JOY_A);
+        ASSERT_TRUE(Menu());
+        EXPECT_STREQ(menuMessage, "press X to confirm !");
+        EXPECT_EQ(historyTop, 0) << item;
+        EXPECT_FALSE(TestEngineFlag(GAME_OVER)) << item;
+    }
+}
+
+TEST_F(FlowTest, AMouseAloneLoadsAGame) {
+    Start("chess_game_mode=1\n");
+    WriteTextFile("save/game.pgn", "1. e4 e5 2. Nf3 *\n");
+    Tap(300, 120);  // the side column: the menu
+    Tap(20, menuItemY[ITEM_LOAD] + 4);
+    Tap(40, 15 + 10 * 1 + 5);  // game.pgn, after ".."
+    Tap(40, 15 + 10 * 1 + 5);  // again: opened
+    t += 1200;                 // "File loaded !" stays for a second
+    Play(500);
+    EXPECT_EQ(historyTop, 2);
+    EXPECT_EQ(std::string(strip.text), "File loaded: game.pgn");
+}
+
+// ---- Input while the computer thinks ----
+
+// Each poll of the search takes 200 ms, polled every 20 ms, so that input
+// scripted for that time arrives while the computer thinks.
+static int SlowPoll() {
+    for (int i = 0; i < 10; ++i) {
+        MemoryAdvance(20);
+        GamePollHook();
+    }
+    return GamePollHook();
+}
+
+TEST_F(FlowTest, TapsDuringTheSearchAreActedOnInOrderAfterTheMove) {
+    Start();
+    pollHook = SlowPoll;
+    Select(0, 6, 0, 5);  // a3: the computer's turn
+    const uint32_t now = MemoryClock();
+    MemoryStroke(now + 10, SquareX(3), SquareY(6), 0, 0, 30);   // d2
+    MemoryStroke(now + 100, SquareX(3), SquareY(4), 0, 0, 30);  // d4
+    RunLoopUntil(now + 1500);
+    pollHook = ThinkingPollHook;
+    ASSERT_GE(historyTop, 2);
+    EXPECT_EQ(PieceAt(3, 6), '.');  // d2-d4 was played after the reply
+    EXPECT_EQ(historyTop, 3);       // and answered
+}
+
+// Two seconds of the clock per poll of the search; the indicator as the
+// last poll left it on screen.
+static std::vector<uint16_t> longThinkingBox;
+static int polls = 0;
+static int SecondPerPoll() {
+    MemoryAdvance(2000);
+    ++polls;
+    const int stop = ThinkingPollHook();
+    longThinkingBox.clear();
+    for (int y = THINKING_TOP; y <= THINKING_TOP + THINKING_HEIGHT; ++y)
+        for (int x = THINKING_LEFT; x <= THINKING_LEFT + THINKING_WIDTH; ++x)
+            longThinkingBox.push_back(memoryFrame[y * SCREEN_WIDTH + x]);
+    return stop;
+}
+
+TEST_F(FlowTest, ALongSearchShowsItsSecondsInTheThinkingBox) {
+    Start("chess_player_color=1\nchess_search_depth=4\n");
+    longThinkingBox.clear();
+    polls = 0;
+    pollHook = SecondPerPoll;
+    RunLoopUntil(MemoryClock() + 60000);
+    pollHook = ThinkingPollHook;
+    ASSERT_EQ(historyTop, 0);
+    ASSERT_GT(2 * polls, int(THINKING_SECONDS_SHOWN));
+    // The box as drawn with the dots, and with some seconds: the long search
+    // shows seconds.
+    auto box = [] {
+        std::vector<uint16_t> out;
+        for (int y = THINKING_TOP; y <= THINKING_TOP + THINKING_HEIGHT; ++y)
+            for (int x = THINKING_LEFT; x <= THINKING_LEFT + THINKING_WIDTH; ++x)
+                out.push_back(screenPixels[y * SCREEN_WIDTH + x]);
+        return out;
+    };
+    DrawThinkingIndicator(0);
+    EXPECT_NE(longThinkingBox, box());
+    bool secondsShown = false;
+    for (int s = THINKING_SECONDS_SHOWN; s < 60 && !secondsShown; ++s) {
+        DrawThinkingIndicator(s);
+        secondsShown = longThinkingBox == box();
+    }
+    EXPECT_TRUE(secondsShown);
+}
+
+// ---- The message strip ----
+
+TEST_F(FlowTest, FeedbackShowsOnTheStripWithThePanelShut) {
+    Start("chess_game_mode=1\n");
+    ASSERT_EQ(showPanel, 0);
+    Select(4, 6, 4, 3);  // e2-e5
+    RunLoopUntil(MemoryClock() + 100);
+    ASSERT_TRUE(strip.visible);
+    EXPECT_EQ(std::string(strip.text).rfind("Illegal move", 0), 0u) << strip.text;
+    uint8_t r, g, b, sr, sg, sb;
+    PixelAt(STRIP_LEFT + 1, STRIP_TOP + 5, &r, &g, &b);  // the strip's dark ground
+    EXPECT_EQ(r + g + b, 0);
+    PixelToRgb(uint32_t(ui.selectColor), &sr, &sg, &sb);
+    PixelAt(STRIP_LEFT, STRIP_TOP + 5, &r, &g, &b);
+    EXPECT_TRUE(r == sr && g == sg && b == sb);
+    // It goes by itself, and the board shows again.
+    RunLoopUntil(MemoryClock() + STRIP_SHOWN_MS + 100);
+    EXPECT_FALSE(strip.visible);
+    PixelAt(STRIP_LEFT + 1, STRIP_TOP + 5, &r, &g, &b);
+    EXPECT_NE(r + g + b, 0);
+
+    // A tap on the strip puts it away and chooses no square.
+    Moves({"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6", "h5f7"});
+    CheckGameEnd();
+    RunLoopUntil(MemoryClock() + STRIP_SHOWN_MS + 100);
+    ASSERT_TRUE(strip.visible && strip.lasting);  // the result stays
+    EXPECT_EQ(std::string(strip.text), "Checkmate - White wins");
+    // The mated king is in the top rank: the strip goes to the bottom edge.
+    EXPECT_EQ(strip.top, STRIP_LOW_TOP);
+    const int col = ui.cursorCol[0], row = ui.cursorRow[0];
+    t = MemoryClock() + 100;
+    Tap(SquareX(2), strip.top + 5);
+    Play(300);
+    EXPECT_FALSE(strip.visible);
+    EXPECT_EQ(ui.cursorCol[0], col);
+    EXPECT_EQ(ui.cursorRow[0], row);
+    EXPECT_EQ(showPanel, 0);
+}
+
 // ---- Leaving ----
 
 TEST_F(FlowTest, CtrlCEndsTheGameLikeClosingTheWindow) {
@@ -420,6 +597,20 @@ TEST_F(FlowTest, TheQuitChordWorksInAnyOrderOnAnyScreen) {
             quitRequested = 0;
             MemoryDeadline(0);
         }
+    }
+    // With the on-screen keyboard shown over the menu.
+    for (const auto& order : orders) {
+        Start("chess_game_mode=1\n");
+        uint32_t deadline = t + 5000;
+        menuSelected = ITEM_FILENAME;
+        Press(JOY_MENU);
+        Press(JOY_KEYBOARD);
+        for (int i = 0; i < 3; ++i) MemoryButton(t + 60 * i, order[i], 1);
+        MemoryDeadline(deadline);
+        while (!quitRequested) MainLoopTurn();
+        EXPECT_LT(MemoryClock(), deadline - 3000) << order[0] << order[1] << order[2];
+        quitRequested = 0;
+        MemoryDeadline(0);
     }
 }
 

@@ -3,12 +3,15 @@
 // rendered screen as <name>.actual.png in the run folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "commands/dispatch.h"
+#include "frontend/browser.h"
 #include "frontend/draw.h"
 #include "frontend/game_screen.h"
 #include "frontend/input.h"
@@ -134,6 +137,20 @@ TEST_F(GoldenTest, PromotionChooserOverTheBoard) {
     MemoryDeadline(0);
     quitRequested = 0;
     ExpectScreenMatches("promotion_chooser");
+}
+
+TEST_F(GoldenTest, FileBrowserWithItsTitleFolderAndKeys) {
+    WriteTextFile("kestrel.cfg", "chess_game_mode=1\n");
+    StartGame();
+    ResetBrowser();
+    mkdir("save", 0755);
+    mkdir("save/old", 0755);
+    WriteTextFile("save/italian.pgn", "1. e4 e5 *\n");
+    MemoryDeadline(MemoryClock() + 300);
+    EXPECT_EQ(LoadGameDialog(), 0);
+    MemoryDeadline(0);
+    quitRequested = 0;
+    ExpectScreenMatches("browser");
 }
 
 }  // namespace

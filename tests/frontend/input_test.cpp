@@ -48,7 +48,8 @@ TEST_F(InputTest, JoystickButtonsLatchUntilReleased) {
         {16, BTN_UP | BTN_RIGHT},
         {17, BTN_DOWN | BTN_LEFT},
         {18, BTN_DOWN | BTN_RIGHT},
-        {19, 0},
+        {19, BTN_SCREENSHOT},
+        {20, 0},
         {200, 0},
     };
     for (const Case& c : cases) {

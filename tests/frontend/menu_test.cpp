@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands/dispatch.h"
 #include "frontend/draw.h"
@@ -79,14 +80,15 @@ TEST_F(MenuTest, ValuesStepThroughTheirRanges) {
     } cases[] = {
         {"chess_search_depth=10\n", ITEM_DEPTH, {JOY_RIGHT}, "11"},
         {"chess_search_depth=10\n", ITEM_DEPTH, {JOY_RIGHT, JOY_RIGHT}, "auto"},
-        {"chess_search_depth=0\n", ITEM_DEPTH, {JOY_LEFT}, "10"},
-        {"chess_search_depth=0\n", ITEM_DEPTH, {JOY_X}, "10"},
+        {"chess_search_depth=0\n", ITEM_DEPTH, {JOY_LEFT}, "11"},
+        {"chess_search_depth=0\n", ITEM_DEPTH, {JOY_X}, "1"},
+        {"chess_search_depth=30\n", ITEM_DEPTH, {JOY_LEFT}, "11"},
         {"chess_search_depth=30\n", ITEM_DEPTH, {JOY_RIGHT}, "auto"},
-        {"", ITEM_GAME_MODE, {JOY_X}, "CPU vs CPU"},
+        {"", ITEM_GAME_MODE, {JOY_X}, "Human vs Human"},
         {"", ITEM_GAME_MODE, {JOY_RIGHT}, "Human vs Human"},
         {"chess_game_mode=2\n", ITEM_GAME_MODE, {JOY_RIGHT}, "Human vs CPU"},
         {"chess_book=0\n", ITEM_BOOK, {JOY_LEFT}, "prefer"},
-        {"chess_book=0\n", ITEM_BOOK, {JOY_B}, "prefer"},
+        {"chess_book=0\n", ITEM_BOOK, {JOY_B}, "random"},
         {"chess_book=3\n", ITEM_BOOK, {JOY_RIGHT}, "prefer"},
         {"chess_book=4\n", ITEM_BOOK, {JOY_RIGHT}, "off"},
         {"chess_book=1\n", ITEM_BOOK, {JOY_RIGHT, JOY_RIGHT}, "worst"},
@@ -164,10 +166,48 @@ TEST_F(MenuTest, StylusTapsActLikeXOnTheTappedLine) {
     Start();
     Tap(20, ItemCentreY(ITEM_PLAYER_COLOR));
     Tap(200, ItemCentreY(ITEM_PLAYER_COLOR));  // beside the line: nothing
+    Tap(150, ItemCentreY(ITEM_GAME_MODE));     // on the value: one step forward
     Tap(20, ItemCentreY(ITEM_BACK));
     ASSERT_TRUE(Menu());
     EXPECT_EQ(menuSelected, ITEM_BACK);
     EXPECT_EQ(ui.playerColor, BLACK);
+    EXPECT_EQ(ui.gameMode, MODE_HUMAN_HUMAN);
+}
+
+TEST_F(MenuTest, LeftAndRightStepThroughTheSameValuesInOppositeOrders) {
+    struct Case {
+        int item, count;
+    } cases[] = {
+        {ITEM_GAME_MODE, 3}, {ITEM_DEPTH, DEPTH_MENU_MAX + 1}, {ITEM_BOOK, BOOK_MODE_COUNT}};
+    for (const Case& c : cases) {
+        Start();
+        TakeMenuValues();
+        const std::string first = Value(c.item);
+        // One press per menu visit, kept with the menu button.
+        auto walk = [&](int button) {
+            std::vector<std::string> seen;
+            for (int i = 0; i < c.count; ++i) {
+                menuSelected = c.item;
+                Press(button);
+                Press(JOY_MENU);
+                EXPECT_TRUE(Menu());
+                seen.push_back(Value(c.item));
+            }
+            return seen;
+        };
+        std::vector<std::string> forward = walk(JOY_RIGHT), back = walk(JOY_LEFT);
+        ASSERT_EQ(forward.back(), first) << c.item;
+        ASSERT_EQ(back.back(), first) << c.item;
+        forward.pop_back();
+        back.pop_back();
+        EXPECT_EQ(std::vector<std::string>(forward.rbegin(), forward.rend()), back) << c.item;
+        // X steps as Right does.
+        menuSelected = c.item;
+        Press(JOY_X);
+        Press(JOY_MENU);
+        ASSERT_TRUE(Menu());
+        EXPECT_EQ(Value(c.item), forward.front()) << c.item;
+    }
 }
 
 TEST_F(MenuTest, NameIsTypedWithThePadAndTheStylusOnAllPages) {
@@ -254,12 +294,14 @@ TEST_F(MenuTest, NewGameResignAndScreenshotLeaveTheMenu) {
     menuSelected = ITEM_DEPTH;
     for (int i = 0; i < 5; ++i) Press(JOY_DOWN);  // New game
     Press(JOY_X);
+    Press(JOY_X);  // confirmed
     ASSERT_TRUE(Menu());
     EXPECT_EQ(historyTop, -1);
     EXPECT_EQ(ui.searchDepth, 3);  // changed values hold in the new game
 
     menuSelected = ITEM_RESIGN;
     Press(JOY_B);
+    Press(JOY_X);  // confirmed
     ASSERT_TRUE(Menu());
     EXPECT_TRUE(TestEngineFlag(GAME_OVER));
 
@@ -466,6 +508,7 @@ TEST_F(MenuTest, LoadedGamesReplaceTheGameAndNameTheFile) {
     ASSERT_STREQ(menuMessage, "File saved !");
     std::snprintf(ui.fileName, sizeof ui.fileName, "other");
     menuSelected = ITEM_NEW_GAME;
+    Press(JOY_X);
     Press(JOY_X);
     ASSERT_TRUE(Menu());
     ASSERT_EQ(historyTop, -1);

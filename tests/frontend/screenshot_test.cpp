@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/draw.h"
+#include "frontend/message_strip.h"
 #include "frontend/game_screen.h"
 #include "frontend/main_loop.h"
 #include "frontend/screenshot.h"
@@ -78,37 +79,47 @@ TEST_F(ScreenshotTest, FileIsAPlainRgbPngOfTheScreen) {
     ExpectFileShowsScreen("noise.png", screenPixels);
 }
 
-TEST_F(ScreenshotTest, NamesCountFromZeroToNineAndWrap) {
+TEST_F(ScreenshotTest, ShotsTakeTheFirstFreeNumberAndSaySo) {
     Start();
     std::system("rm -rf scr");  // made again when missing
+    char name[SCREENSHOT_NAME_SIZE];
     for (int i = 0; i < 3; ++i) {
         FillScreen(MapColor(i * 80, 0, 0));
-        TakeScreenshot();
+        ASSERT_TRUE(TakeScreenshot(name));
+        EXPECT_EQ(std::string(name), "screenshot_" + std::to_string(i) + ".png");
+        EXPECT_EQ(std::string(strip.text), std::string("Screenshot saved: ") + name);
     }
-    EXPECT_EQ(ui.screenshotCounter, 3);
-    struct stat st;
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(stat(("scr/screenshot_" + std::to_string(i) + ".png").c_str(), &st), 0) << i;
-    EXPECT_NE(stat("scr/screenshot_3.png", &st), 0);
     menuSelected = ITEM_BACK;
     EXPECT_EQ(Value(ITEM_SCREENSHOT), "3");
-    for (int i = 3; i < 11; ++i) TakeScreenshot();
-    EXPECT_EQ(ui.screenshotCounter, 1);
-    EXPECT_NE(stat("scr/screenshot_10.png", &st), 0);
-    ExpectFileShowsScreen("scr/screenshot_0.png", screenPixels);  // the eleventh shot
+    // A later run keeps the earlier shots: the first gap, then past the end.
+    const std::string first = ReadTextFile("scr/screenshot_0.png");
+    std::remove("scr/screenshot_1.png");
+    Start();
+    ASSERT_TRUE(TakeScreenshot(name));
+    EXPECT_STREQ(name, "screenshot_1.png");
+    ASSERT_TRUE(TakeScreenshot(name));
+    EXPECT_STREQ(name, "screenshot_3.png");
+    EXPECT_EQ(ReadTextFile("scr/screenshot_0.png"), first);
 
-    // A shot that cannot be written keeps the old file; the counter goes on.
-    std::string before = ReadTextFile("scr/screenshot_1.png");
-    mkdir("scr/screenshot_1.png.tmp", 0755);
-    FillScreen(0);
-    TakeScreenshot();
-    EXPECT_EQ(ui.screenshotCounter, 2);
-    EXPECT_EQ(ReadTextFile("scr/screenshot_1.png"), before);
+    // A shot that cannot be written writes nothing and says so.
+    mkdir("scr/screenshot_4.png.tmp", 0755);
+    EXPECT_FALSE(TakeScreenshot(name));
+    EXPECT_EQ(std::string(strip.text), "Can't save the screenshot !");
+    struct stat st;
+    EXPECT_NE(stat("scr/screenshot_4.png", &st), 0);
     // No folder can be made: nothing is written and nothing breaks.
     std::system("rm -rf scr");
     WriteTextFile("scr", "a file");
-    TakeScreenshot();
-    EXPECT_EQ(ui.screenshotCounter, 3);
+    EXPECT_FALSE(TakeScreenshot(name));
+}
+
+TEST_F(ScreenshotTest, TheDesktopKeyTakesAShotOfTheGame) {
+    Start();
+    MemoryPress(t, JOY_SCREENSHOT, 50);
+    RunLoopUntil(t + 300);
+    struct stat st;
+    ASSERT_EQ(stat("scr/screenshot_0.png", &st), 0);
+    EXPECT_EQ(std::string(strip.text), "Screenshot saved: screenshot_0.png");
 }
 
 TEST_F(ScreenshotTest, TheMenusScreenshotShowsTheGameScreen) {
@@ -120,6 +131,8 @@ TEST_F(ScreenshotTest, TheMenusScreenshotShowsTheGameScreen) {
     EXPECT_EQ(ui.screenshotRequest, 0);
     EXPECT_EQ(ui.screenshotCounter, 1);
     static uint16_t game[SCREEN_WIDTH * SCREEN_HEIGHT];
+    ASSERT_TRUE(strip.visible);  // "Screenshot saved", after the shot
+    ResetMessageStrip();
     DrawGameScreen();
     std::memcpy(game, screenPixels, sizeof game);
     ExpectFileShowsScreen("scr/screenshot_0.png", game);

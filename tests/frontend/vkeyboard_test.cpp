@@ -159,12 +159,13 @@ TEST_F(KeyboardTest, MissingImagesEndTheProgramNamingThem) {
 
 namespace {
 
-TEST_F(KeyboardTest, ADesktopKeyboardTypesTheNameOnlyWhileTheKeyboardShows) {
+TEST_F(KeyboardTest, ADesktopKeyboardTypesOnTheFileNamesLine) {
     Start();
     menuSelected = ITEM_FILENAME;
-    MemoryText(t, 'q');  // the keyboard is not shown: the key is no text
+    // On the file name's line a key types at once: the keyboard shows and
+    // the first key replaces the old name.
+    MemoryText(t, 'q');
     t += 100;
-    Press(JOY_KEYBOARD);
     for (char c : std::string("Ab-_.9x")) {
         MemoryText(t, c);
         t += 50;
@@ -173,14 +174,37 @@ TEST_F(KeyboardTest, ADesktopKeyboardTypesTheNameOnlyWhileTheKeyboardShows) {
     t += 50;
     MemoryText(t, '\r');  // done: the keyboard closes
     t += 100;
-    MemoryText(t, 'z');
+    Press(JOY_DOWN);
+    MemoryText(t, 'z');  // another line: the key is no text
     t += 100;
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
-    EXPECT_STREQ(ui.fileName, "new_game.pgnAb-_.9");
+    EXPECT_STREQ(ui.fileName, "qAb-_.9");
     EXPECT_EQ(keyboardShown, 0);
     // Outside the menu the keys are buttons again.
     EXPECT_EQ(memoryTextInput, 0);
+
+    // The keyboard button shows the keyboard too; typed keys still replace
+    // the name, Backspace first edits it, and keys the handheld's buttons
+    // stand for ('a' leaves, 'm' is the menu) only type.
+    struct Case {
+        const char* typed;
+        const char* name;
+    } cases[] = {{"am", "am"}, {"\bx", "qAb-_.x"}};
+    for (const Case& c : cases) {
+        std::snprintf(ui.fileName, sizeof ui.fileName, "qAb-_.9");
+        menuSelected = ITEM_FILENAME;
+        Press(JOY_KEYBOARD);
+        for (const char* p = c.typed; *p; ++p) {
+            MemoryText(t, *p);
+            t += 50;
+        }
+        MemoryText(t, '\r');
+        t += 100;
+        Press(JOY_MENU);
+        ASSERT_TRUE(Menu());
+        EXPECT_STREQ(ui.fileName, c.name) << c.typed;
+    }
 }
 
 }  // namespace

@@ -258,6 +258,8 @@ wait_for "the game after saving" game_shown
 open_menu
 menu_to "New game"
 keys Return
+wait_for "the new game's question" message_shown $RED
+keys Return
 # Black at the bottom, everything back home (e2 is column 3, row 1).
 wait_for "the new game" eval 'game_shown && square_is 3 1 P && square_is 1 0 P'
 # Load game: the browser lists "..", then kg.pgn.
@@ -273,6 +275,9 @@ open_menu
 menu_to "Save Screenshot"
 keys Return
 wait_for "the screenshot" eval 'game_shown && [ -s scr/screenshot_0.png ]'
+# The desktop's screenshot key takes the next number.
+keys F12
+wait_for "the key's screenshot" eval '[ -s scr/screenshot_1.png ]'
 open_menu
 menu_to "Help"
 keys Return
@@ -375,18 +380,31 @@ wait_for "the browser, on b_reply.pgn" browser_on 2
 keys Up
 wait_for "a_mate.pgn highlighted" browser_on 1
 keys Return
-# The panel opens at the end: " Black wins" in the select colour at y 50,
-# and nothing where the longer " CPU is thinking" would reach.
-wait_for "the mate on h4 and the result in the panel" eval 'game_shown && square_is 7 4 p &&
-    [ "$(count_colour screen.png 10 100 130 20 $YELLOW)" -gt 0 ] &&
-    [ "$(count_colour screen.png 150 100 86 20 $YELLOW)" -eq 0 ]'
-# The menu opens on the first press, and again after going back.
-open_menu
+# The result shows on the strip over the top of the board (white text), and
+# the status panel stays shut (no select colour where it would say so).
+wait_for "the mate on h4 and the result on the strip" eval 'game_shown && square_is 7 4 p &&
+    [ "$(count_colour screen.png 80 0 480 26 "#f8fcf8")" -gt 0 ] &&
+    [ "$(count_colour screen.png 10 100 130 20 $YELLOW)" -eq 0 ]'
+# The mouse opens the menu: the right button, and a click on the side column.
+xdotool mousemove --window "$WIN" 300 300 click 3
+wait_for "the menu from a right click" menu_on "$MENU_AT"
 keys Escape
 wait_for "the game again" game_shown
+xdotool mousemove --window "$WIN" 600 240 mousedown 1
+sleep 0.1
+xdotool mouseup 1
+wait_for "the menu from the side column" menu_on "$MENU_AT"
+keys Escape
+wait_for "the game again" game_shown
+# The quit chord on the file name's line with the keyboard shown, Tab
+# first: the digits are buttons while Tab is held, not typed text.
 open_menu
-xdotool key ctrl+q
-wait_end Ctrl+Q
+menu_to "Filename"
+keys Tab
+wait_for "the on-screen keyboard" keyboard_shown
+xdotool keydown Tab; sleep 0.1; xdotool keydown 4; sleep 0.1; xdotool keydown 5
+wait_end "the quit chord"
+xdotool keyup 5 keyup 4 keyup Tab
 INNER
 chmod +x play2.sh
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./play2.sh || keep_screens

@@ -1,0 +1,80 @@
+#include "frontend/message_strip.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/draw.h"
+#include "frontend/loop_flags.h"
+#include "frontend/settings.h"
+#include "platform/platform.h"
+
+MessageStrip strip = {};
+
+static void Show(bool lasting, const char* format, va_list args) {
+    std::vsnprintf(strip.text, sizeof strip.text, format, args);
+    strip.shownAt = PlatformTicks();
+    strip.visible = strip.text[0] != 0;
+    strip.lasting = lasting;
+    redrawPending = 1;
+}
+
+void ShowStripMessage(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Show(false, format, args);
+    va_end(args);
+}
+
+void ShowLastingStripMessage(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Show(true, format, args);
+    va_end(args);
+}
+
+void StripMessageHook(const char* text) {
+    if (messageKind == MessageKind::MOVE_PLAYED || messageKind == MessageKind::MOVE_ECHO) return;
+    // A result on the strip outlasts what the engine says after it.
+    if (strip.visible && strip.lasting) return;
+    ShowStripMessage("%s", text);
+}
+
+bool StripExpired() {
+    if (!strip.visible || strip.lasting) return false;
+    if (PlatformTicks() - strip.shownAt < STRIP_SHOWN_MS) return false;
+    strip.visible = 0;
+    return true;
+}
+
+void DismissStrip() {
+    if (!strip.visible || !strip.lasting) return;
+    strip.visible = 0;
+    redrawPending = 1;
+}
+
+void HideStrip() {
+    if (!strip.visible) return;
+    strip.visible = 0;
+    redrawPending = 1;
+}
+
+bool StripHit(int x, int y) {
+    return strip.visible && x >= STRIP_LEFT && x < STRIP_LEFT + STRIP_WIDTH && y >= strip.top &&
+           y < strip.top + STRIP_HEIGHT;
+}
+
+void DrawMessageStrip(bool low) {
+    if (!strip.visible) return;
+    strip.top = low ? STRIP_LOW_TOP : STRIP_TOP;
+    FillRect(STRIP_LEFT, strip.top, STRIP_WIDTH - 1, STRIP_HEIGHT - 1, 0);
+    DrawFrame(STRIP_LEFT, strip.top, STRIP_WIDTH - 1, STRIP_HEIGHT - 1, ui.selectColor);
+    char line[STRIP_COLUMNS + 1];
+    const size_t shown = strnlen(strip.text, STRIP_COLUMNS);
+    std::memcpy(line, strip.text, shown);
+    line[shown] = 0;
+    const int width = 6 * int(std::strlen(line));
+    DrawText(STRIP_LEFT + (STRIP_WIDTH - width) / 2, strip.top + 2, line, MapColor(255, 255, 255));
+}
+
+void ResetMessageStrip() { strip = {}; }
