@@ -209,3 +209,44 @@ bool CheckPosition() {
     }
     return true;
 }
+
+static bool SquareIsBlack(int square) { return (board.occupiedBy[BLACK] & squareBit[square]) != 0; }
+
+void FenOfBoard(char out[FEN_BOARD_SIZE]) {
+    char* p = out;
+    for (int rank = 7; rank >= 0; --rank) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            int square = rank * 8 + file;
+            int piece = pieceOn[square];
+            if (piece < PAWN || piece > KING) {
+                ++empty;
+                continue;
+            }
+            if (empty) *p++ = char('0' + empty);
+            empty = 0;
+            *p++ = SquareIsBlack(square) ? pieceLetterLower[piece] : pieceLetterUpper[piece];
+        }
+        if (empty) *p++ = char('0' + empty);
+        if (rank > 0) *p++ = '/';
+    }
+    *p++ = ' ';
+    *p++ = board.sideToMove == WHITE ? 'w' : 'b';
+    *p++ = ' ';
+    const char* start = p;
+    static constexpr struct {
+        int right;
+        char letter;
+    } rights[] = {{CASTLE_WK, 'K'}, {CASTLE_WQ, 'Q'}, {CASTLE_BK, 'k'}, {CASTLE_BQ, 'q'}};
+    for (const auto& r : rights)
+        if (board.castleRights & r.right) *p++ = r.letter;
+    if (p == start) *p++ = '-';
+    *p++ = ' ';
+    if (board.epSquare >= 0 && board.epSquare < 64) {
+        *p++ = squareName[board.epSquare][0];
+        *p++ = squareName[board.epSquare][1];
+    } else {
+        *p++ = '-';
+    }
+    *p = 0;
+}

@@ -63,8 +63,8 @@ TEST_F(RecordCommandsTest, SaveLoadAndRemove) {
     EXPECT_EQ(historyTop, -1);
     EXPECT_EQ(Run(RemoveCommand), "No moves to undo! \n");
     std::string log = ReadFile("game.log");
-    EXPECT_NE(log.find("\n1. e4 \n\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("[Result \"\"]\n\n\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\n1. e4 *\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[Result \"*\"]\n\n*\n\n"), std::string::npos) << log;
 }
 
 }  // namespace
