@@ -560,7 +560,14 @@ static bool PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     return true;
 }
 
-static void IllegalCharacter(int c) { Report("Illegal character %c in input stream.\n", c); }
+// A byte that is not text is named by its code, so that the message stays
+// one readable line.
+static void IllegalCharacter(int c) {
+    if (c > ' ' && c < 0x7F)
+        Report("Illegal character %c in input stream.\n", c);
+    else
+        Report("Illegal character 0x%02X in input stream.\n", c);
+}
 
 bool IsStrongPlayer(const char* name) {
     for (const char* surname : strongPlayers)
@@ -754,7 +761,6 @@ static ScanStatus ScanTagSeparator(int c) {
         scanState = TAG_VALUE;
     } else if (c == '\n') {
         Consume(1);
-        std::putchar('\n');
     } else {
         Consume(1);
         Report("Bad character as tag separator: %c\n", c);
@@ -796,8 +802,7 @@ static ScanStatus ScanTagValue(GameScanState& g, int c) {
         Consume(1);
         scanState = MOVETEXT;
     } else if (c == '\\' && (Peek(1) < 0 || IsLineEnd(Peek(1)))) {
-        Consume(1);  // no rule takes a lone backslash: it is echoed
-        std::putchar(c);
+        Consume(1);  // no rule takes a lone backslash: it is dropped
     } else {
         ReadTagValue(g);
         scanState = TAG_REST;
@@ -809,7 +814,6 @@ static ScanStatus ScanTagValue(GameScanState& g, int c) {
 static void ScanTagRest(int c) {
     if (IsLineEnd(c)) {
         Consume(1);
-        std::putchar(c);
     } else {
         SkipRestOfLine();
         scanState = MOVETEXT;

@@ -38,8 +38,8 @@ TEST_F(RecordCommandsTest, BookModesAndTheAddSyntax) {
     }
     const char* syntax = "The syntax to add a new book is:\n\n\tbook add file.pgn\n";
     EXPECT_EQ(Run([] { BookCommand("add", ""); }), syntax);
-    EXPECT_EQ(Run([] { BookCommand("add", "missing.pgn"); }), syntax);
-    std::string longName(300, 'n');
+    EXPECT_EQ(Run([] { BookCommand("add", "missing.pgn"); }), "Cannot open file missing.pgn\n");
+    std::string longName(PATH_MAX + 10, 'n');
     EXPECT_NE(Run([&] { BookCommand("add", longName.c_str()); }).find("File name too long"),
               std::string::npos);
     bookMode = 2;
