@@ -101,6 +101,7 @@ static void CommentChar(LineWriter& w, CommentScan& c, char ch) {
     if (c.toLineEnd) {
         if (ch == '\n' || ch == '\r') {
             AddChar(w, c, '}');
+            EndWord(w, c);
             c.toLineEnd = false;
         } else if (IsBlank(ch)) {
             EndWord(w, c);
@@ -115,12 +116,20 @@ static void CommentChar(LineWriter& w, CommentScan& c, char ch) {
     }
     if (c.inBraces) {
         c.inBraces = ch != '}';
+        if (!c.inBraces) {
+            AddChar(w, c, ch);
+            EndWord(w, c);  // what follows a comment is a word of its own
+            return;
+        }
     } else if (ch == '{') {
+        EndWord(w, c);
         c.inBraces = true;
     } else if (ch == ';') {
+        EndWord(w, c);
         c.toLineEnd = true;
         ch = '{';
     } else if (ch == '(') {
+        EndWord(w, c);
         ++c.depth;
     } else if (ch == ')') {
         if (c.depth == 0) return;  // closes nothing
@@ -262,8 +271,11 @@ static void WriteExtraTags(FILE* f) {
         if (*value == ' ') ++value;
         if (*value == '"') ++value;
         size_t valueLength = value < line + n ? size_t(line + n - value) : 0;
+        // A value holds no bare quote: one at the end closed it.
         if (valueLength >= 2 && std::strncmp(value + valueLength - 2, "\"]", 2) == 0)
             valueLength -= 2;
+        else if (valueLength >= 1 && value[valueLength - 1] == '"')
+            valueLength -= 1;
         if (line[0] == '[' && nameLength > 0 && !WrittenFromGame(name, nameLength)) {
             char tagName[96];
             std::snprintf(tagName, sizeof tagName, "%.*s", int(nameLength), name);

@@ -42,10 +42,10 @@ for file in "$@"; do
         END { print n + 0 }' "$file")
     started=$(date +%s.%N)
     (cd "$work" && for i in $(seq "$count"); do
-        printf 'pgnload games/%d.pgn\npgnsave out.pgn\n' "$i"
+        printf 'pgnload %s/games/%d.pgn\npgnsave %s/out.pgn\n' "$work" "$i" "$work"
     done; echo quit) | "$engine" > "$work/engine.log" 2>&1
     ended=$(date +%s.%N)
-    saved=$(grep -ac '^\[Event ' "$work/out.pgn" || true)
+    saved=$(grep -ac "^\[Event " "$work/out.pgn" 2>/dev/null || true)
     echo "engine: $count games cut out, $saved saved in $(echo "$ended - $started" | bc) s"
     sed -E 's/(White|Black) \([0-9]+\) : //g' "$work/engine.log" |
         grep -avE '^(Loaded game|$)' > "$work/messages" || true

@@ -180,6 +180,8 @@ TEST_F(PgnWriteTest, TextsCutByTheReaderAreWrittenClosed) {
         "1. e4 ; " + huge + "\n e5 *",
         "[Annotator \"" + huge + "\"]\n1. e4 e5 *",
         "[Annotator \"" + huge.substr(0, PGN_TEXT_LIMIT - 1) + "\\\\\\\\\"]\n1. e4 e5 *",
+        // Cut just after the closing quote.
+        "[Annotator \"" + std::string(PGN_TEXT_LIMIT - 13, 'y') + "\"]\n1. e4 e5 *",
     };
     for (const std::string& source : sources) {
         Load(source);
