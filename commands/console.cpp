@@ -238,7 +238,12 @@ static void RunLine(const char* line) {
     if (!*word) return;
     std::snprintf(inputstr, sizeof inputstr, "%s", line);
     int before = historyTop;
-    if (parse_input() == 0 && historyTop == before + 1) AfterPlayerMove();
+    uint64_t positionBefore = hashKey;
+    // A load can leave a game one half-move longer: only a move made from
+    // this position is the player's.
+    if (parse_input() == 0 && historyTop == before + 1 &&
+        gameHistory[historyTop].hashKey == positionBefore)
+        AfterPlayerMove();
     Think();
     // Whatever the line changed, analysis goes on from the position now.
     analysisDue = TestEngineFlag(ANALYZE);

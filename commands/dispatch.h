@@ -20,7 +20,9 @@
 #include "records/words.h"
 #include "search/hooks.h"
 
-constexpr int INPUT_SIZE = 128;  // 127 characters and the terminator
+// A line may name a file anywhere on the system: 4,095 characters and the
+// terminator.
+constexpr int INPUT_SIZE = 4096;
 
 // Room kept above the game for the deepest line the search can make.
 constexpr int HISTORY_RESERVE = MAX_PLY + 1;

@@ -1,6 +1,7 @@
 #include "commands/lifecycle.h"
 #include "commands/testutil.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -21,7 +22,7 @@
 #include "search/timecontrol.h"
 #include "records/words.h"
 
-constexpr int FILE_NAME_SIZE = 128;
+constexpr int FILE_NAME_SIZE = PATH_MAX;
 
 // The first word of text; false (with a message) when it is longer than a
 // file name may be.

@@ -87,16 +87,25 @@ bool SetUpFromFen(const char* text, FenExtras& extras) {
     for (;; ++p) {
         char c = *p;
         if (c == 0) return Fail();
-        if (c == ' ') break;
+        // Eight ranks of eight squares each, no fewer.
+        if (c == ' ') {
+            if (rank != 0 || count != 8) return Fail();
+            break;
+        }
         if (c == '/') {
-            if (rank == 0 && p[1] != ' ') return Fail();
+            if (count != 8) return Fail();
+            // A "/" after the last rank is let pass when a blank follows.
+            if (rank == 0) {
+                if (p[1] != ' ') return Fail();
+                continue;
+            }
             --rank;
             count = 0;
             continue;
         }
         if (rank < 0) return Fail();
         int colour = WHITE;
-        if (c >= '0' && c <= '9') {
+        if (c >= '1' && c <= '8') {
             count += c - '0';
         } else if (int piece = PieceOfFenLetter(c, &colour)) {
             if (count >= 8) return Fail();
@@ -105,7 +114,7 @@ bool SetUpFromFen(const char* text, FenExtras& extras) {
             if (piece != KING) board.material[colour] += int16_t(pieceValue[piece]);
             ++count;
         } else {
-            ++count;
+            return Fail();  // no piece has that letter
         }
         if (count > 8) return Fail();
         if (count == 8 && p[1] != '/' && p[1] != ' ') return Fail();
@@ -162,6 +171,7 @@ bool SetUpFromFen(const char* text, FenExtras& extras) {
     if (clockEnd != p && numberEnd != clockEnd && clock >= 0 && number >= 1) {
         extras.halfMoveClock = int(std::min(clock, 100000L));
         extras.moveNumber = int(std::min(number, 100000L));
+        p = numberEnd;
     }
     extras.rest = p;
     // Keys.
@@ -208,4 +218,45 @@ bool CheckPosition() {
         if (!((board.pieces[r.colour][ROOK] >> (63 - r.rook)) & 1)) return false;
     }
     return true;
+}
+
+static bool SquareIsBlack(int square) { return (board.occupiedBy[BLACK] & squareBit[square]) != 0; }
+
+void FenOfBoard(char out[FEN_BOARD_SIZE]) {
+    char* p = out;
+    for (int rank = 7; rank >= 0; --rank) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            int square = rank * 8 + file;
+            int piece = pieceOn[square];
+            if (piece < PAWN || piece > KING) {
+                ++empty;
+                continue;
+            }
+            if (empty) *p++ = char('0' + empty);
+            empty = 0;
+            *p++ = SquareIsBlack(square) ? pieceLetterLower[piece] : pieceLetterUpper[piece];
+        }
+        if (empty) *p++ = char('0' + empty);
+        if (rank > 0) *p++ = '/';
+    }
+    *p++ = ' ';
+    *p++ = board.sideToMove == WHITE ? 'w' : 'b';
+    *p++ = ' ';
+    const char* start = p;
+    static constexpr struct {
+        int right;
+        char letter;
+    } rights[] = {{CASTLE_WK, 'K'}, {CASTLE_WQ, 'Q'}, {CASTLE_BK, 'k'}, {CASTLE_BQ, 'q'}};
+    for (const auto& r : rights)
+        if (board.castleRights & r.right) *p++ = r.letter;
+    if (p == start) *p++ = '-';
+    *p++ = ' ';
+    if (board.epSquare >= 0 && board.epSquare < 64) {
+        *p++ = squareName[board.epSquare][0];
+        *p++ = squareName[board.epSquare][1];
+    } else {
+        *p++ = '-';
+    }
+    *p = 0;
 }

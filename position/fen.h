@@ -19,3 +19,9 @@ struct FenExtras {
 bool SetUpFromFen(const char* text, FenExtras& extras);
 // True when the current position is legal enough to play from.
 bool CheckPosition();
+
+// Longest text FenOfBoard writes, with its terminator.
+constexpr int FEN_BOARD_SIZE = 96;
+// Writes the board, side to move, castling rights and en-passant square of
+// the current position (the four fields before the counters).
+void FenOfBoard(char out[FEN_BOARD_SIZE]);

@@ -226,6 +226,8 @@ static MoveListEntry* ReadCleanedMove(const char* text, MoveReading& r) {
         char c = *p;
         if (c == 'x' || c == '+' || c == '=' || std::isspace(static_cast<unsigned char>(c)))
             continue;
+        // Long algebraic joins its two squares with a hyphen (e2-e4, Ng1-f3).
+        if (c == '-' && p > text && IsRank(p[-1]) && IsFile(p[1])) continue;
         if (length == MAX_MOVE_TEXT) {
             t[0] = 0;
             return nullptr;

@@ -228,9 +228,13 @@ void BookCommand(const char* operand, const char* operand2) {
         char name[FILE_NAME_SIZE];
         int status = FileNameOperand(operand2, name, sizeof name);
         if (status < 0) return;
-        struct stat info;
-        if (status == 0 || stat(name, &info) != 0) {
+        if (status == 0) {
             std::printf("The syntax to add a new book is:\n\n\tbook add file.pgn\n");
+            return;
+        }
+        struct stat info;
+        if (stat(name, &info) != 0 || S_ISDIR(info.st_mode)) {
+            std::printf("Cannot open file %s\n", name);
             return;
         }
         BuildBookFromPgn(name);

@@ -8,6 +8,8 @@
 
 char epdBestMove[64];
 char epdId[32];
+char epdOperations[EPD_OPERATIONS_SIZE];
+uint64_t epdOperationsKey = 0;
 int epdHalfMoveClock = 0;
 int epdMoveNumber = 1;
 
@@ -15,12 +17,16 @@ static void SaveExtras(SetUpExtras& s) {
     s.gamePhase = gamePhase;
     std::memcpy(s.bestMove, epdBestMove, sizeof epdBestMove);
     std::memcpy(s.id, epdId, sizeof epdId);
+    std::memcpy(s.operations, epdOperations, sizeof epdOperations);
+    s.operationsKey = epdOperationsKey;
 }
 
 static void RestoreExtras(const SetUpExtras& s) {
     gamePhase = s.gamePhase;
     std::memcpy(epdBestMove, s.bestMove, sizeof epdBestMove);
     std::memcpy(epdId, s.id, sizeof epdId);
+    std::memcpy(epdOperations, s.operations, sizeof epdOperations);
+    epdOperationsKey = s.operationsKey;
 }
 
 void SavePosition(PositionSnapshot& s) {
@@ -62,6 +68,14 @@ int SetupFromEpd(const char* text) {
     ReportDroppedRights(x);
     epdHalfMoveClock = x.halfMoveClock;
     epdMoveNumber = x.moveNumber;
+    const char* rest = x.rest;
+    while (*rest == ' ' || *rest == '\t') ++rest;
+    size_t n = std::strcspn(rest, "\r\n");
+    while (n > 0 && (rest[n - 1] == ' ' || rest[n - 1] == '\t')) --n;
+    if (n >= sizeof epdOperations) n = 0;  // never written back cut
+    std::memcpy(epdOperations, rest, n);
+    epdOperations[n] = 0;
+    epdOperationsKey = hashKey;
     if (const char* bm = std::strstr(x.rest, "bm")) std::sscanf(bm, "bm %63[^;];", epdBestMove);
     if (const char* id = std::strstr(x.rest, "id")) std::sscanf(id, "id %31[^;];", epdId);
     gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);

@@ -2,12 +2,19 @@
 // everything a set-up from text changes.
 #pragma once
 
+#include <cstdint>
+
 #include "position/fen.h"
 #include "position/snapshot.h"
 
 // Defined in epd.cpp.
 extern char epdBestMove[64];
 extern char epdId[32];
+// The operations of the last set-up as its text gave them (blanks at both
+// ends dropped), and the position they belong to.
+constexpr int EPD_OPERATIONS_SIZE = 1024;
+extern char epdOperations[EPD_OPERATIONS_SIZE];
+extern uint64_t epdOperationsKey;
 // FEN's half-move clock and move number from the last set-up; 0 and 1 when
 // the text had none (EPD).
 extern int epdHalfMoveClock;
@@ -19,6 +26,8 @@ struct SetUpExtras {
     int gamePhase;
     char bestMove[sizeof epdBestMove];
     char id[sizeof epdId];
+    char operations[EPD_OPERATIONS_SIZE];
+    uint64_t operationsKey;
 };
 
 // Everything a set-up from text overwrites, so that a refused position can

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "position/hooks.h"
+#include "position/fen.h"
+#include "position/notation.h"
 #include "position/position.h"
 #include "records/epd.h"
 #include "records/filename.h"
@@ -17,7 +19,50 @@ static void CloseEpdFile() {
     epdFile = nullptr;
 }
 
-static bool SquareHas(Bitboard set, int square) { return (set >> (63 - square)) & 1; }
+// Writes a list of moves (bm, am) as SAN where the text names a legal move.
+static void WriteMoveList(FILE* f, const char* moves, size_t n) {
+    char word[MAX_MOVE_TEXT + 1];
+    for (size_t i = 0; i < n;) {
+        while (i < n && moves[i] == ' ') ++i;
+        size_t length = 0;
+        while (i + length < n && moves[i + length] != ' ') ++length;
+        if (length == 0) break;
+        std::snprintf(word, sizeof word, "%.*s", int(length), moves + i);
+        MoveListEntry* entry = length <= MAX_MOVE_TEXT ? ParseMove(word) : nullptr;
+        if (entry)
+            std::fprintf(f, " %s", MoveToSan(entry->move, 1));
+        else
+            std::fprintf(f, " %.*s", int(length), moves + i);
+        i += length;
+    }
+}
+
+// The operations the position was set up with, each as "opcode operands;";
+// a quoted operand may hold a semicolon.
+static void WriteOperations(FILE* f, const char* ops) {
+    for (const char* p = ops; *p;) {
+        while (*p == ' ' || *p == '\t') ++p;
+        const char* end = p;
+        bool quoted = false;
+        for (; *end && (quoted || *end != ';'); ++end)
+            if (*end == '"') quoted = !quoted;
+        size_t n = size_t(end - p);
+        while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
+        if (n > 0) {
+            size_t opcode = std::strcspn(p, " \t;");
+            if (opcode > n) opcode = n;
+            std::fprintf(f, " %.*s", int(opcode), p);
+            bool moves =
+                opcode == 2 && (std::strncmp(p, "bm", 2) == 0 || std::strncmp(p, "am", 2) == 0);
+            if (moves)
+                WriteMoveList(f, p + opcode, n - opcode);
+            else
+                std::fprintf(f, "%.*s", int(n - opcode), p + opcode);
+            std::fputc(';', f);
+        }
+        p = *end ? end + 1 : end;
+    }
+}
 
 int WriteEpdPosition(const char* operand) {
     char name[FILE_NAME_SIZE];
@@ -27,34 +72,13 @@ int WriteEpdPosition(const char* operand) {
         std::printf("Cannot write to file %s\n", name);
         return -1;
     }
-    for (int rank = 7; rank >= 0; --rank) {
-        int empty = 0;
-        for (int file = 0; file < 8; ++file) {
-            int square = rank * 8 + file;
-            int piece = pieceOn[square];
-            if (piece < 1 || piece > 6) {
-                ++empty;
-                continue;
-            }
-            if (empty) std::fprintf(f, "%1d", empty);
-            empty = 0;
-            bool black = SquareHas(board.occupiedBy[BLACK], square);
-            std::fputc(black ? pieceLetterLower[piece] : pieceLetterUpper[piece], f);
-        }
-        if (empty) std::fprintf(f, "%1d", empty);
-        if (rank > 0) std::fputc('/', f);
-    }
-    std::fputs(board.sideToMove == WHITE ? " w " : " b ", f);
-    if (board.castleRights & CASTLE_WK) std::fputc('K', f);
-    if (board.castleRights & CASTLE_WQ) std::fputc('Q', f);
-    if (board.castleRights & CASTLE_BK) std::fputc('k', f);
-    if (board.castleRights & CASTLE_BQ) std::fputc('q', f);
-    if (!(board.castleRights & (CASTLE_WK | CASTLE_WQ | CASTLE_BK | CASTLE_BQ))) std::fputc('-', f);
-    if (board.epSquare >= 0 && board.epSquare < 64)
-        std::fprintf(f, " %s", squareName[board.epSquare]);
-    else
-        std::fputs(" -", f);
-    std::fputs(" bm 1; id 1;\n", f);
+    char fen[FEN_BOARD_SIZE];
+    FenOfBoard(fen);
+    std::fputs(fen, f);
+    // Operations belong to the position they came with, not to one played
+    // from it.
+    if (epdOperationsKey == hashKey) WriteOperations(f, epdOperations);
+    std::fputc('\n', f);
     bool failed = std::ferror(f) != 0;
     if (std::fclose(f) != 0 || failed) {
         std::printf("Error writing to file %s\n", name);
@@ -63,28 +87,77 @@ int WriteEpdPosition(const char* operand) {
     return 0;
 }
 
-bool NextEpdPosition(const char* name, int mode) {
+// Line limit and count of the file being walked.
+constexpr int EPD_LINE_SIZE = EPD_LINE_LIMIT + 2;
+static int epdLineNumber = 0;
+static char epdFileName[FILE_NAME_SIZE];
+
+static bool OpenEpdFile(const char* name) {
+    if (epdFile) return true;
+    epdFile = std::fopen(name, "r");
     if (!epdFile) {
-        epdFile = std::fopen(name, "r");
-        if (!epdFile) {
-            std::printf("Error opening file %s\n", name);
-            return false;
-        }
+        std::printf("Error opening file %s\n", name);
+        return false;
     }
+    std::snprintf(epdFileName, sizeof epdFileName, "%s", name);
+    epdLineNumber = 0;
+    return true;
+}
+
+// Reads the next line that is not blank, without its line end. False at the
+// end of the file; *tooLong when the line was longer than the limit (its
+// rest is skipped).
+static bool NextPositionLine(char* line, bool* tooLong) {
+    for (;;) {
+        if (!std::fgets(line, EPD_LINE_SIZE, epdFile)) return false;
+        ++epdLineNumber;
+        size_t n = std::strlen(line);
+        *tooLong = n > size_t(EPD_LINE_LIMIT) && line[n - 1] != '\n';
+        if (*tooLong) {
+            int c;
+            while ((c = std::fgetc(epdFile)) != EOF && c != '\n') {
+            }
+            return true;
+        }
+        line[std::strcspn(line, "\r\n")] = 0;
+        if (line[std::strspn(line, " \t")]) return true;
+    }
+}
+
+// Sets up the line's position when it is one that can be played from;
+// otherwise says why, with the line's number, and keeps the position.
+static bool SetUpLine(const char* line, bool tooLong) {
+    const char* problem = nullptr;
+    PositionSnapshot before;
+    SavePosition(before);
+    if (tooLong)
+        problem = "line too long";
+    else if (SetupFromEpd(line) != 0)
+        problem = "malformed FEN or EPD text";
+    else if (!CheckPosition())
+        problem = "kings, check, en passant or castling rights are impossible";
+    if (!problem) return true;
+    RestorePosition(before);
+    std::printf("Illegal position on line %d of %s: %s: position refused\n", epdLineNumber,
+                epdFileName, problem);
+    return false;
+}
+
+bool NextEpdPosition(const char* name, int mode) {
     if (mode == EPD_RESET) {
         CloseEpdFile();
         return false;
     }
-    PositionSnapshot before;
-    SavePosition(before);
-    char line[EPD_LINE_LIMIT + 1];
+    if (!OpenEpdFile(name)) return false;
+    char line[EPD_LINE_SIZE];
+    bool tooLong = false;
+    // A walk through a file reports a bad line and goes on to the next.
     for (;;) {
-        if (!std::fgets(line, sizeof line, epdFile)) {
+        if (!NextPositionLine(line, &tooLong)) {
             CloseEpdFile();
-            RestorePosition(before);
             return false;
         }
-        if (SetupFromEpd(line) == 0) break;
+        if (SetUpLine(line, tooLong)) break;
     }
     if (mode == EPD_SHOW) std::printf("\n%s : Best move = %s\n", epdId, epdBestMove);
     return true;
@@ -94,20 +167,24 @@ bool FetchEpdPosition(const char* operand) {
     char name[FILE_NAME_SIZE];
     int count = 1;
     if (FileNameAndNumber(operand, name, sizeof name, &count) < 0) return false;
-    if (std::strcmp(name, "next") != 0) {
-        NextEpdPosition(name, EPD_RESET);
-        for (int i = 1; i < count; ++i)
-            if (!NextEpdPosition(name, EPD_SILENT)) {
-                std::printf("File position exceeded\n");
-                return false;
-            }
+    if (std::strcmp(name, "next") != 0 || !epdFile) {
+        CloseEpdFile();
+        if (!OpenEpdFile(name)) return false;
     }
-    if (!NextEpdPosition(name, EPD_SHOW)) {
-        std::printf("File position exceeded\n");
-        return false;
-    }
+    // The count is of the file's position lines, good or bad.
+    char line[EPD_LINE_SIZE];
+    bool tooLong = false;
+    for (int i = 0; i < count; ++i)
+        if (!NextPositionLine(line, &tooLong)) {
+            CloseEpdFile();
+            std::printf("File position exceeded\n");
+            return false;
+        }
+    if (!SetUpLine(line, tooLong)) return false;
+    std::printf("\n%s : Best move = %s\n", epdId, epdBestMove);
     ShowBoard();
     ClearGameState();
+    StartGameAt(epdHalfMoveClock, epdMoveNumber);
     return true;
 }
 
@@ -125,12 +202,7 @@ void EpdCommand(const char* operand) {
     std::printf("\n%s : Best move = %s\n", epdId, epdBestMove);
 }
 
-void EpdLoadCommand(const char* operand) {
-    if (FetchEpdPosition(operand) && !CheckPosition()) {
-        DeclareGameOver();
-        std::printf("Board is wrong!\n");
-    }
-}
+void EpdLoadCommand(const char* operand) { FetchEpdPosition(operand); }
 
 void EpdSaveCommand(const char* operand) {
     char name[FILE_NAME_SIZE];

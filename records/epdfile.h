@@ -12,8 +12,8 @@ constexpr int EPD_SHOW = 0;
 constexpr int EPD_RESET = 1;
 constexpr int EPD_SILENT = 2;
 
-// Longest line read at once; a longer line is read as several lines.
-constexpr int EPD_LINE_LIMIT = 126;
+// Longest line read; a longer one is reported and skipped whole.
+constexpr int EPD_LINE_LIMIT = 1200;
 
 // Defined in epdfile.cpp: the file being walked, or null.
 extern FILE* epdFile;
@@ -21,11 +21,14 @@ extern FILE* epdFile;
 // Appends the current position as one EPD line to the file named by the first
 // word of operand. 0, or -1 when it can't be written.
 int WriteEpdPosition(const char* operand);
-// Reads the next position of the file (opening name when none is open).
-// True when a position was set up; false: none (end of file, or EPD_RESET).
+// Reads the next position of the file (opening name when none is open); a
+// line that is not a playable position is reported with its number and
+// passed. True when a position was set up; false: none (end of file, or
+// EPD_RESET).
 bool NextEpdPosition(const char* name, int mode);
-// "NAME [N]": sets up the N-th position of NAME; "next": the next one of the
-// open file. True when a position was set up (and shown).
+// "NAME [N]": sets up the N-th position line of NAME; "next": the next one
+// of the open file. A line that is not a playable position is refused with
+// its number, the game kept. True when a position was set up (and shown).
 bool FetchEpdPosition(const char* operand);
 
 // Command handlers: the operand text as typed after the command word.

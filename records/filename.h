@@ -1,10 +1,12 @@
 // File names typed as command operands.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 
-// Longest file name a command takes (the name buffers hold 128 bytes).
-constexpr size_t FILE_NAME_SIZE = 128;
+// Longest file name a command takes, with its terminator: the system's path
+// limit.
+constexpr size_t FILE_NAME_SIZE = PATH_MAX;
 
 // A file name is the whole operand with the blanks at both ends removed, so
 // names may hold blanks. Copies it into name (size bytes). 1: done; 0: the

@@ -24,6 +24,7 @@ void SaveGameState(GameState& s) {
     }
     s.hasExtraTags = pgnTags.extraTags != nullptr;
     s.extraTags = s.hasExtraTags ? pgnTags.extraTags : "";
+    s.fromRecord = pgnTags.fromRecord;
     s.hasInitialComment = pgnTags.initialComment != nullptr;
     s.initialComment = s.hasInitialComment ? pgnTags.initialComment : "";
 }
@@ -44,6 +45,7 @@ void RestoreGameState(GameState& s) {
         AppendComment(s.initialComment.data(), s.initialComment.size());
         pgnMode = mode;
     }
+    pgnTags.fromRecord = s.fromRecord;
     RestoreGameSnapshot(s.game);
     computerSide = s.computerSide;
     searchTime = s.searchTime;

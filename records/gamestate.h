@@ -18,6 +18,7 @@ struct GameState {
     std::string extraTags;
     std::string initialComment;
     bool hasExtraTags, hasInitialComment;
+    bool fromRecord;
 };
 
 void SaveGameState(GameState& s);

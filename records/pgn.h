@@ -40,6 +40,7 @@ struct PgnTags {
     char* result;
     char* extraTags;       // whole tag lines, each ending in a newline
     char* initialComment;  // comment text before the first move
+    bool fromRecord;       // the game was loaded: the writer invents no tag value
 };
 
 constexpr int PLAYER_NAME_SIZE = 50;

@@ -27,7 +27,7 @@ void PgnLoadCommand(const char* operand) {
 void PgnSaveCommand(const char* operand) {
     char name[FILE_NAME_SIZE];
     int status = FileNameOperand(operand, name, sizeof name);
-    if (status == 1) WritePgn(name, "", 1);
+    if (status == 1) WritePgn(name, nullptr, 1);
     if (status == 0) std::printf("Invalid filename.\n");
 }
 
@@ -48,5 +48,5 @@ void RemoveCommand() {
         TakeBack();
         if (!TestEngineFlag(XBOARD)) ShowBoard();
     }
-    WritePgn("game.log", "", 1);
+    WritePgn("game.log", nullptr, 1);
 }

@@ -4,6 +4,7 @@
 // buffer never has to hold a whole token and no input can make it grow; the
 // few rules that need to look ahead do so by at most eight bytes.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -344,6 +345,9 @@ static bool SetUpFen(GameScanState& g) {
         SetupFromEpd(initialFen);
         return false;
     }
+    // The move numbers and the fifty-move count go on from the FEN's.
+    ClearGameHistory();
+    StartGameAt(epdHalfMoveClock, epdMoveNumber);
     g.side = board.sideToMove;
     return true;
 }
@@ -527,7 +531,12 @@ static bool PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     if (!move) {
         MoveListEntry* entry = n ? ParseMoveReporting(text) : nullptr;
         if (!entry) {
-            Report("Illegal move: %s\n", token);
+            int number = MoveNumberAt(historyTop + 1);
+            if (pgnMode == PGN_LOAD && historyTop >= 0)
+                Report("Illegal move %d%s %s: the game is kept up to the move before\n", number,
+                       board.sideToMove == WHITE ? "." : "...", token);
+            else
+                Report("Illegal move: %s\n", token);
             return false;
         }
         move = entry->move;
@@ -551,7 +560,14 @@ static bool PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     return true;
 }
 
-static void IllegalCharacter(int c) { Report("Illegal character %c in input stream.\n", c); }
+// A byte that is not text is named by its code, so that the message stays
+// one readable line.
+static void IllegalCharacter(int c) {
+    if (c > ' ' && c < 0x7F)
+        Report("Illegal character %c in input stream.\n", c);
+    else
+        Report("Illegal character 0x%02X in input stream.\n", c);
+}
 
 bool IsStrongPlayer(const char* name) {
     for (const char* surname : strongPlayers)
@@ -629,6 +645,9 @@ static bool ConsumeResult(int c) {
         if (move > result && !whitespaceAfter) result = 0;
     }
     if (!result) return false;
+    // A game whose result is only its token keeps it.
+    if (pgnMode == PGN_LOAD && !pgnTags.result)
+        SetPgnText(&pgnTags.result, buffer + bufferStart, result);
     Consume(result);
     SkipRun(IsWhitespace);
     return true;
@@ -742,7 +761,6 @@ static ScanStatus ScanTagSeparator(int c) {
         scanState = TAG_VALUE;
     } else if (c == '\n') {
         Consume(1);
-        std::putchar('\n');
     } else {
         Consume(1);
         Report("Bad character as tag separator: %c\n", c);
@@ -784,8 +802,7 @@ static ScanStatus ScanTagValue(GameScanState& g, int c) {
         Consume(1);
         scanState = MOVETEXT;
     } else if (c == '\\' && (Peek(1) < 0 || IsLineEnd(Peek(1)))) {
-        Consume(1);  // no rule takes a lone backslash: it is echoed
-        std::putchar(c);
+        Consume(1);  // no rule takes a lone backslash: it is dropped
     } else {
         ReadTagValue(g);
         scanState = TAG_REST;
@@ -797,7 +814,6 @@ static ScanStatus ScanTagValue(GameScanState& g, int c) {
 static void ScanTagRest(int c) {
     if (IsLineEnd(c)) {
         Consume(1);
-        std::putchar(c);
     } else {
         SkipRestOfLine();
         scanState = MOVETEXT;
@@ -941,15 +957,29 @@ static int SkipGames(int count) {
     return found;
 }
 
-// Opens the file and reads its number-th game into a new game: the scanner's
-// verdict; -1 when the file can't be opened; -2 when it holds fewer games
-// (their count is left in *before).
-static int ReadGame(const char* path, int number, int* before) {
+// Opens the file for reading; -1 (said) when it can't be opened or is a
+// folder.
+static int OpenGameFile(const char* path) {
     int fd = open(path, O_RDONLY);
     if (fd < 0) {
         std::printf("Cannot open file %s\n", path);
         return -1;
     }
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::printf("Cannot open file %s: it is a folder\n", path);
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Opens the file and reads its number-th game into a new game: the scanner's
+// verdict; -1 when the file can't be opened; -2 when it holds fewer games
+// (their count is left in *before).
+static int ReadGame(const char* path, int number, int* before) {
+    int fd = OpenGameFile(path);
+    if (fd < 0) return -1;
     SetPgnInput(fd);
     *before = SkipGames(number - 1);
     // The plain form reads what there is, as it always did, even nothing.
@@ -958,6 +988,7 @@ static int ReadGame(const char* path, int number, int* before) {
     if (found) {
         StartNewGame();
         ResetPgnTags();
+        pgnTags.fromRecord = true;
         pgnMode = PGN_LOAD;
         scanned = ScanPgnGame();
     }
@@ -966,17 +997,40 @@ static int ReadGame(const char* path, int number, int* before) {
     return scanned;
 }
 
-int LoadPgn(const char* path, int number) {
-    int before = 0;
-    int scanned = ReadGame(path, number, &before);
+// What a load found, and whether the game read stands.
+static int LoadVerdict(const char* path, int number, int scanned, int before) {
     if (scanned == -1) return -1;
     if (scanned == -2) {
-        std::printf("File %s holds only %d game%s\n", path, before, before == 1 ? "" : "s");
-        std::fflush(stdout);
+        if (number == 1 || before == 0)
+            std::printf("No game in file %s\n", path);
+        else
+            std::printf("No game %d in file %s: it holds only %d game%s\n", number, path, before,
+                        before == 1 ? "" : "s");
         return -2;
     }
-    ClearTransposition();
+    if (scanned == 2) {
+        std::printf("No game in file %s\n", path);
+        return -2;
+    }
+    // An error before the first move leaves nothing worth keeping; the
+    // scanner's message said why.
+    if (scanned == 1 && pgnScanFault != PGN_FAULT_NONE && historyTop < 0) return -2;
+    return 0;
+}
+
+int LoadPgn(const char* path, int number) {
+    static GameState kept;  // large: kept out of the stack
+    SaveGameState(kept);
+    int before = 0;
+    int scanned = ReadGame(path, number, &before);
+    int verdict = LoadVerdict(path, number, scanned, before);
     std::fflush(stdout);
+    if (verdict != 0) {
+        RestoreGameState(kept);
+        return verdict;
+    }
+    DropGameState(kept);
+    ClearTransposition();
     return 0;
 }
 
@@ -999,6 +1053,11 @@ int LoadPgnGame(const char* path) {
 
 int CountPgnGames(const char* path, int limit) {
     int fd = open(path, O_RDONLY);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
     if (fd < 0) return -1;
     SetPgnInput(fd);
     int count = SkipGames(limit);

@@ -33,6 +33,7 @@ void ResetPgnTags() {
     // The appendable texts keep their buffers for the next game.
     pgnTags.extraTags = nullptr;
     pgnTags.initialComment = nullptr;
+    pgnTags.fromRecord = false;
 }
 
 void SetPgnText(char** slot, const char* value, size_t n) {

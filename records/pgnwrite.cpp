@@ -1,29 +1,405 @@
+// The PGN writer. Whatever the game's source spelled, it writes the export
+// form other programs read back: the seven roster tags in order, the other
+// tags after them, standard SAN with move numbers from the game's start,
+// lines of at most eighty characters, and a termination marker that agrees
+// with the Result tag.
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
+#include "position/fen.h"
+#include "position/makemove.h"
+#include "position/movegen.h"
+#include "position/notation.h"
+#include "position/rules.h"
+#include "position/snapshot.h"
 #include "records/pgn.h"
 #include "search/flags.h"
 
 constexpr const char* PROGRAM_NAME = "Kestrel";
 constexpr const char* PROGRAM_VERSION = "5.07";
 constexpr size_t LINE_WIDTH = 80;
+constexpr const char* UNKNOWN = "?";
+constexpr const char* UNKNOWN_DATE = "????.??.??";
+constexpr const char* UNFINISHED = "*";
+constexpr const char* INITIAL_BOARD = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+// The assessment marks a move token may carry, and the glyph each stands for.
+constexpr struct {
+    const char* mark;
+    const char* glyph;
+} assessments[] = {{"!!", "$3"}, {"??", "$4"}, {"!?", "$5"},
+                   {"?!", "$6"}, {"!", "$1"},  {"?", "$2"}};
 
-static const char* Text(const char* s) { return s ? s : ""; }
+namespace {
 
-static void WritePlayer(FILE* f, const char* tag, const char* kept, int engineSide, int colour) {
-    if (kept)
-        std::fprintf(f, "[%s \"%s\"]\n", tag, kept);
-    else if (engineSide == colour)
-        std::fprintf(f, "[%s \"%s %s\"]\n", tag, PROGRAM_NAME, PROGRAM_VERSION);
-    else
-        std::fprintf(f, "[%s \"%s\"]\n", tag, playerName);
+// Movetext is gathered word by word and broken at blanks.
+struct LineWriter {
+    FILE* file;
+    char line[LINE_WIDTH + 1];
+    size_t length;
+};
+
+}  // namespace
+
+static void FlushLine(LineWriter& w) {
+    if (w.length == 0) return;
+    std::fwrite(w.line, 1, w.length, w.file);
+    std::fputc('\n', w.file);
+    w.length = 0;
 }
 
-static void WriteComment(FILE* f, const char* comment) {
-    std::fputs(comment, f);
-    size_t n = std::strlen(comment);
-    if (n && comment[n - 1] != '\n') std::fputc('\n', f);
+// A word longer than a line is written on a line of its own.
+static void PutWord(LineWriter& w, const char* word, size_t n) {
+    if (n == 0) return;
+    if (w.length > 0 && w.length + 1 + n > LINE_WIDTH) FlushLine(w);
+    if (n > LINE_WIDTH) {
+        std::fwrite(word, 1, n, w.file);
+        std::fputc('\n', w.file);
+        return;
+    }
+    if (w.length > 0) w.line[w.length++] = ' ';
+    std::memcpy(w.line + w.length, word, n);
+    w.length += n;
+}
+
+static void PutText(LineWriter& w, const char* word) { PutWord(w, word, std::strlen(word)); }
+
+namespace {
+
+// Where the comment text being written stands: inside a brace comment, a
+// rest-of-line comment, and how many variations deep.
+struct CommentScan {
+    bool inBraces;
+    bool toLineEnd;
+    int depth;
+    char word[LINE_WIDTH + 1];
+    size_t length;
+};
+
+}  // namespace
+
+static void EndWord(LineWriter& w, CommentScan& c) {
+    PutWord(w, c.word, c.length);
+    c.length = 0;
+}
+
+static void AddChar(LineWriter& w, CommentScan& c, char ch) {
+    // A word too long for a line is broken: inside a comment only a blank
+    // is added to its text.
+    if (c.length == LINE_WIDTH - 2) EndWord(w, c);
+    c.word[c.length++] = ch;
+}
+
+static bool IsBlank(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';
+}
+
+// A rest-of-line comment becomes a brace comment, so that the text can be
+// wrapped; a closing brace in it would end it early and is dropped.
+static void CommentChar(LineWriter& w, CommentScan& c, char ch) {
+    if (c.toLineEnd) {
+        if (ch == '\n' || ch == '\r') {
+            AddChar(w, c, '}');
+            EndWord(w, c);
+            c.toLineEnd = false;
+        } else if (IsBlank(ch)) {
+            EndWord(w, c);
+        } else if (ch != '}') {
+            AddChar(w, c, ch);
+        }
+        return;
+    }
+    if (IsBlank(ch)) {
+        EndWord(w, c);
+        return;
+    }
+    if (c.inBraces) {
+        c.inBraces = ch != '}';
+        if (!c.inBraces) {
+            AddChar(w, c, ch);
+            EndWord(w, c);  // what follows a comment is a word of its own
+            return;
+        }
+    } else if (ch == '{') {
+        EndWord(w, c);
+        c.inBraces = true;
+    } else if (ch == ';') {
+        EndWord(w, c);
+        c.toLineEnd = true;
+        ch = '{';
+    } else if (ch == '(') {
+        EndWord(w, c);
+        ++c.depth;
+    } else if (ch == ')') {
+        if (c.depth == 0) return;  // closes nothing
+        --c.depth;
+    }
+    AddChar(w, c, ch);
+}
+
+// Writes a kept comment (brace and rest-of-line comments, variations,
+// glyphs) reflowed to the line width, and closes whatever the reader's
+// length limit left open.
+static void WriteComment(LineWriter& w, const char* text) {
+    CommentScan c = {};
+    for (const char* p = text; *p; ++p) CommentChar(w, c, *p);
+    if (c.inBraces || c.toLineEnd) AddChar(w, c, '}');
+    EndWord(w, c);
+    for (; c.depth > 0; --c.depth) PutText(w, ")");
+}
+
+// Result tokens
+
+static bool IsResult(const char* text) {
+    for (const char* r : {"1-0", "0-1", "1/2-1/2", "*"})
+        if (std::strcmp(text, r) == 0) return true;
+    return false;
+}
+
+// The game's result: what the caller knows, else the rules' verdict on the
+// final position, else the result the game was loaded or ended with.
+static const char* GameResult(const char* resultText) {
+    static char given[8];
+    if (resultText) {
+        size_t n = std::strcspn(resultText, " {");
+        if (n < sizeof given) {
+            std::memcpy(given, resultText, n);
+            given[n] = 0;
+            if (IsResult(given)) return given;
+        }
+    }
+    switch (ChessRulesEnd()) {
+        case END_WHITE_MATES:
+            return "1-0";
+        case END_BLACK_MATES:
+            return "0-1";
+        case END_STALEMATE:
+        case END_MATERIAL:
+            return "1/2-1/2";
+        case END_REPETITION:
+        case END_FIFTY_MOVES:
+            if (TestEngineFlag(GAME_OVER)) return "1/2-1/2";
+            break;
+        case END_NONE:
+            break;
+    }
+    if (pgnTags.result && IsResult(pgnTags.result)) return pgnTags.result;
+    return UNFINISHED;
+}
+
+// Tags
+
+// A value typed by a user is escaped; one kept from a file is already.
+static void WriteTypedTag(FILE* f, const char* name, const char* value) {
+    std::fprintf(f, "[%s \"", name);
+    for (const char* p = value; *p; ++p) {
+        if (*p == '"' || *p == '\\') std::fputc('\\', f);
+        std::fputc(*p, f);
+    }
+    std::fputs("\"]\n", f);
+}
+
+// A kept value cut at the reader's limit may end inside an escape pair.
+static void WriteKeptTag(FILE* f, const char* name, const char* value, size_t n) {
+    size_t backslashes = 0;
+    while (backslashes < n && value[n - 1 - backslashes] == '\\') ++backslashes;
+    if (backslashes % 2) --n;
+    std::fprintf(f, "[%s \"%.*s\"]\n", name, int(n), value);
+}
+
+static void WriteTag(FILE* f, const char* name, const char* kept, const char* unknown) {
+    if (kept && *kept)
+        WriteKeptTag(f, name, kept, std::strlen(kept));
+    else
+        WriteTypedTag(f, name, unknown);
+}
+
+static void WriteDate(FILE* f) {
+    if (pgnTags.date || pgnTags.fromRecord) {
+        WriteTag(f, "Date", pgnTags.date, UNKNOWN_DATE);
+        return;
+    }
+    char today[16];
+    std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%Y.%m.%d", std::localtime(&now));
+    WriteTypedTag(f, "Date", today);
+}
+
+// A game played here names the engine and its opponent; a loaded game keeps
+// what its file said, and nothing else.
+static void WritePlayer(FILE* f, const char* tag, const char* kept, int colour) {
+    if (kept || pgnTags.fromRecord) {
+        WriteTag(f, tag, kept, UNKNOWN);
+    } else if (computerSide == colour) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s %s", PROGRAM_NAME, PROGRAM_VERSION);
+        WriteTypedTag(f, tag, name);
+    } else {
+        WriteTypedTag(f, tag, playerName[0] ? playerName : UNKNOWN);
+    }
+}
+
+static void WriteRating(FILE* f, const char* tag, const char* kept, int colour) {
+    if (kept) {
+        WriteTag(f, tag, kept, UNKNOWN);
+        return;
+    }
+    int rating = computerSide == colour ? myRating : opponentRating;
+    if (pgnTags.fromRecord || rating <= 0) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", rating);
+    WriteTypedTag(f, tag, text);
+}
+
+// Whether a kept tag line is one the writer writes itself from the game.
+static bool WrittenFromGame(const char* name, size_t n) {
+    for (const char* own : {"SetUp", "FEN"})
+        if (n == std::strlen(own) && std::strncmp(name, own, n) == 0) return true;
+    return false;
+}
+
+// The kept tag lines, each rewritten whole: the last one may have been cut
+// at the reader's limit.
+static void WriteExtraTags(FILE* f) {
+    for (const char* line = pgnTags.extraTags; line && *line;) {
+        const char* end = std::strchr(line, '\n');
+        size_t n = end ? size_t(end - line) : std::strlen(line);
+        const char* name = line + 1;
+        size_t nameLength = std::strcspn(name, " \"\n");
+        const char* value = name + nameLength;
+        if (*value == ' ') ++value;
+        if (*value == '"') ++value;
+        size_t valueLength = value < line + n ? size_t(line + n - value) : 0;
+        // A value holds no bare quote: one at the end closed it.
+        if (valueLength >= 2 && std::strncmp(value + valueLength - 2, "\"]", 2) == 0)
+            valueLength -= 2;
+        else if (valueLength >= 1 && value[valueLength - 1] == '"')
+            valueLength -= 1;
+        if (line[0] == '[' && nameLength > 0 && !WrittenFromGame(name, nameLength)) {
+            char tagName[96];
+            std::snprintf(tagName, sizeof tagName, "%.*s", int(nameLength), name);
+            WriteKeptTag(f, tagName, value, valueLength);
+        }
+        line = end ? end + 1 : line + n;
+    }
+}
+
+// The game replayed from its start
+
+namespace {
+
+struct StartPosition {
+    bool setUp;  // not the initial position at move 1
+    char fen[FEN_BOARD_SIZE + 24];
+};
+
+}  // namespace
+
+static StartPosition TakeBackToStart() {
+    while (historyTop >= 0) {
+        Move move = gameHistory[historyTop].move;
+        UndoMove(board.sideToMove, &move);
+    }
+    StartPosition s;
+    char placement[FEN_BOARD_SIZE];
+    FenOfBoard(placement);
+    int clock = historyTop - lastIrreversible;
+    if (clock < 0) clock = 0;
+    std::snprintf(s.fen, sizeof s.fen, "%s %d %d", placement, clock, gameStartPly / 2 + 1);
+    s.setUp = gameStartPly > 1 || std::strcmp(placement, INITIAL_BOARD) != 0;
+    return s;
+}
+
+// The glyph for the assessment a move token was read with, or null.
+static const char* AssessmentGlyph(const char* token) {
+    size_t n = std::strlen(token);
+    for (const auto& a : assessments) {
+        size_t m = std::strlen(a.mark);
+        if (n > m && std::strcmp(token + n - m, a.mark) == 0 &&
+            (n == m + 1 || (token[n - m - 1] != '!' && token[n - m - 1] != '?')))
+            return a.glyph;
+    }
+    return nullptr;
+}
+
+// The legal move of the position that the history's move names, or 0.
+static Move LegalMove(Move kept) {
+    GenerateLegalMoves(1);
+    for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; ++e)
+        if (MoveFrom(e->move) == MoveFrom(kept) && MoveTo(e->move) == MoveTo(kept) &&
+            MovePromotion(e->move) == MovePromotion(kept))
+            return e->move;
+    return 0;
+}
+
+static void WriteMove(LineWriter& w, const HistoryEntry& kept, Move move, int i, bool numberBlack) {
+    char word[24];
+    int number = MoveNumberAt(i);
+    if (board.sideToMove == WHITE) {
+        std::snprintf(word, sizeof word, "%d.", number);
+        PutText(w, word);
+    } else if (numberBlack) {
+        std::snprintf(word, sizeof word, "%d...", number);
+        PutText(w, word);
+    }
+    PutText(w, MoveToSan(move, 1));
+    char san[sizeof kept.san + 1];
+    std::snprintf(san, sizeof san, "%.*s", int(sizeof kept.san), kept.san);
+    if (const char* glyph = AssessmentGlyph(san)) PutText(w, glyph);
+}
+
+// Writes the movetext from the start position; the history is left as the
+// replay made it, for the caller to restore.
+static void WriteMovetext(LineWriter& w, const BoardHistorySnapshot& game) {
+    if (pgnTags.initialComment) WriteComment(w, pgnTags.initialComment);
+    bool numberBlack = true;
+    for (int i = 0; i <= game.historyTop; ++i) {
+        const HistoryEntry& kept = game.history[i];
+        Move move = LegalMove(kept.move);
+        if (!move) break;  // never met: the history holds the moves made
+        WriteMove(w, kept, move, i, numberBlack);
+        DoMove(board.sideToMove, &move);
+        // Glyphs alone do not part a move from its number.
+        numberBlack = kept.comment && std::strpbrk(kept.comment, "{;(");
+        if (kept.comment) WriteComment(w, kept.comment);
+    }
+}
+
+static void WriteGame(FILE* f, const char* resultText) {
+    static BoardHistorySnapshot game;  // large: kept out of the stack
+    SaveBoardHistory(game);
+    const char* result = GameResult(resultText);
+    StartPosition start = TakeBackToStart();
+
+    WriteTag(f, "Event", pgnTags.event, UNKNOWN);
+    WriteTag(f, "Site", pgnTags.site, UNKNOWN);
+    WriteDate(f);
+    WriteTag(f, "Round", pgnTags.round, UNKNOWN);
+    WritePlayer(f, "White", pgnTags.white, WHITE);
+    WritePlayer(f, "Black", pgnTags.black, BLACK);
+    WriteTypedTag(f, "Result", result);
+    WriteRating(f, "WhiteElo", pgnTags.whiteElo, WHITE);
+    WriteRating(f, "BlackElo", pgnTags.blackElo, BLACK);
+    WriteExtraTags(f);
+    if (start.setUp) {
+        WriteTypedTag(f, "SetUp", "1");
+        WriteTypedTag(f, "FEN", start.fen);
+    }
+    std::fputc('\n', f);
+
+    LineWriter w = {f, {}, 0};
+    WriteMovetext(w, game);
+    RestoreBoardHistory(game);
+    // The result text's own comment (how the game ended) goes before the
+    // marker.
+    if (resultText) {
+        const char* comment = std::strchr(resultText, '{');
+        if (comment) WriteComment(w, comment);
+    }
+    PutText(w, result);
+    FlushLine(w);
+    std::fputc('\n', f);
 }
 
 int WritePgn(const char* path, const char* resultText, int append) {
@@ -32,73 +408,21 @@ int WritePgn(const char* path, const char* resultText, int append) {
         std::printf("Cannot write to file %s\n", path);
         return -1;
     }
-    // A game appended to a file whose last line is unfinished starts on a
-    // line of its own.
-    if (append && std::fseek(f, -1, SEEK_END) == 0 && std::fgetc(f) != '\n') std::fputc('\n', f);
+    // A game appended to a file starts after a blank line, even where the
+    // file's last line is unfinished.
+    long size = append && std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : 0;
+    if (size > 0) {
+        std::fseek(f, size >= 2 ? -2 : -1, SEEK_END);
+        int beforeLast = size >= 2 ? std::fgetc(f) : '\n';
+        int last = std::fgetc(f);
+        std::fseek(f, 0, SEEK_END);
+        if (last != '\n')
+            std::fputs("\n\n", f);
+        else if (beforeLast != '\n')
+            std::fputc('\n', f);
+    }
     std::fseek(f, 0, SEEK_END);
-    std::fprintf(f, "[Event \"%s\"]\n", Text(pgnTags.event));
-    std::fprintf(f, "[Site \"%s\"]\n", Text(pgnTags.site));
-    if (pgnTags.date) {
-        std::fprintf(f, "[Date \"%s\"]\n", pgnTags.date);
-    } else {
-        std::time_t now = std::time(nullptr);
-        std::tm* t = std::localtime(&now);
-        std::fprintf(f, "[Date \"%4d.%02d.%02d\"]\n", t->tm_year + 1900, t->tm_mon + 1, t->tm_mday);
-    }
-    std::fprintf(f, "[Round \"%s\"]\n", Text(pgnTags.round));
-    WritePlayer(f, "White", pgnTags.white, computerSide, WHITE);
-    WritePlayer(f, "Black", pgnTags.black, computerSide, BLACK);
-    bool engineWhite = computerSide == WHITE;
-    if (pgnTags.whiteElo)
-        std::fprintf(f, "[WhiteELO \"%s\"]\n", pgnTags.whiteElo);
-    else
-        std::fprintf(f, "[WhiteELO \"%d\"]\n", engineWhite ? myRating : opponentRating);
-    if (pgnTags.blackElo)
-        std::fprintf(f, "[BlackELO \"%s\"]\n", pgnTags.blackElo);
-    else
-        std::fprintf(f, "[BlackELO \"%d\"]\n", engineWhite ? opponentRating : myRating);
-    if (pgnTags.result) {
-        std::fprintf(f, "[Result \"%s\"]\n", pgnTags.result);
-    } else if (resultText) {
-        int n = int(std::strcspn(resultText, " {"));
-        std::fprintf(f, "[Result \"%.*s\"]\n", n, resultText);
-    } else {
-        std::fprintf(f, "[Result \"\"]\n");
-    }
-    if (pgnTags.extraTags) std::fputs(pgnTags.extraTags, f);
-    std::fputc('\n', f);
-    if (pgnTags.initialComment) {
-        std::fprintf(f, "\n%s\n", pgnTags.initialComment);
-        size_t n = std::strlen(pgnTags.initialComment);
-        if (n && pgnTags.initialComment[n - 1] != '\n') std::fputc('\n', f);
-    }
-
-    char line[100 + 16];
-    size_t length = 0;
-    for (int i = 0; i <= historyTop; ++i) {
-        const HistoryEntry& e = gameHistory[i];
-        if (i % 2 == 0)
-            length += size_t(std::snprintf(line + length, sizeof line - length, "%d. ", i / 2 + 1));
-        length += size_t(
-            std::snprintf(line + length, sizeof line - length, "%.*s ", int(sizeof e.san), e.san));
-        if (length > LINE_WIDTH) {
-            size_t cut = LINE_WIDTH - 1;
-            while (cut > 0 && line[cut] != ' ') --cut;
-            std::fwrite(line, 1, cut, f);
-            std::fputc('\n', f);
-            length -= cut + 1;
-            std::memmove(line, line + cut + 1, length);
-        }
-        if (e.comment) {
-            std::fwrite(line, 1, length, f);
-            std::fputc('\n', f);
-            WriteComment(f, e.comment);
-            length = 0;
-        }
-    }
-    std::fwrite(line, 1, length, f);
-    if (resultText) std::fputs(resultText, f);
-    std::fputs("\n\n", f);
+    WriteGame(f, resultText);
     bool failed = std::ferror(f) != 0;
     if (std::fclose(f) != 0 || failed) {
         std::printf("Error writing to file %s\n", path);

@@ -51,14 +51,14 @@ TEST_F(ConsoleInputTest, SplitsLinesAndDropsOverlongOnes) {
         {"last line without newline", {{1, "last line without newline"}}},
         {"\n\n", {{1, ""}, {1, ""}}},
         {"", {}},
-        {std::string(127, 'a') + "\n", {{1, std::string(127, 'a')}}},
-        {std::string(127, 'a') + "\r\n", {{1, std::string(127, 'a')}}},
-        {std::string(128, 'a') + "\nping 1\n", {{-1, ""}, {1, "ping 1"}}},
-        {std::string(300, 'b') + "\nping 2\n", {{-1, ""}, {1, "ping 2"}}},
+        {std::string(4095, 'a') + "\n", {{1, std::string(4095, 'a')}}},
+        {std::string(4095, 'a') + "\r\n", {{1, std::string(4095, 'a')}}},
+        {std::string(4096, 'a') + "\nping 1\n", {{-1, ""}, {1, "ping 1"}}},
+        {std::string(6000, 'b') + "\nping 2\n", {{-1, ""}, {1, "ping 2"}}},
         // Longer than the whole input buffer.
         // (the whole input is written before it is read: it must fit in a pipe).
         {std::string(CONSOLE_BUFFER_SIZE + 4000, 'c') + "\nping 3", {{-1, ""}, {1, "ping 3"}}},
-        {std::string(200, 'd'), {{-1, ""}}},
+        {std::string(5000, 'd'), {{-1, ""}}},
     };
     for (const Case& c : cases) {
         TearDown();

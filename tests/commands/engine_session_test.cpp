@@ -105,10 +105,27 @@ TEST(EngineSessionTest, PlainConsoleShowsTheBoardAndTheMoveInSan) {
 
 TEST(EngineSessionTest, OverlongLinesAreRefusedAndTheNextLineStillWorks) {
     std::string out =
-        Session(std::string(500, 'x') + "\nping 1\n" + std::string(127, ' ') + "\nping 2\n");
-    EXPECT_TRUE(Has(out, "Input line too long (more than 127 characters): ignored\n")) << out;
+        Session(std::string(5000, 'x') + "\nping 1\n" + std::string(4095, ' ') + "\nping 2\n");
+    EXPECT_TRUE(Has(out, "Input line too long (more than 4095 characters): ignored\n")) << out;
     EXPECT_TRUE(Has(out, "pong 1\n")) << out;
     EXPECT_TRUE(Has(out, "pong 2\n")) << out;
+}
+
+// A load is a load whatever its length, even one half-move more than the
+// game in memory, and a file deep in long folder names loads like any other.
+TEST(EngineSessionTest, LoadingAGameIsNeverTakenForAMove) {
+    char dir[] = "/tmp/kestrel-session-dir-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string folder = dir;
+    for (int i = 0; i < 4; ++i) folder += "/" + std::string(60, char('a' + i));
+    ASSERT_EQ(std::system(("mkdir -p " + folder).c_str()), 0);
+    std::string path = folder + "/one move.pgn";
+    std::ofstream(path) << "[Event \"x\"]\n\n1. e4 *\n";
+    std::string out = Session("pgnload " + path + "\nquit\n");
+    EXPECT_TRUE(Has(out, "Loaded game 1 of 1 in " + path + "\n")) << out;
+    EXPECT_FALSE(Has(out, "My move is")) << out;
+    EXPECT_FALSE(Has(out, "too long")) << out;
+    std::system((std::string("rm -rf ") + dir).c_str());
 }
 
 }  // namespace

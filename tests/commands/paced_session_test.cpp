@@ -69,8 +69,7 @@ TEST_F(EngineSession, AGameWithTakeBacksFilesBookModesAndDisplays) {
     Ask("pgnsave saved.pgn");
     EXPECT_TRUE(Has(ReadFile("saved.pgn"), "1. d4 d5 2. c4"));
     Ask("epdsave saved.epd");
-    EXPECT_EQ(ReadFile("saved.epd"),
-              "rnbqkbnr/ppp1pppp/8/3p4/2PP4/8/PP2PPPP/RNBQKBNR b KQkq c3 bm 1; id 1;\n");
+    EXPECT_EQ(ReadFile("saved.epd"), "rnbqkbnr/ppp1pppp/8/3p4/2PP4/8/PP2PPPP/RNBQKBNR b KQkq c3\n");
     Ask("new");
     EXPECT_EQ(Ask("show game"), "");
     Ask("pgnload saved.pgn");

@@ -62,7 +62,12 @@ TEST_F(SolveAndTest, SolveCountsMovesFoundAndSkipsWhatCannotBeSearched) {
     EXPECT_TRUE(Contains(out, "\"no key\" : Incorrect:  Kxg1 \nCorrect=1 Total=2\n"));
     EXPECT_TRUE(Contains(out, "\"short key\" : Incorrect:  Kxg1 Kxg\nCorrect=1 Total=3\n"));
     EXPECT_TRUE(Contains(out, "\"mated\" : Incorrect:   Kxg1\nCorrect=1 Total=4\n"));
-    EXPECT_TRUE(Contains(out, "\n\"no kings\" : Best move = e4\nBoard is wrong!\n"));
+    // A position that cannot be played is refused by its line number.
+    EXPECT_TRUE(Contains(out,
+                         "Illegal position on line 6 of suite.epd: kings, check, en passant or "
+                         "castling rights are impossible: position refused\n"))
+        << out;
+    EXPECT_FALSE(Contains(out, "\"no kings\"")) << out;
     EXPECT_TRUE(Contains(out, "Correct=2 Total=5\n\nTotal nodes = 0\n"));
     EXPECT_FALSE(TestEngineFlag(SOLVE));
     EXPECT_EQ(epdFile, nullptr);

@@ -19,10 +19,10 @@ TEST(FenSetup, HandsBackDroppedClaimsCountersAndTheRestSilently) {
         int clock, number;
         const char* rest;
     } const cases[] = {
-        {"4k3/8/8/8/8/8/8/4K2R w KQ - 3 40", "Q", -1, CASTLE_WK, 3, 40, " 3 40"},
+        {"4k3/8/8/8/8/8/8/4K2R w KQ - 3 40", "Q", -1, CASTLE_WK, 3, 40, ""},
         {"r3k3/8/8/8/8/8/8/4K3 b KQkq e3 bm Ke7;", "KQk", Sq("e3"), CASTLE_BQ, 0, 1, " bm Ke7;"},
         {"4k3/8/8/8/4P3/8/8/4K3 b - e3", "", -1, 0, 0, 1, ""},
-        {"4k3/8/8/8/4P3/8/8/4K3 b - e6 0 9", "", Sq("e6"), 0, 0, 9, " 0 9"},
+        {"4k3/8/8/8/4P3/8/8/4K3 b - e6 0 9", "", Sq("e6"), 0, 0, 9, ""},
     };
     StartEngine();
     for (const Case& c : cases) {
@@ -46,8 +46,11 @@ TEST(FenSetup, HandsBackDroppedClaimsCountersAndTheRestSilently) {
 
 TEST(FenSetup, RefusesMalformedTextsLeavingADisplayableBoard) {
     StartEngine();
-    for (const char* text : {"", "8/8/8", "4k3/8/8/8/8/8/8/4K3 x - -", "4k3/8/8/8/8/8/8/4K3 w KX -",
-                             "4k3/8/8/8/8/8/8/4K3 w - e5", "4k3/9/8/8/8/8/8/4K3 w - -"}) {
+    for (const char* text :
+         {"", "8/8/8", "4k3/8/8/8/8/8/8/4K3 x - -", "4k3/8/8/8/8/8/8/4K3 w KX -",
+          "4k3/8/8/8/8/8/8/4K3 w - e5", "4k3/9/8/8/8/8/8/4K3 w - -",
+          // seven ranks, a short rank, a letter no piece has
+          "4k3/8/8/8/8/8/4K3 w - -", "4k2/8/8/8/8/8/8/4K3 w - -", "4k3/8/8/8/8/8/8/4X3 w - -"}) {
         FenExtras extras;
         EXPECT_FALSE(SetUpFromFen(text, extras)) << '"' << text << '"';
         for (int s = 0; s < 64; ++s) ASSERT_GE(pieceOn[s], EMPTY) << text;

@@ -112,9 +112,11 @@ TEST_F(AnnotatedPgnTest, LongAnnotatedMoveTokensAreMovesAndReadBackTheSame) {
         Load("[FEN \"2r5/1P6/3k4/8/8/8/8/4K3 w - - 0 1\"]\n1. bxc8=N+!? Kd5 2. Ne7+!! Ke6!? *");
     EXPECT_EQ(out, "");
     EXPECT_EQ(Moves(), "bxc8=N+!? Kd5 Ne7+!! Ke6!?");
+    // Saved as SAN with the assessments as glyphs.
     WritePgn("a.pgn", "", 0);
     LoadPgn("a.pgn");
-    EXPECT_EQ(Moves(), "bxc8=N+!? Kd5 Ne7+!! Ke6!?");
+    EXPECT_EQ(Moves(), "bxc8=N+ Kd5 Ne7+ Ke6");
+    EXPECT_EQ(Comment(0) + Comment(1) + Comment(2) + Comment(3), "$5(none)$3$5");
     // Fifteen characters are a token; sixteen are refused as before.
     out = Load("1. e4!!!!!!!!!!!!! e5 *");
     EXPECT_EQ(Moves(), "e4!!!!!!!!!!!!! e5");
@@ -230,7 +232,7 @@ TEST_F(AnnotatedPgnTest, FileNamesWithBlanksAndTheNthGame) {
     EXPECT_EQ(Moves(), "e4");
     // Past the last game: a message, and the game in memory stays.
     out = CapturedStdout([] { PgnLoadCommand("three games.pgn 4"); });
-    EXPECT_EQ(out, "File three games.pgn holds only 3 games\n");
+    EXPECT_EQ(out, "No game 4 in file three games.pgn: it holds only 3 games\n");
     EXPECT_EQ(Moves(), "e4");
     EXPECT_NE(CapturedStdout([] { PgnLoadCommand("three games.pgn 0"); }).find("Invalid number"),
               std::string::npos);

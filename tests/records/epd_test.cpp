@@ -57,8 +57,10 @@ TEST(EpdSetup, MalformedTexts) {
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w -x -",
     };
     for (const char* text : bad) EXPECT_EQ(SetupText(text), 1) << '"' << text << '"';
-    // A short rank before its "/" leaves the rest empty.
-    EXPECT_EQ(SetupText("4k/8/8/8/8/8/8/4K3 w - -"), 0);
+    // A short rank, seven ranks, a letter no piece has.
+    for (const char* text :
+         {"4k/8/8/8/8/8/8/4K3 w - -", "4k3/8/8/8/8/8/4K3 w - -", "4k3/8/8/8/8/8/8/4K2Z w - -"})
+        EXPECT_EQ(SetupText(text), 1) << text;
     // A trailing "/" after the last rank is fine when a blank follows.
     EXPECT_EQ(SetupText("4k3/8/8/8/8/8/8/4K3/ w - -"), 0);
 }

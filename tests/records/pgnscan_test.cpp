@@ -72,8 +72,12 @@ TEST_F(PgnScanTest, ErrorsStopTheGameWhereTheyAre) {
     const Case cases[] = {
         {"[Event]\n1. e4", "Bad character as tag separator: ]\n", ""},
         {"1. e4 e5 2. Qxh8=Q+!!!!!!!!!", "Error: move too long: Qxh8=Q+!!!!!!!!!\n", "e4 e5"},
-        {"1. e4 e5 2. Ke3", "Illegal move: Ke3\n", "e4 e5"},
-        {"1. e4 e5 2. e4", "Illegal move: e4\n", "e4 e5"},
+        {"1. e4 e5 2. Ke3", "Illegal move 2. Ke3: the game is kept up to the move before\n",
+         "e4 e5"},
+        {"1. e4 e5 2... e4", "Illegal move 2. e4: the game is kept up to the move before\n",
+         "e4 e5"},
+        {"1. e4 e5 2. Nf3 Ke7 3. e4",
+         "Illegal move 3. e4: the game is kept up to the move before\n", "e4 e5 Nf3 Ke7"},
         {"1. e4 @", "Illegal character @ in input stream.\n", "e4"},
         {"1. e4 ) e5", "Illegal character ) in input stream.\n", "e4"},
         {"[+Event \"x\"]", "Bad character as tag name: +\n", ""},
@@ -290,6 +294,47 @@ TEST(StrongPlayers, SurnamesMatchAsSubstringsInExactCase) {
     EXPECT_FALSE(IsStrongPlayer("kasparov, garry"));
     EXPECT_FALSE(IsStrongPlayer("Nobody, Jane"));
     EXPECT_FALSE(IsStrongPlayer(""));
+}
+
+// A load that finds no game keeps the game in memory whole and says why in
+// one line; one that fails after moves keeps them and names the move.
+TEST_F(PgnScanTest, RefusedLoadsKeepTheGame) {
+    struct Case {
+        const char* name;
+        std::string text;  // the file's text; null name: a folder
+        int number;
+        const char* printed;
+        const char* moves;  // after the load; "d4 d5": the game kept
+    };
+    const Case cases[] = {
+        {"empty.pgn", "", 1, "No game in file empty.pgn\n", "d4 d5"},
+        {"blank.pgn", "\n \n", 1, "No game in file blank.pgn\n", "d4 d5"},
+        {"folder", "", 1, "Cannot open file folder: it is a folder\n", "d4 d5"},
+        {"bytes.pgn", "\x01\x02\xff\xfe", 1, "Illegal character 0x01 in input stream.\n", "d4 d5"},
+        {"bytes2.pgn", "\x7fPK\x03\x04", 1, "Illegal character 0x7F in input stream.\n", "d4 d5"},
+        {"first.pgn", "[Event \"e\"]\n1. e5 e4 *\n", 1, "Illegal move: e5\n", "d4 d5"},
+        {"two.pgn", "1. e4 *\n\n1. c4 *\n", 3, "No game 3 in file two.pgn: it holds only 2 games\n",
+         "d4 d5"},
+        {"midway.pgn", "1. e4 e5 2. Qh9 Nc6 *\n", 1,
+         "Illegal move 2. Qh9: the game is kept up to the move before\n", "e4 e5"},
+        {"token.pgn", "1. e4 e5 2. Nf3xxxxxxxxxxxxxx *\n", 1,
+         "Error: move too long: Nf3xxxxxxxxxxxxxx\n", "e4 e5"},
+        {"open.pgn", "1. e4 (1. d4\n[Event \"b\"]\n1. c4 *\n", 1, "", "e4"},
+        {"open.pgn", "1. e4 (1. d4\n[Event \"b\"]\n1. c4 *\n", 2, "", "c4"},
+    };
+    for (const Case& c : cases) {
+        Load("[Event \"kept\"]\n1. d4 d5 *");
+        if (std::string(c.name) == "folder")
+            std::filesystem::create_directory(c.name);
+        else
+            WriteFile(c.name, c.text);
+        std::string out = CapturedStdout([&] { LoadPgn(c.name, c.number); });
+        EXPECT_EQ(out, c.printed) << c.name;
+        EXPECT_EQ(Moves(), c.moves) << c.name;
+        if (std::string(c.moves) == "d4 d5") {
+            EXPECT_EQ(Text(pgnTags.event), "kept") << c.name;
+        }
+    }
 }
 
 }  // namespace

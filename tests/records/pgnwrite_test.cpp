@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "commands/dispatch.h"
 #include "commands/lifecycle.h"
@@ -19,103 +20,181 @@ class PgnWriteTest : public RecordsTest {
         std::strftime(text, sizeof text, "%Y.%m.%d", std::localtime(&now));
         return text;
     }
-    // A history of n half-moves with the given SAN text, without comments.
-    static void FakeHistory(int n, const char* san) {
-        for (int i = 0; i < n; ++i) {
-            std::strcpy(gameHistory[i].san, san);
-            gameHistory[i].comment = nullptr;
-        }
-        historyTop = n - 1;
-    }
     static std::vector<std::string> Lines(const std::string& text) {
         std::vector<std::string> lines;
         std::stringstream in(text);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
+    static std::vector<Move> HistoryMoves() {
+        std::vector<Move> moves;
+        for (int i = 0; i <= historyTop; ++i) moves.push_back(gameHistory[i].move);
+        return moves;
+    }
+    // What breaks the export format in one written game: "" when nothing.
+    static std::string ExportProblems(const std::string& text) {
+        if (text.find('\r') != std::string::npos) return "a CR byte";
+        std::vector<std::string> lines = Lines(text);
+        static const char* roster[] = {"Event", "Site",  "Date",  "Round",
+                                       "White", "Black", "Result"};
+        for (size_t i = 0; i < 7; ++i)
+            if (i >= lines.size() || lines[i].rfind(std::string("[") + roster[i] + " \"", 0) != 0)
+                return std::string("roster tag ") + roster[i] + " not on line " +
+                       std::to_string(i + 1);
+        bool movetext = false;
+        std::string last;
+        for (const std::string& line : lines) {
+            if (line.empty()) {
+                movetext = true;
+                continue;
+            }
+            if (movetext && line.size() > 80) return "a line of " + std::to_string(line.size());
+            if (movetext) last = line;
+        }
+        std::string result = lines[6].substr(9, lines[6].size() - 11);
+        std::string marker = last.substr(last.rfind(' ') + 1);
+        if (marker != result) return "marker " + marker + " against Result " + result;
+        return "";
+    }
 };
 
-TEST_F(PgnWriteTest, NewGameWritesTheFixedTagsAndEmptyMovetext) {
-    playerName[0] = 0;
-    myRating = opponentRating = 0;
-    computerSide = BLACK;
-    ASSERT_EQ(WritePgn("new.pgn", "", 0), 0);
-    EXPECT_EQ(ReadFile("new.pgn"), "[Event \"\"]\n[Site \"\"]\n[Date \"" + Today() +
-                                       "\"]\n[Round \"\"]\n[White \"\"]\n[Black \"Kestrel 5.07\"]\n"
-                                       "[WhiteELO \"0\"]\n[BlackELO \"0\"]\n[Result \"\"]\n\n\n\n");
+// Each source game is loaded, saved, loaded back and saved again: the saved
+// text is in the export format, has the expected lines, reads back to the
+// same moves, and a second save writes exactly the first.
+TEST_F(PgnWriteTest, SavedGamesAreInExportFormatAndReadBack) {
+    struct Case {
+        const char* name;
+        std::string source;
+        std::vector<std::string> expected;  // substrings of the saved text
+        const char* absent;                 // must not occur ("" none)
+    };
+    std::string longComment;
+    for (int i = 0; i < 200; ++i) longComment += "word" + std::to_string(i) + " ";
+    const Case cases[] = {
+        {"unknown tags are ?, none invented",
+         "1. e4 e5 *",
+         {"[Event \"?\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n[Round \"?\"]\n[White \"?\"]\n"
+          "[Black \"?\"]\n[Result \"*\"]\n\n1. e4 e5 *\n\n"},
+         "Elo"},
+        {"roster first, ratings under their own names after it",
+         "[Black \"B\"]\n[WhiteElo \"2345\"]\n[ECO \"C20\"]\n[White \"W\"]\n[Result \"1-0\"]\n"
+         "1. e4 e5 1-0",
+         {"[White \"W\"]\n[Black \"B\"]\n[Result \"1-0\"]\n[WhiteElo \"2345\"]\n[ECO \"C20\"]\n\n"
+          "1. e4 e5 1-0\n"},
+         "Kestrel"},
+        {"a result only as the token", "1. e4 e5 0-1", {"[Result \"0-1\"]", "1. e4 e5 0-1\n"}, ""},
+        {"zero moves", "[Event \"E\"]\n[Result \"1/2-1/2\"]\n", {"\n\n1/2-1/2\n"}, ""},
+        {"mate without a result",
+         "1. f3 e5 2. g4 Qh4#",
+         {"[Result \"0-1\"]", "2. g4 Qh4# 0-1\n"},
+         ""},
+        {"set up, Black to move at 30",
+         "[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30\"]\n30... Kd7 31. e4 Ke6 *",
+         {"[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30\"]\n", "30... Kd7 31. e4 Ke6 *"},
+         "1. Kd7"},
+        {"source spellings become SAN",
+         "1. e2e4 e7-e5 2. Ng1-f3 Nb8c6 3. Bf1b5 a7a6 4. 0-0 Ng8f6 5. Rf1-e1 *",
+         {"1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O Nf6 5. Re1 *"},
+         ""},
+        {"assessments become glyphs", "1. e4! e5?! 2. Nf3!! *", {"1. e4 $1 e5 $6 2. Nf3 $3 *"}, ""},
+        {"comments wrapped, black's move numbered after one",
+         "1. e4 {" + longComment + "} e5 ; to the line end\n2. Nf3 (2. f4\r\n{gambit}\r\n) *",
+         {"1. e4 {word0 word1", "} 1... e5 { to the line end} 2. Nf3 (2. f4 {gambit} ) *"},
+         "\r"},
+    };
+    for (const Case& c : cases) {
+        Load(c.source);
+        std::vector<Move> moves = HistoryMoves();
+        ASSERT_EQ(WritePgn("a.pgn", nullptr, 0), 0) << c.name;
+        std::string first = ReadFile("a.pgn");
+        EXPECT_EQ(ExportProblems(first), "") << c.name << "\n" << first;
+        for (const std::string& s : c.expected)
+            EXPECT_NE(first.find(s), std::string::npos) << c.name << ": " << s << "\n" << first;
+        if (*c.absent) {
+            EXPECT_EQ(first.find(c.absent), std::string::npos) << c.name << "\n" << first;
+        }
+        EXPECT_EQ(Load(first), "") << c.name;
+        EXPECT_EQ(HistoryMoves(), moves) << c.name;
+        ASSERT_EQ(WritePgn("b.pgn", nullptr, 0), 0);
+        EXPECT_EQ(ReadFile("b.pgn"), first) << c.name;
+    }
+}
 
-    // The engine playing White with a named opponent and ratings.
-    std::strcpy(playerName, "Opponent");
+TEST_F(PgnWriteTest, PlayedGameNamesTheEngineAndItsOpponent) {
+    std::strcpy(playerName, "Al \"Q\"");
     myRating = 2100;
     opponentRating = 1900;
     computerSide = WHITE;
     ASSERT_EQ(WritePgn("white.pgn", nullptr, 0), 0);
-    std::string text = ReadFile("white.pgn");
-    EXPECT_NE(text.find("[White \"Kestrel 5.07\"]\n[Black \"Opponent\"]\n"
-                        "[WhiteELO \"2100\"]\n[BlackELO \"1900\"]\n"),
-              std::string::npos);
+    EXPECT_EQ(ReadFile("white.pgn"),
+              "[Event \"?\"]\n[Site \"?\"]\n[Date \"" + Today() +
+                  "\"]\n[Round \"?\"]\n[White \"Kestrel 5.07\"]\n[Black \"Al \\\"Q\\\"\"]\n"
+                  "[Result \"*\"]\n[WhiteElo \"2100\"]\n[BlackElo \"1900\"]\n\n*\n\n");
+
+    // No rating given: no rating tag.
     playerName[0] = 0;
     myRating = opponentRating = 0;
+    computerSide = BLACK;
+    ASSERT_EQ(WritePgn("black.pgn", nullptr, 0), 0);
+    std::string text = ReadFile("black.pgn");
+    EXPECT_NE(text.find("[White \"?\"]\n[Black \"Kestrel 5.07\"]\n[Result \"*\"]\n\n"),
+              std::string::npos)
+        << text;
 }
 
-TEST_F(PgnWriteTest, ResultTextGivesTheResultTagUpToItsFirstBlankOrBrace) {
+TEST_F(PgnWriteTest, ResultTextGivesTheResultAndItsComment) {
     struct Case {
         const char* resultText;
         const char* tag;
+        const char* end;
     };
     const Case cases[] = {
-        {"1/2-1/2 {agreed}", "[Result \"1/2-1/2\"]\n"},
-        {"1-0{mate}", "[Result \"1-0\"]\n"},
-        {" 0-1", "[Result \"\"]\n"},
-        {"*", "[Result \"*\"]\n"},
+        {"1/2-1/2 {agreed}", "1/2-1/2", "1. e4 e5 {agreed} 1/2-1/2\n\n"},
+        {"1-0{mate}", "1-0", "1. e4 e5 {mate} 1-0\n\n"},
+        {" 0-1", "*", "1. e4 e5 *\n\n"},
+        {"*", "*", "1. e4 e5 *\n\n"},
+        {nullptr, "*", "1. e4 e5 *\n\n"},
     };
     Load("1. e4 e5\n");
     for (const Case& c : cases) {
         ASSERT_EQ(WritePgn("r.pgn", c.resultText, 0), 0);
         std::string text = ReadFile("r.pgn");
-        EXPECT_NE(text.find(c.tag), std::string::npos) << c.resultText;
-        EXPECT_NE(text.find(std::string("1. e4 e5 ") + c.resultText + "\n\n"), std::string::npos)
+        EXPECT_NE(text.find(std::string("[Result \"") + c.tag + "\"]\n"), std::string::npos)
             << text;
+        EXPECT_EQ(text.substr(text.size() - std::strlen(c.end)), c.end) << text;
     }
-    // A Result tag of the loaded game wins over the result text.
+    // The caller's result wins over the one the game was loaded with.
     Load("[Result \"0-1\"]\n1. e4 e5\n");
     ASSERT_EQ(WritePgn("r.pgn", "1-0", 0), 0);
-    EXPECT_NE(ReadFile("r.pgn").find("[Result \"0-1\"]\n"), std::string::npos);
+    EXPECT_NE(ReadFile("r.pgn").find("[Result \"1-0\"]\n"), std::string::npos);
 }
 
-TEST_F(PgnWriteTest, MovetextBreaksBeforeColumnEighty) {
-    FakeHistory(40, "e4");
-    ASSERT_EQ(WritePgn("long.pgn", "1-0", 0), 0);
-    std::string text = ReadFile("long.pgn");
-    std::vector<std::string> lines = Lines(text.substr(text.find("\n\n") + 2));
-    ASSERT_GE(lines.size(), 3u);
-    std::string joined;
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (line.empty()) continue;
-        EXPECT_LE(line.size(), 79u) << line;
-        bool last = i + 2 == lines.size() || lines[i + 1].empty();
-        if (!last) {
-            EXPECT_NE(line.back(), ' ') << line;
-        }
-        joined += line + (last ? "" : " ");
+// Texts the reader cut at its limit are written closed: the next game in the
+// file is still a game of its own.
+TEST_F(PgnWriteTest, TextsCutByTheReaderAreWrittenClosed) {
+    std::string huge(PGN_TEXT_LIMIT + 100, 'x');
+    for (size_t i = 50; i < huge.size(); i += 60) huge[i] = ' ';
+    const std::string sources[] = {
+        "1. e4 {" + huge + "} e5 *",
+        "1. e4 (1. d4 {" + huge + "}) e5 *",
+        "1. e4 ; " + huge + "\n e5 *",
+        "[Annotator \"" + huge + "\"]\n1. e4 e5 *",
+        "[Annotator \"" + huge.substr(0, PGN_TEXT_LIMIT - 1) + "\\\\\\\\\"]\n1. e4 e5 *",
+        // Cut just after the closing quote.
+        "[Annotator \"" + std::string(PGN_TEXT_LIMIT - 13, 'y') + "\"]\n1. e4 e5 *",
+    };
+    for (const std::string& source : sources) {
+        Load(source);
+        ASSERT_EQ(historyTop, 1) << source.substr(0, 40);
+        std::remove("two.pgn");
+        ASSERT_EQ(WritePgn("two.pgn", nullptr, 1), 0);
+        WriteFile("two.pgn", ReadFile("two.pgn") + "[Event \"second\"]\n\n1. d4 *\n");
+        EXPECT_EQ(CountPgnGames("two.pgn", 10), 2) << source.substr(0, 40);
+        CapturedStdout([] { LoadPgn("two.pgn", 2); });
+        EXPECT_EQ(Moves(), "d4") << source.substr(0, 40);
+        CapturedStdout([] { LoadPgn("two.pgn", 1); });
+        EXPECT_EQ(Moves(), "e4 e5") << source.substr(0, 40);
     }
-    std::string expected;
-    for (int i = 0; i < 40; ++i)
-        expected += (i % 2 ? "" : std::to_string(i / 2 + 1) + ". ") + "e4 ";
-    EXPECT_EQ(joined, expected + "1-0");
-}
-
-TEST_F(PgnWriteTest, CommentsAndKeptTagsAreWrittenAsRead) {
-    Load("[WhiteElo \"2345\"]\n[ECO \"C20\"]\n{start}\n1. e4 {best} e5 2. Nf3 $1 *");
-    ASSERT_EQ(WritePgn("c.pgn", "", 0), 0);
-    std::string text = ReadFile("c.pgn");
-    EXPECT_NE(text.find("[WhiteELO \"2345\"]\n"), std::string::npos);
-    EXPECT_NE(
-        text.find(
-            "[Result \"\"]\n[ECO \"C20\"]\n\n\n{start}\n\n1. e4 \n{best}\ne5 2. Nf3 \n$1\n\n\n"),
-        std::string::npos)
-        << text;
 }
 
 TEST_F(PgnWriteTest, AppendingKeepsWhatWasThere) {
@@ -124,11 +203,10 @@ TEST_F(PgnWriteTest, AppendingKeepsWhatWasThere) {
     ASSERT_EQ(WritePgn("games.pgn", "", 1), 0);
     ASSERT_EQ(WritePgn("games.pgn", "", 1), 0);
     std::string text = ReadFile("games.pgn");
-    EXPECT_EQ(text.rfind("[Event \"old\"]\n\n1. d4 *\n[Event \"\"]", 0), 0u) << text;
-    size_t first = text.find("1. e4 e5 \n\n");
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_NE(text.find("1. e4 e5 \n\n", first + 1), std::string::npos);
-    EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+    EXPECT_EQ(text.rfind("[Event \"old\"]\n\n1. d4 *\n\n[Event \"?\"]", 0), 0u) << text;
+    size_t first = text.find("1. e4 e5 *\n\n[Event");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 12), "1. e4 e5 *\n\n");
 
     // Each appended game reads back.
     int fd = open("games.pgn", O_RDONLY);
@@ -147,48 +225,25 @@ TEST_F(PgnWriteTest, UnwritablePathIsReported) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot write to file no-such-dir/x.pgn\n");
 }
 
-// Save then load gives the same moves, tags and comments back, for every game
-// of the excerpt and the exported samples.
-TEST_F(PgnWriteTest, SavedGamesLoadBackUnchanged) {
-    auto current = [] {
-        std::string g = Moves() + "\n";
-        for (int i = 0; i <= historyTop; ++i) g += Comment(i) + "|";
-        for (const char* tag :
-             {pgnTags.event, pgnTags.site, pgnTags.date, pgnTags.round, pgnTags.white,
-              pgnTags.black, pgnTags.result, pgnTags.extraTags, pgnTags.initialComment})
-            g += "\n" + Text(tag);
-        // Absent ratings are written as the engine's ratings, 0 here.
-        for (const char* elo : {pgnTags.whiteElo, pgnTags.blackElo}) g += elo ? elo : "0";
-        return g;
-    };
+// Every game of the excerpt and the exported samples saves in the export
+// format, reads back to the same moves and saves again to the same text.
+TEST_F(PgnWriteTest, SampleGamesSaveAndReadBack) {
     int checked = 0;
     for (const char* file : {"masters-excerpt.pgn", "site-export.pgn", "bom-crlf-fen.pgn"}) {
-        int fd = open(Fixture(file).c_str(), O_RDONLY);
-        ASSERT_GE(fd, 0);
-        for (int game = 0;; ++game) {
-            SetPgnInput(-1);
-            // Rescan from the start up to this game: the reader keeps one game.
-            lseek(fd, 0, SEEK_SET);
-            SetPgnInput(fd);
-            pgnMode = PGN_LOAD;
-            int code = 0;
-            testing::internal::CaptureStdout();
-            for (int i = 0; i <= game; ++i) {
-                NewGame();
-                code = ScanPgnGame();
-            }
-            std::fflush(stdout);
-            EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << file << " game " << game;
-            if (code == 2) break;
-            std::string before = current();
-            ASSERT_EQ(WritePgn("round.pgn", "", 0), 0);
-            Load(ReadFile("round.pgn"));
-            EXPECT_EQ(current(), before) << file << " game " << game;
+        for (int game = 1; game <= 20; ++game) {
+            std::string out = CapturedStdout([&] { LoadPgn(Fixture(file).c_str(), game); });
+            if (out.find("No game") != std::string::npos) break;
+            EXPECT_EQ(out, "") << file << " game " << game;
+            std::vector<Move> moves = HistoryMoves();
+            ASSERT_EQ(WritePgn("round.pgn", nullptr, 0), 0);
+            std::string first = ReadFile("round.pgn");
+            EXPECT_EQ(ExportProblems(first), "") << file << " game " << game << "\n" << first;
+            EXPECT_EQ(Load(first), "") << file << " game " << game;
+            EXPECT_EQ(HistoryMoves(), moves) << file << " game " << game;
+            ASSERT_EQ(WritePgn("again.pgn", nullptr, 0), 0);
+            EXPECT_EQ(ReadFile("again.pgn"), first) << file << " game " << game;
             ++checked;
-            if (game == 20) break;  // the rescans grow quadratically
         }
-        SetPgnInput(-1);
-        close(fd);
     }
     EXPECT_GT(checked, 20);
 }

@@ -38,8 +38,8 @@ TEST_F(RecordCommandsTest, BookModesAndTheAddSyntax) {
     }
     const char* syntax = "The syntax to add a new book is:\n\n\tbook add file.pgn\n";
     EXPECT_EQ(Run([] { BookCommand("add", ""); }), syntax);
-    EXPECT_EQ(Run([] { BookCommand("add", "missing.pgn"); }), syntax);
-    std::string longName(300, 'n');
+    EXPECT_EQ(Run([] { BookCommand("add", "missing.pgn"); }), "Cannot open file missing.pgn\n");
+    std::string longName(PATH_MAX + 10, 'n');
     EXPECT_NE(Run([&] { BookCommand("add", longName.c_str()); }).find("File name too long"),
               std::string::npos);
     bookMode = 2;
@@ -63,8 +63,8 @@ TEST_F(RecordCommandsTest, SaveLoadAndRemove) {
     EXPECT_EQ(historyTop, -1);
     EXPECT_EQ(Run(RemoveCommand), "No moves to undo! \n");
     std::string log = ReadFile("game.log");
-    EXPECT_NE(log.find("\n1. e4 \n\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("[Result \"\"]\n\n\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\n1. e4 *\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[Result \"*\"]\n\n*\n\n"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // the rest to ParseMove; a game must load the same whichever of the two reads
 // a move. Random games (seeded) give the positions, and every legal move is
 // written in the forms real files use: exact SAN, over- and
-// under-disambiguated, with and without the capture and check marks.
+// under-disambiguated, long algebraic, with and without the capture and check
+// marks.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -73,6 +74,9 @@ std::vector<MoveForm> FormsOf(Move m, const std::string& san) {
         std::string head = capture ? std::string(1, fileLetter[FileOf(from)]) + "x" : "";
         add(head + target + (promotion.empty() ? "" : "=" + promotion), FileOf(from), -1);
         if (!promotion.empty()) add(head + target + promotion, FileOf(from), -1);
+        // Long algebraic: both squares, a hyphen or the capture mark between.
+        add(std::string(squareName[from]) + (capture ? "x" : "-") + target + promotion,
+            FileOf(from), RankOf(from));
         return forms;
     }
     std::string letter(1, pieceLetterUpper[piece]);
@@ -84,6 +88,7 @@ std::vector<MoveForm> FormsOf(Move m, const std::string& san) {
         add(letter + rank + x + target, -1, RankOf(from));
         add(letter + file + rank + x + target, FileOf(from), RankOf(from));
     }
+    if (!capture) add(letter + file + rank + "-" + target, FileOf(from), RankOf(from));
     // Origins that may name another piece, or none: a reader must not stretch them.
     for (int i = 0; i < 8; ++i) {
         std::string otherFile(1, fileLetter[i]), otherRank(1, rankDigit[i]);
