@@ -10,11 +10,16 @@
 
 #include "commands/dispatch.h"
 #include "frontend/draw.h"
+#include "frontend/clock.h"
+#include "frontend/evaluation.h"
 #include "frontend/game_end.h"
 #include "frontend/game_screen.h"
 #include "frontend/input.h"
+#include "frontend/hint.h"
 #include "frontend/menu.h"
 #include "frontend/move_entry.h"
+#include "frontend/move_list.h"
+#include "frontend/review.h"
 #include "frontend/screenshot.h"
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"
@@ -30,6 +35,7 @@ void ResetMainLoop() {
     redrawPending = 1;
     computerEnabled = 1;
     showPanel = 0;
+    hintRequested = 0;
     loop = {};
 }
 
@@ -93,7 +99,9 @@ void ShowSplash() {
 static void ButtonAction(uint32_t b) {
     if (b & BTN_MENU) {
         const int mode = ui.gameMode, color = ui.playerColor;
+        ClockTick();
         RunMenu();
+        ClockSkip();
         AfterMenu(mode, color);
         loop.waitRelease = b & FACE_BUTTONS;
         redrawPending = 1;
@@ -109,10 +117,23 @@ static void ButtonAction(uint32_t b) {
         computerEnabled = 0;
         TakeBack();
     } else if (b & BTN_5) {
-        showPanel = !showPanel;
-        redrawPending = 1;
+        ShowHint();
     } else if (b & BTN_3) {
+        ClockTick();
         TogglePause();
+    } else if (b & (BTN_6 | BTN_JUMP_START)) {
+        // Held, the step becomes a jump to the start.
+        if ((b & BTN_JUMP_START) || loop.repeat.repeated)
+            ReviewJump(false);
+        else
+            ReviewStep(-1);
+    } else if (b & (BTN_7 | BTN_JUMP_END)) {
+        if ((b & BTN_JUMP_END) || loop.repeat.repeated)
+            ReviewJump(true);
+        else
+            ReviewStep(1);
+    } else if (b & BTN_10) {
+        FlipBoard();
     }
     if (b & BTN_UP) CursorUp();
     if (b & BTN_DOWN) CursorDown();
@@ -144,6 +165,8 @@ void MainLoopTurn() {
     // Screenshot, redraw and the computer's move, repeated until a pass
     // leaves no redraw pending (a press acted on after the computer's move
     // may ask for one).
+    // Moves made through the engine's commands reach the line and the clock.
+    AfterGameChange();
     for (;;) {
         if (quitRequested) return;
         if (ui.screenshotRequest) {
@@ -159,6 +182,10 @@ void MainLoopTurn() {
             DrawGameScreen();
             Flip();
         }
+        if (hintRequested) {
+            hintRequested = 0;
+            ShowHint();
+        }
         if (ComputerToMove()) ComputerTurn();
         if (!redrawPending) break;
     }
@@ -172,6 +199,7 @@ void MainLoopTurn() {
         if (quitRequested) return;
         PollInputIdle(&ev);
         if (ev.stylus) {
+            if (showPanel && (ev.stylus & STYLUS_TAP) && MoveListTap(ev.x, ev.y)) return;
             if (StylusDrag(&ev)) return;
             if ((ev.stylus & STYLUS_TAP) && StylusToSquare(ev.x, ev.y)) {
                 computerEnabled = 1;
@@ -183,6 +211,11 @@ void MainLoopTurn() {
         }
         if (ev.buttons) break;
         loop.repeat.seen = 0;  // released
+        // A running clock redraws when its figure changes, no more often.
+        if (ClockTick() || ClockNeedsRedraw()) {
+            redrawPending = 1;
+            return;
+        }
         // The computer's turn may have come meanwhile (CPU vs CPU).
         if (ComputerToMove()) break;
     }

@@ -9,6 +9,8 @@ constexpr const char* PROGRAM_NAME = "Kestrel";
 constexpr const char* PROGRAM_VERSION = "5.07";
 constexpr size_t LINE_WIDTH = 80;
 
+const char* (*moveCommentHook)(int i) = nullptr;
+
 static const char* Text(const char* s) { return s ? s : ""; }
 
 static void WritePlayer(FILE* f, const char* tag, const char* kept, int engineSide, int colour) {
@@ -73,7 +75,7 @@ int WritePgn(const char* path, const char* resultText, int append) {
         if (n && pgnTags.initialComment[n - 1] != '\n') std::fputc('\n', f);
     }
 
-    char line[100 + 16];
+    char line[100 + 16 + 64];  // a move comment may follow each move
     size_t length = 0;
     for (int i = 0; i <= historyTop; ++i) {
         const HistoryEntry& e = gameHistory[i];
@@ -81,6 +83,9 @@ int WritePgn(const char* path, const char* resultText, int append) {
             length += size_t(std::snprintf(line + length, sizeof line - length, "%d. ", i / 2 + 1));
         length += size_t(
             std::snprintf(line + length, sizeof line - length, "%.*s ", int(sizeof e.san), e.san));
+        const char* note = moveCommentHook ? moveCommentHook(i) : nullptr;
+        if (note && note[0])
+            length += size_t(std::snprintf(line + length, sizeof line - length, "{%.40s} ", note));
         if (length > LINE_WIDTH) {
             size_t cut = LINE_WIDTH - 1;
             while (cut > 0 && line[cut] != ' ') --cut;
