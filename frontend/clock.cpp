@@ -21,8 +21,6 @@ GameClock gameClock = {};
 
 static constexpr int32_t MS_PER_SECOND = 1000;
 static constexpr int32_t MS_PER_MINUTE = 60 * MS_PER_SECOND;
-// Under this the clock shows tenths: the last seconds are the ones that count.
-static constexpr int32_t TENTHS_BELOW_MS = 10 * MS_PER_SECOND;
 // The engine plans a sudden-death game as if this many moves were left.
 static constexpr int ENGINE_MOVES_TO_PLAN = 35;
 // The column right of the board: the top clock, the bottom clock.
@@ -123,8 +121,9 @@ void ClockAfterChange(int newPly) {
     gameClock.lastTick = PlatformTicks();
 }
 
+// Whole seconds, rounded up: "0:00" only once the flag has fallen.
 static int32_t ShownFigure(int32_t ms) {
-    return ms < TENTHS_BELOW_MS ? ms / (MS_PER_SECOND / 10) : ms / MS_PER_SECOND;
+    return ms > 0 ? (ms + MS_PER_SECOND - 1) / MS_PER_SECOND : 0;
 }
 
 bool ClockNeedsRedraw() {
@@ -151,12 +150,7 @@ void ClockToEngine() {
 }
 
 void ClockText(int32_t ms, char* out, int size) {
-    if (ms < 0) ms = 0;
-    if (ms < TENTHS_BELOW_MS) {
-        std::snprintf(out, size, "0:%02d.%d", ms / MS_PER_SECOND, ms % MS_PER_SECOND / 100);
-        return;
-    }
-    const int32_t seconds = ms / MS_PER_SECOND;
+    const int32_t seconds = ShownFigure(ms);
     if (seconds >= 3600)
         std::snprintf(out, size, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
     else

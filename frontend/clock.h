@@ -51,11 +51,12 @@ void ClockSkip();
 // takes its mover's clock with the increment; a position changed by review
 // or take-back starts its turn afresh.
 void ClockAfterChange(int newPly);
-// True when the running clock shows another second than drawn last.
+// True when the running clock shows another second than drawn last: a
+// running clock redraws once a second, no more.
 bool ClockNeedsRedraw();
 // Before a computer search: the engine's own clock and control follow ours.
 void ClockToEngine();
-// "4:58", "0:09.5" under ten seconds, "-" without a clock.
+// "4:58": whole seconds, rounded up.
 void ClockText(int32_t ms, char* out, int size);
 // "[%clk 0:04:58]" for the clock after line move i; empty without one.
 void ClockComment(int i, char* out, int size);

@@ -334,6 +334,21 @@ TEST_F(ReviewTest, AFlagFallsOnTheVirtualClockAndEndsTheGame) {
     EXPECT_STREQ(ResultToken(), "1-0");
 }
 
+TEST_F(ReviewTest, ClocksShowWholeSecondsRoundedUp) {
+    struct Case {
+        int32_t ms;
+        const char* text;
+    } cases[] = {
+        {300000, "5:00"}, {299001, "5:00"}, {299000, "4:59"},     {500, "0:01"},
+        {0, "0:00"},      {-50, "0:00"},    {3600000, "1:00:00"},
+    };
+    for (const Case& c : cases) {
+        char text[16];
+        ClockText(c.ms, text, sizeof text);
+        EXPECT_STREQ(text, c.text) << c.ms;
+    }
+}
+
 TEST_F(ReviewTest, AClockStandsWhileReviewingAndTakesTheIncrement) {
     Start("chess_game_mode=1\nchess_time_control=3+2\n");
     Play(5000);  // White uses five seconds, then moves

@@ -106,6 +106,29 @@ TEST_F(PgnWriteTest, MovetextBreaksBeforeColumnEighty) {
     EXPECT_EQ(joined, expected + "1-0");
 }
 
+// A host's note after every move (a clock), long enough to wrap lines often.
+static const char* ClockNote(int i) { return i % 3 == 2 ? nullptr : "[%clk 0:04:58]"; }
+
+TEST_F(PgnWriteTest, AHostsMoveNotesGoAfterTheirMovesAndLinesStillBreak) {
+    FakeHistory(60, "Nxe4+");
+    moveCommentHook = ClockNote;
+    const int written = WritePgn("noted.pgn", "*", 0);
+    moveCommentHook = nullptr;
+    ASSERT_EQ(written, 0);
+    std::string text = ReadFile("noted.pgn");
+    std::string joined;
+    for (const std::string& line : Lines(text.substr(text.find("\n\n") + 2))) {
+        EXPECT_LE(line.size(), 79u) << line;
+        if (!line.empty()) joined += line + " ";
+    }
+    std::string expected;
+    for (int i = 0; i < 60; ++i) {
+        expected += (i % 2 ? "" : std::to_string(i / 2 + 1) + ". ") + "Nxe4+ ";
+        if (i % 3 != 2) expected += "{[%clk 0:04:58]} ";
+    }
+    EXPECT_EQ(joined, expected + "* ");
+}
+
 TEST_F(PgnWriteTest, CommentsAndKeptTagsAreWrittenAsRead) {
     Load("[WhiteElo \"2345\"]\n[ECO \"C20\"]\n{start}\n1. e4 {best} e5 2. Nf3 $1 *");
     ASSERT_EQ(WritePgn("c.pgn", "", 0), 0);
