@@ -8,7 +8,7 @@
 #   promotion.png   the promotion chooser, both captured from the window at
 #                   scale 1 (the screenshot item saves the game screen, not
 #                   the menu, and cannot be reached while the chooser waits)
-# and, from a second game under a 5+0 clock, saved the same way:
+# and, from a second game under a 1+0 clock, saved the same way:
 #   clock.png       both clocks and the engine's score beside the board
 #   move_list.png   the status panel's move list, one half-move back
 #   hint.png        a hint: both squares marked, its move on the message line
@@ -114,7 +114,7 @@ xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./shoot.sh
 
 # The second game: a clock, the move list and a hint.
 rm -f scr/*.png kestrel.cfg
-printf 'chess_game_mode=0\nchess_search_depth=2\nchess_book=0\nchess_time_control=5+0\n' > kestrel.cfg
+printf 'chess_game_mode=0\nchess_search_depth=2\nchess_book=0\nchess_time_control=1+0\n' > kestrel.cfg
 cat > shoot2.sh <<'INNER'
 #!/bin/bash
 set -u
@@ -144,12 +144,13 @@ sleep 0.3
 keys Return
 sleep 0.8
 keys Escape
+# Under the clock the computer thinks a few seconds a move.
 tap 4 6; tap 4 4                            # e2-e4
-sleep 2.0
+sleep 5.0
 tap 3 6; tap 3 4                            # d2-d4
-sleep 2.0
+sleep 5.0
 tap 6 7; tap 5 5                            # g1-f3
-sleep 3.0
+sleep 5.0
 keys Escape Up Up Up Up Up Up x             # Save Screenshot
 sleep 1.0
 keep clock.png
@@ -159,7 +160,7 @@ keys Escape x
 sleep 1.0
 keep move_list.png
 keys Next 4 h                               # back to the end, the hint
-sleep 1.5
+sleep 5.0
 keys Escape x
 sleep 1.0
 keep hint.png
