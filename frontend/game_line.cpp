@@ -24,6 +24,7 @@ static void TakeEntry(int i) {
     m.elapsed = e.elapsed;
     m.clockMs = NO_CLOCK;
     m.score = NO_SCORE;
+    m.comment = e.comment;
 }
 
 void ResetGameLine() {
@@ -41,6 +42,9 @@ int SyncGameLine() {
     int same = 0;
     while (same < shown && same < lineLength && gameHistory[same].move == gameLine[same].move)
         ++same;
+    // The history is the authority on the moves it holds (a load may have
+    // brought other comments for the same moves).
+    for (int i = 0; i < same; ++i) gameLine[i].comment = gameHistory[i].comment;
     if (same == shown) return -1;
     // The game left the line at `same`: what follows in the line is gone.
     for (int i = same; i < shown; ++i) TakeEntry(i);
@@ -67,6 +71,7 @@ bool StepForward() {
     HistoryEntry& e = gameHistory[historyTop];
     std::snprintf(e.san, sizeof e.san, "%.*s", int(sizeof e.san - 1), gameLine[ply].san);
     e.elapsed = gameLine[ply].elapsed;
+    e.comment = gameLine[ply].comment;
     // Undo gave the move's time back to its clock: the redo takes it again.
     if (TestEngineFlag(TIME_CONTROL)) ChargeClock(side, double(e.elapsed));
     StartTurnClock();

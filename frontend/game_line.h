@@ -24,6 +24,7 @@ struct LineMove {
     float elapsed;    // the engine's record of the move's time, given back on redo
     int32_t clockMs;  // the mover's clock after the move; NO_CLOCK without one
     int32_t score;    // the engine's score after its move, White's view; NO_SCORE
+    char* comment;    // a loaded game's comment, in the PGN reader's store
 };
 
 // Defined in game_line.cpp.

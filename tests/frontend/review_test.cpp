@@ -49,8 +49,11 @@ struct ReviewTest : MenuFixture {
     }
     // The sixty-move fixture, loaded through the menu's game browser.
     void LoadSixty() {
-        WriteTextFile("save/sixty.pgn",
-                      ReadTextFile(KESTREL_SOURCE_DIR "/tests/frontend/data/sixty_moves.pgn"));
+        Load(ReadTextFile(KESTREL_SOURCE_DIR "/tests/frontend/data/sixty_moves.pgn"));
+    }
+    // A game as the only file of the save folder, loaded through the menu.
+    void Load(const std::string& pgn) {
+        WriteTextFile("save/game.pgn", pgn);
         Press(JOY_MENU);
         menuSelected = ITEM_BACK;
         Press(JOY_UP);
@@ -252,6 +255,21 @@ TEST_F(ReviewTest, SavingWhileReviewingWritesTheWholeGame) {
     EXPECT_EQ(text.find("TimeControl"), std::string::npos) << "no clock ran";
     EXPECT_EQ(text.find("%clk"), std::string::npos);
     EXPECT_EQ(ShownPly(), 10) << "the review goes on where it was";
+}
+
+TEST_F(ReviewTest, ALoadedGamesCommentsSurviveReview) {
+    Start("chess_game_mode=1\n");
+    Load("1. e4 {the king's pawn} e5 2. Nf3 {a knight} Nc6 *\n");
+    ASSERT_EQ(lineLength, 4);
+    ReviewJump(false);
+    ReviewJump(true);
+    std::snprintf(ui.fileName, sizeof ui.fileName, "again");
+    menuSelected = ITEM_SAVE;
+    Press(JOY_X);
+    ASSERT_TRUE(Menu());
+    const std::string text = ReadTextFile("save/again.pgn");
+    EXPECT_NE(text.find("the king's pawn"), std::string::npos) << text;
+    EXPECT_NE(text.find("a knight"), std::string::npos) << text;
 }
 
 TEST_F(ReviewTest, TheHintMarksTheEnginesMoveAndLeavesTheGameAsItWas) {
