@@ -68,6 +68,18 @@ void ResignSide(int side) {
         DecideGame(OUTCOME_WHITE_WINS, "Black resigns");
 }
 
+void FlagFall(int side) {
+    if (gameResult.outcome != OUTCOME_NONE) return;
+    const int other = side ^ 1;
+    if (board.occupiedBy[other] == board.pieces[other][KING])
+        DecideGame(OUTCOME_DRAW,
+                   side == WHITE ? "White's time is up: draw" : "Black's time is up: draw");
+    else if (side == WHITE)
+        DecideGame(OUTCOME_BLACK_WINS, "White lost on time");
+    else
+        DecideGame(OUTCOME_WHITE_WINS, "Black lost on time");
+}
+
 void ClearGameResult() {
     gameResult = {OUTCOME_NONE, nullptr};
     ReopenGame();

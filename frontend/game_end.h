@@ -31,6 +31,9 @@ bool CheckGameEnd();
 void TakeRecordedResult(const char* tagValue);
 // The side that gives up loses.
 void ResignSide(int side);
+// Side's clock ran out: the other side wins, or draws when it has nothing
+// but its king.
+void FlagFall(int side);
 void ClearGameResult();
 // Settings changes may clear GAME_OVER in the engine; a decided game stays over.
 void KeepGameOver();

@@ -2,16 +2,21 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "frontend/board_marks.h"
+#include "frontend/clock.h"
 #include "frontend/draw.h"
+#include "frontend/evaluation.h"
 #include "frontend/game_end.h"
+#include "frontend/game_line.h"
+#include "frontend/hint.h"
 #include "frontend/loop_flags.h"
 #include "frontend/message_strip.h"
 #include "frontend/move_entry.h"
+#include "frontend/move_list.h"
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"
-#include "position/notation.h"
 #include "position/position.h"
 #include "search/flags.h"
 #include "search/hooks.h"
@@ -65,7 +70,11 @@ static void DrawHintCorners(int x, int y) {
 
 // Whose turn it is, or how the game ended.
 static const char* PanelStateText() {
-    static char outcome[24];
+    static char outcome[40];
+    if (Reviewing()) {
+        std::snprintf(outcome, sizeof outcome, " Review %d/%d", ShownPly(), int(lineLength));
+        return outcome;
+    }
     if (ComputerToMove()) return " CPU is thinking";
     if (TestEngineFlag(GAME_OVER)) {
         if (!OutcomeText()) return " Game over ...";
@@ -151,6 +160,13 @@ void DrawBoard() {
     }
     int col, row;
     if (ui.showLastMove && LastMoveSquare(&col, &row)) DrawSquareFrame(col, row, ui.lastColor);
+    int hintFrom, hintTo;
+    if (HintSquares(&hintFrom, &hintTo)) {
+        for (const int square : {hintFrom, hintTo}) {
+            EngineSquareToScreen(square, &col, &row);
+            DrawSquareFrame(col, row, ui.hintColor);
+        }
+    }
     if (!ComputerToMove()) {
         int s = ui.selected == 1 ? 1 : 0;
         DrawSquareFrame(ui.cursorCol[s], ui.cursorRow[s], ui.selectColor);
@@ -187,21 +203,13 @@ void DrawStatusPanel() {
     line[1 + shown] = 0;
     PadText(line, 20);
     DrawText(5, 90, line, white);
-    DrawText(5, 110, "Last moves :", white);
-    for (int i = 0; i < 8; ++i) {
-        int n = historyTop - i;
-        if (n >= 0 && n < HISTORY_SIZE)
-            std::snprintf(line, sizeof line, " %3d. %s", n + 1,
-                          MoveToDisplayText(gameHistory[n].move));
-        else
-            std::snprintf(line, sizeof line, "    .");
-        PadText(line, 18);
-        DrawText(5, 130 + 10 * i, line, (n % 2 == 0) ? white : black);
-    }
+    DrawMoveList();
 }
 
 void DrawGameScreen() {
     DrawBoard();
+    DrawClocks();
+    DrawEvaluation();
     if (showPanel) DrawStatusPanel();
     int col = 0, row = -1;
     const int checked = CheckedKingSquare();

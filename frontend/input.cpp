@@ -14,29 +14,12 @@ bool pollTookEvent = false;
 
 static_assert(sizeof(InputEvent) == 16);
 
-static constexpr uint32_t buttonBits[] = {
-    BTN_A,
-    BTN_X,
-    BTN_B,
-    BTN_3,
-    BTN_4,
-    BTN_5,
-    0,
-    0,
-    BTN_MENU,
-    BTN_KEYBOARD,
-    BTN_10,
-    BTN_UP,
-    BTN_DOWN,
-    BTN_LEFT,
-    BTN_RIGHT,
-    DIAG_UP_LEFT,
-    DIAG_UP_RIGHT,
-    DIAG_DOWN_LEFT,
-    DIAG_DOWN_RIGHT,
-    BTN_SCREENSHOT,
+static constexpr uint32_t buttonBits[BUTTON_NUMBERS] = {
+    BTN_A,           BTN_X,          BTN_B,        BTN_3,          BTN_4,         BTN_5,
+    BTN_6,           BTN_7,          BTN_MENU,     BTN_KEYBOARD,   BTN_10,        BTN_UP,
+    BTN_DOWN,        BTN_LEFT,       BTN_RIGHT,    DIAG_UP_LEFT,   DIAG_UP_RIGHT, DIAG_DOWN_LEFT,
+    DIAG_DOWN_RIGHT, BTN_JUMP_START, BTN_JUMP_END, BTN_SCREENSHOT,
 };
-static constexpr int BUTTON_NUMBERS = sizeof buttonBits / sizeof buttonBits[0];
 
 static int strokeStartX = 0, strokeStartY = 0;
 static uint32_t strokeStartTime = 0;
@@ -125,7 +108,7 @@ bool PollInput(InputEvent* event) {
         if (e.type == EVENT_QUIT) quitRequested = 1;
         if (e.type == EVENT_TEXT && e.button > 0 && e.button < 128)
             event->typed = static_cast<uint16_t>(e.button);
-        reportedButtons = buttonLatch & 0x7FFF;
+        reportedButtons = buttonLatch & (0x7FFF | BTN_JUMP_START | BTN_JUMP_END | BTN_SCREENSHOT);
         if (buttonLatch & DIAG_UP_LEFT) reportedButtons |= BTN_UP | BTN_LEFT;
         if (buttonLatch & DIAG_UP_RIGHT) reportedButtons |= BTN_UP | BTN_RIGHT;
         if (buttonLatch & DIAG_DOWN_LEFT) reportedButtons |= BTN_DOWN | BTN_LEFT;
@@ -202,8 +185,8 @@ void WaitRelease() {
 int GamePollHook() {
     InputEvent event;
     PollInput(&event);
-    return static_cast<int>(event.buttons & 0xFFFF & ~BTN_SCREENSHOT) |
-           (quitRequested ? 0x10000 : 0);
+    const int jump = (event.buttons & (BTN_JUMP_START | BTN_JUMP_END)) ? 0x8000 : 0;
+    return static_cast<int>(event.buttons & 0x7FFF) | jump | (quitRequested ? 0x10000 : 0);
 }
 
 void MarkButtonPresses() { pressedSinceMark = 0; }

@@ -32,8 +32,13 @@ constexpr uint32_t BTN_KEYBOARD = 0x200;
 constexpr uint32_t BTN_4 = 0x400;
 constexpr uint32_t BTN_5 = 0x800;
 constexpr uint32_t BTN_10 = 0x1000;
-// A desktop key alone (the handheld has no such button): a screenshot.
-constexpr uint32_t BTN_SCREENSHOT = 0x2000;
+constexpr uint32_t BTN_6 = 0x2000;
+constexpr uint32_t BTN_7 = 0x4000;
+// Desktop keys without a handheld button (Home, End).
+constexpr uint32_t BTN_JUMP_START = 0x100000;
+constexpr uint32_t BTN_JUMP_END = 0x200000;
+// A desktop key alone: a screenshot.
+constexpr uint32_t BTN_SCREENSHOT = 0x400000;
 constexpr uint32_t DIAG_UP_RIGHT = 0x10000;
 constexpr uint32_t DIAG_UP_LEFT = 0x20000;
 constexpr uint32_t DIAG_DOWN_RIGHT = 0x40000;
@@ -51,7 +56,9 @@ constexpr uint16_t SWIPE_RIGHT = 0x800;
 // Joystick button numbers of the pad and the diagonals.
 constexpr int JOY_UP = 11, JOY_DOWN = 12, JOY_LEFT = 13, JOY_RIGHT = 14;
 constexpr int JOY_UP_LEFT = 15, JOY_UP_RIGHT = 16, JOY_DOWN_LEFT = 17, JOY_DOWN_RIGHT = 18;
-constexpr int JOY_SCREENSHOT = 19;
+// Numbers past the joystick's, sent by desktop keys alone.
+constexpr int JOY_JUMP_START = 19, JOY_JUMP_END = 20, JOY_SCREENSHOT = 21;
+constexpr int BUTTON_NUMBERS = 22;
 
 constexpr int STICK_THRESHOLD = 16384;
 constexpr int STICK_DIAGONAL_THRESHOLD = 11585;  // 16384 * cos 45 degrees

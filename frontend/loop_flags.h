@@ -9,3 +9,5 @@
 extern int32_t redrawPending;
 extern int32_t computerEnabled;
 extern int32_t showPanel;
+// The menu's Hint line: the loop searches once it is back on the game screen.
+extern int32_t hintRequested;

@@ -10,12 +10,17 @@
 
 #include "commands/dispatch.h"
 #include "frontend/draw.h"
+#include "frontend/clock.h"
+#include "frontend/evaluation.h"
 #include "frontend/game_end.h"
 #include "frontend/game_screen.h"
 #include "frontend/input.h"
+#include "frontend/hint.h"
 #include "frontend/menu.h"
 #include "frontend/message_strip.h"
 #include "frontend/move_entry.h"
+#include "frontend/move_list.h"
+#include "frontend/review.h"
 #include "frontend/screenshot.h"
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"
@@ -31,6 +36,7 @@ void ResetMainLoop() {
     redrawPending = 1;
     computerEnabled = 1;
     showPanel = 0;
+    hintRequested = 0;
     loop = {};
     ResetMessageStrip();
 }
@@ -96,7 +102,9 @@ void ShowSplash() {
 static void ButtonAction(uint32_t b) {
     if (b & BTN_MENU) {
         const int mode = ui.gameMode, color = ui.playerColor;
+        ClockTick();
         RunMenu();
+        ClockSkip();
         AfterMenu(mode, color);
         loop.waitRelease = b & FACE_BUTTONS;
         redrawPending = 1;
@@ -112,13 +120,26 @@ static void ButtonAction(uint32_t b) {
         computerEnabled = 0;
         TakeBack();
     } else if (b & BTN_5) {
-        showPanel = !showPanel;
-        redrawPending = 1;
+        ShowHint();
     } else if (b & BTN_3) {
+        ClockTick();
         TogglePause();
     } else if (b & BTN_SCREENSHOT) {
         ui.screenshotRequest = 1;
         redrawPending = 1;
+    } else if (b & (BTN_6 | BTN_JUMP_START)) {
+        // Held, the step becomes a jump to the start.
+        if ((b & BTN_JUMP_START) || loop.repeat.repeated)
+            ReviewJump(false);
+        else
+            ReviewStep(-1);
+    } else if (b & (BTN_7 | BTN_JUMP_END)) {
+        if ((b & BTN_JUMP_END) || loop.repeat.repeated)
+            ReviewJump(true);
+        else
+            ReviewStep(1);
+    } else if (b & BTN_10) {
+        FlipBoard();
     }
     if (b & BTN_UP) CursorUp();
     if (b & BTN_DOWN) CursorDown();
@@ -206,6 +227,8 @@ void MainLoopTurn() {
     // Screenshot, redraw and the computer's move, repeated until a pass
     // leaves no redraw pending (a press acted on after the computer's move
     // may ask for one).
+    // Moves made through the engine's commands reach the line and the clock.
+    AfterGameChange();
     for (;;) {
         if (quitRequested) return;
         if (ui.screenshotRequest) {
@@ -223,6 +246,10 @@ void MainLoopTurn() {
             DrawGameScreen();
             Flip();
         }
+        if (hintRequested) {
+            hintRequested = 0;
+            ShowHint();
+        }
         if (ComputerToMove()) ComputerTurn();
         if (!redrawPending) break;
     }
@@ -236,6 +263,7 @@ void MainLoopTurn() {
         if (quitRequested) return;
         PollInputIdle(&ev);
         if (ev.stylus) {
+            if (showPanel && (ev.stylus & STYLUS_TAP) && MoveListTap(ev.x, ev.y)) return;
             if (StylusDrag(&ev)) return;
             if (TapOutsideBoard(&ev)) {
                 if (ev.stylus & STYLUS_TAP) return;
@@ -251,7 +279,10 @@ void MainLoopTurn() {
         }
         if (ev.buttons) break;
         loop.repeat.seen = 0;  // released
-        if (StripExpired()) {
+        // A running clock redraws when its figure changes, no more often.
+        const bool stripGone = StripExpired();
+        const bool clockChanged = ClockTick();
+        if (stripGone || clockChanged || ClockNeedsRedraw()) {
             redrawPending = 1;
             return;
         }

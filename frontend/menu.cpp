@@ -7,9 +7,12 @@
 #include <cstring>
 
 #include "frontend/browser.h"
+#include "frontend/clock.h"
 #include "frontend/draw.h"
 #include "frontend/game_files.h"
+#include "frontend/game_line.h"
 #include "frontend/helpscreen.h"
+#include "frontend/loop_flags.h"
 #include "frontend/message_strip.h"
 #include "frontend/move_entry.h"
 #include "frontend/screenshot.h"
@@ -30,6 +33,8 @@ MenuItem menuItems[MENU_ITEMS] = {
     {"Search depth     : ", 0, 0, 0, 0},
     {"Book mode        : ", 0, 0, 0, 0},
     {"Skin name        : ", 0, 0, 0, 0},
+    {"Time control     : ", 0, 0, 0, 0},
+    {"Evaluation       : ", 0, 0, 0, 0},
     {"Save Screenshot  : ", 0, 0, 0, 0},
     {"Help", 0, 0, 0, 0},
     {"New game", 0, 0, 0, 0},
@@ -38,20 +43,23 @@ MenuItem menuItems[MENU_ITEMS] = {
     {"Save game", 0, 0, 0, 0},
     {"Back to game", 0, 0, 0, 0},
     {"Save config", 0, 0, 0, 0},
+    {"Hint", 0, 0, 0, 0},
     {"Exit", 0, 0, 0, 0},
 };
-const int menuItemY[MENU_ITEMS] = {15,  25,  35,  45,  55,  65,  75,  85,  95, 105,
-                                   115, 125, 145, 155, 165, 175, 185, 195, 215};
+const int menuItemY[MENU_ITEMS] = {12,  22,  32,  42,  52,  62,  72,  82,  92,  102, 112,
+                                   122, 132, 142, 156, 166, 176, 186, 196, 206, 216, 229};
 
 int menuSelected = ITEM_BACK;
 int menuGameMode = 0, menuPlayerColor = 0, menuSideColor = 0, menuShowCoord = 0,
-    menuShowLastMove = 0, menuShowHints = 0, menuDepth = 0, menuBook = 0, menuSkinIndex = 0;
+    menuShowLastMove = 0, menuShowHints = 0, menuDepth = 0, menuBook = 0, menuSkinIndex = 0,
+    menuTimeControl = 0, menuShowEvaluation = 0;
 int keyboardShown = 0;
 const char* menuMessage = nullptr;
 
 static constexpr uint32_t MESSAGE_MS = 1000;
 static constexpr uint32_t DIRECTIONS = BTN_UP | BTN_DOWN | BTN_LEFT | BTN_RIGHT;
-static constexpr int VALUE_WIDTHS[ITEM_SCREENSHOT + 1] = {26, 15, 5, 5, 4, 4, 4, 5, 15, 15, 4};
+static constexpr int VALUE_WIDTHS[ITEM_SCREENSHOT + 1] = {26, 15, 5,  5,  4, 4, 4,
+                                                          5,  15, 15, 15, 4, 4};
 static constexpr int FILE_NAME_SHOWN = 24;
 
 // The repeat state of one menu visit; the help screen clears it.
@@ -166,6 +174,12 @@ static int ItemAction(int item, int d) {
         case ITEM_SKIN:
             if (ui.skinCount > 0) menuSkinIndex = Step(menuSkinIndex, d, ui.skinCount);
             return 0;
+        case ITEM_TIME_CONTROL:
+            menuTimeControl = Step(menuTimeControl, d, TIME_CONTROL_COUNT);
+            return 0;
+        case ITEM_EVALUATION:
+            menuShowEvaluation = !menuShowEvaluation;
+            return 0;
         case ITEM_SCREENSHOT:
             ui.screenshotRequest = 1;
             break;
@@ -208,6 +222,9 @@ static int ItemAction(int item, int d) {
             else
                 FlashMessage("Can't save file !", Red());
             return 0;
+        case ITEM_HINT:
+            hintRequested = 1;
+            break;
         case ITEM_EXIT:
             if (!Confirm()) return 0;
             // Like closing the window: the main loop ends the program.
@@ -315,6 +332,18 @@ void MenuValueText(int item, char* out, int size) {
                               ? ui.skinList[menuSkinIndex]
                               : "");
             break;
+        case ITEM_TIME_CONTROL: {
+            const int c = menuTimeControl >= 0 && menuTimeControl < TIME_CONTROL_COUNT
+                              ? menuTimeControl
+                              : TIME_CONTROL_OFF;
+            // A game under way keeps its clock; a new one takes the choice.
+            std::snprintf(out, size, "%s%s", timeControls[c].name,
+                          c != gameClock.control ? " next game" : "");
+            break;
+        }
+        case ITEM_EVALUATION:
+            std::snprintf(out, size, "%s", menuShowEvaluation ? "yes" : "no");
+            break;
         case ITEM_SCREENSHOT:
             std::snprintf(out, size, "%d", FreeScreenshotNumber());
             break;
@@ -368,6 +397,8 @@ void TakeMenuValues() {
     menuShowCoord = ui.showCoord;
     menuShowLastMove = ui.showLastMove;
     menuShowHints = ui.showHints;
+    menuTimeControl = ui.timeControl;
+    menuShowEvaluation = ui.showEvaluation;
     menuSkinIndex = 0;
     for (int i = 0; i < ui.skinCount; ++i) {
         if (!strcasecmp(ui.skinList[i], ui.skinName)) {
@@ -385,7 +416,12 @@ void ApplyMenuValues() {
     ui.showCoord = menuShowCoord;
     ui.showLastMove = menuShowLastMove;
     ui.showHints = menuShowHints;
+    ui.showEvaluation = menuShowEvaluation;
     ui.sideColor = menuSideColor;
+    if (menuTimeControl >= 0 && menuTimeControl < TIME_CONTROL_COUNT)
+        ui.timeControl = menuTimeControl;
+    // Before the first move the clock can still change.
+    if (ui.timeControl != gameClock.control && lineLength == 0) ClockNewGame();
     if (ui.skinCount > 0 && menuSkinIndex >= 0 && menuSkinIndex < ui.skinCount)
         SetSkin(ui.skinList[menuSkinIndex]);
 }

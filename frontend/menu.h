@@ -1,4 +1,4 @@
-// The menu: eleven settings with their values and eight actions, in one list
+// The menu: thirteen settings with their values and nine actions, in one list
 // the pad walks through (wrapping at both ends) and the stylus taps.
 //
 // Settings are edited on working copies: leaving with the menu button (or
@@ -28,7 +28,7 @@ struct MenuItem {
     int32_t left, top, right, bottom;
 };
 
-constexpr int MENU_ITEMS = 19;
+constexpr int MENU_ITEMS = 22;
 enum MenuIndex {
     ITEM_FILENAME = 0,
     ITEM_GAME_MODE,
@@ -40,6 +40,8 @@ enum MenuIndex {
     ITEM_DEPTH,
     ITEM_BOOK,
     ITEM_SKIN,
+    ITEM_TIME_CONTROL,
+    ITEM_EVALUATION,
     ITEM_SCREENSHOT,
     ITEM_HELP,
     ITEM_NEW_GAME,
@@ -48,6 +50,7 @@ enum MenuIndex {
     ITEM_SAVE,
     ITEM_BACK,
     ITEM_SAVE_CONFIG,
+    ITEM_HINT,
     ITEM_EXIT,
 };
 constexpr int MENU_VALUE_X = 130;
@@ -60,7 +63,7 @@ extern MenuItem menuItems[MENU_ITEMS];
 extern const int menuItemY[MENU_ITEMS];
 extern int menuSelected;
 extern int menuGameMode, menuPlayerColor, menuSideColor, menuShowCoord, menuShowLastMove,
-    menuShowHints, menuDepth, menuBook, menuSkinIndex;
+    menuShowHints, menuDepth, menuBook, menuSkinIndex, menuTimeControl, menuShowEvaluation;
 extern int keyboardShown;
 // The last message or question shown over the menu (null before the first).
 extern const char* menuMessage;

@@ -5,10 +5,14 @@
 #include "commands/dispatch.h"
 #include "frontend/board_marks.h"
 #include "frontend/draw.h"
+#include "frontend/clock.h"
+#include "frontend/evaluation.h"
 #include "frontend/game_end.h"
+#include "frontend/game_line.h"
 #include "frontend/game_screen.h"
 #include "frontend/loop_flags.h"
 #include "frontend/promotion.h"
+#include "frontend/review.h"
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"
 #include "platform/platform.h"
@@ -218,8 +222,20 @@ void SelectSquare() {
         }
         inputstr[4] = piece;
     }
+    if (!MayLeaveLine(inputstr)) {
+        ui.selected = 0;
+        redrawPending = 1;
+        return;
+    }
+    // A flag that fell while the player thought ends the game first.
+    if (ClockTick()) {
+        ui.selected = 0;
+        redrawPending = 1;
+        return;
+    }
     messageText[0] = 0;
     if (parse_input() == 0 && !CheckGameEnd()) AnnounceCheck();
+    AfterGameChange();
     DrawGameScreen();
     Flip();
     ui.cursorCol[0] = ui.cursorCol[1];
@@ -229,7 +245,7 @@ void SelectSquare() {
 }
 
 bool ComputerToMove() {
-    if (!computerEnabled || TestEngineFlag(GAME_OVER)) return false;
+    if (!computerEnabled || TestEngineFlag(GAME_OVER) || Reviewing()) return false;
     switch (ui.gameMode) {
         case MODE_HUMAN_CPU:
             return board.sideToMove != ui.playerColor;
@@ -248,10 +264,17 @@ void ComputerMove() {
     DrawGameScreen();
     DrawThinkingIndicator(0);
     Flip();
+    ClockTick();
+    if (TestEngineFlag(GAME_OVER)) return;
+    ClockToEngine();
+    const int side = board.sideToMove;
     searchStartedAt = PlatformTicks();
     searching = true;
     Iterate();
     searching = false;
+    NoteSearchScore(side);
+    ClockChargeSearch();
+    AfterGameChange(true);
     ClearEngineFlag(MOVE_REQUESTED);
     computerMoveShownAt = PlatformTicks();
     computerMoveShown = 1;
@@ -276,22 +299,16 @@ void TogglePause() {
 }
 
 void TakeBack() {
-    const int before = historyTop;
     if (ui.gameMode == MODE_HUMAN_CPU) {
-        if (historyTop <= 0) {
+        if (historyTop <= 0)
             SetMessage("No moves to undo !");
-        } else {
-            CmdUndo();
-            CmdUndo();
-        }
+        else
+            ReviewToPly(ShownPly() - 2);
     } else if (ui.gameMode == MODE_HUMAN_HUMAN) {
-        CmdUndo();
-    }
-    if (historyTop != before) {
-        // The old comment spoke of a move that is gone, or of the end.
-        messageText[0] = 0;
-        ClearGameResult();
-        CheckGameEnd();
+        if (historyTop < 0)
+            SetMessage("No moves to undo !");
+        else
+            ReviewToPly(ShownPly() - 1);
     }
     redrawPending = 1;
 }
@@ -311,6 +328,7 @@ void ResignGame() {
 
 void GameReplaced() {
     ClearBoardState();
+    GameStartsOver();
     computerEnabled = 1;
     messageText[0] = 0;
     ClearGameResult();

@@ -9,11 +9,13 @@
 #include <cstring>
 
 #include "commands/dispatch.h"
+#include "frontend/clock.h"
 #include "frontend/directory.h"
 #include "frontend/draw.h"
 #include "frontend/game_end.h"
 #include "frontend/game_folders.h"
 #include "frontend/move_entry.h"
+#include "frontend/review.h"
 #include "frontend/skin_images.h"
 #include "position/position.h"
 #include "search/flags.h"
@@ -69,6 +71,20 @@ static void SanitizeSettings() {
     if (ui.searchDepth > DEPTH_LIMIT) ui.searchDepth = DEPTH_LIMIT;
     ui.showCoord = ui.showCoord != 0;
     ui.showLastMove = ui.showLastMove != 0;
+    if (ui.timeControl < TIME_CONTROL_OFF || ui.timeControl >= TIME_CONTROL_COUNT)
+        ui.timeControl = TIME_CONTROL_OFF;
+}
+
+// A control by its menu name ("3+2"); anything else is no clock.
+static int ParseTimeControl(const char* text) {
+    while (*text == ' ' || *text == '\t') ++text;
+    for (int i = 0; i < TIME_CONTROL_COUNT; ++i) {
+        const size_t n = std::strlen(timeControls[i].name);
+        if (!strncasecmp(text, timeControls[i].name, n) &&
+            std::strspn(text + n, " \t") == std::strlen(text + n))
+            return i;
+    }
+    return TIME_CONTROL_OFF;
 }
 
 // "0" or "1", blanks around allowed; anything else is -1.
@@ -88,6 +104,8 @@ void ClearUiState() {
 void SetDefaults() {
     ui.showLastMove = 1;
     ui.showHints = 1;
+    ui.showEvaluation = 1;
+    ui.timeControl = TIME_CONTROL_OFF;
     ui.book = 1;
     ui.showCoord = 1;
     ui.level = 0;
@@ -139,6 +157,11 @@ void ReadConfig() {
             // Older files have no such line: the hints then stay on.
             int on = ParseSwitch(text);
             ui.showHints = on < 0 ? 1 : on;
+        } else if (!strcasecmp(key, "chess_show_eval")) {
+            int on = ParseSwitch(text);
+            ui.showEvaluation = on < 0 ? 1 : on;
+        } else if (!strcasecmp(key, "chess_time_control")) {
+            ui.timeControl = ParseTimeControl(text);
         } else if (!strcasecmp(key, "chess_show_coord"))
             ui.showCoord = value;
         else if (!strcasecmp(key, "chess_last_move"))
@@ -170,6 +193,11 @@ int WriteConfig() {
     std::fprintf(file, "chess_show_coord=%d\n", ui.showCoord);
     std::fprintf(file, "chess_last_move=%d\n", ui.showLastMove);
     std::fprintf(file, "chess_move_hints=%d\n", ui.showHints);
+    std::fprintf(file, "chess_show_eval=%d\n", ui.showEvaluation);
+    std::fprintf(
+        file, "chess_time_control=%s\n",
+        timeControls[ui.timeControl > 0 && ui.timeControl < TIME_CONTROL_COUNT ? ui.timeControl : 0]
+            .name);
     std::fprintf(file, "skin_name=%s\n", ui.skinName);
     bool ok = !std::ferror(file);
     ok = (std::fclose(file) == 0) && ok;
@@ -248,6 +276,7 @@ void ApplySettings() {
     SetPlayerColor(ui.playerColor);
     SetSearchDepth(ui.searchDepth);
     SetBookMode(ui.book);
+    GameStartsOver();
 }
 
 void SetPlayerColor(int color) {

@@ -47,6 +47,10 @@ struct UiState {
     int32_t showHints;
     int32_t hintColor;
     int32_t checkColor;
+    // Index of the time control (clock.h); 0: no clock.
+    int32_t timeControl;
+    // The engine's score beside the board.
+    int32_t showEvaluation;
     int32_t screenshotRequest;
     int32_t screenshotCounter;
     char skinName[UI_TEXT_SIZE];

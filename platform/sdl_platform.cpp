@@ -34,7 +34,8 @@ static constexpr KeyBinding keyBindings[] = {
     {SDLK_KP1, 17},   {SDLK_KP3, 18},   {SDLK_RETURN, 1}, {SDLK_KP_ENTER, 1},  {SDLK_SPACE, 1},
     {SDLK_x, 1},      {SDLK_b, 2},      {SDLK_a, 0},      {SDLK_BACKSPACE, 0}, {SDLK_3, 3},
     {SDLK_ESCAPE, 8}, {SDLK_m, 8},      {SDLK_TAB, 9},    {SDLK_k, 9},         {SDLK_4, 4},
-    {SDLK_5, 5},      {SDLK_F12, 19},   {SDLK_PRINT, 19}, {SDLK_p, 19},
+    {SDLK_5, 5},      {SDLK_h, 5},      {SDLK_PAGEUP, 6}, {SDLK_PAGEDOWN, 7},  {SDLK_f, 10},
+    {SDLK_HOME, 19},  {SDLK_END, 20},   {SDLK_F12, 21},   {SDLK_PRINT, 21},    {SDLK_p, 21},
 };
 
 static int ButtonForKey(SDLKey key) {

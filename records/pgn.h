@@ -112,6 +112,10 @@ bool IsStrongPlayer(const char* name);
 // Writes the game in memory (append 1: at the end of the file; 0: replacing
 // it). resultText may be null. 0, or -1 when the file can't be opened.
 int WritePgn(const char* path, const char* resultText, int append);
+// Set by a host that keeps more about each half-move than the history: the
+// text of a comment written after history entry i's move (without braces),
+// or null for none. Null: no such comments.
+extern const char* (*moveCommentHook)(int i);
 
 // Command handlers: the operand text as typed after the command word.
 void PgnLoadCommand(const char* operand);  // pgnload FILE

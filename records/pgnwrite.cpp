@@ -20,6 +20,8 @@
 constexpr const char* PROGRAM_NAME = "Kestrel";
 constexpr const char* PROGRAM_VERSION = "5.07";
 constexpr size_t LINE_WIDTH = 80;
+// The longest host note on a move that is written whole.
+constexpr size_t MOVE_NOTE_LIMIT = 64;
 constexpr const char* UNKNOWN = "?";
 constexpr const char* UNKNOWN_DATE = "????.??.??";
 constexpr const char* UNFINISHED = "*";
@@ -30,6 +32,8 @@ constexpr struct {
     const char* glyph;
 } assessments[] = {{"!!", "$3"}, {"??", "$4"}, {"!?", "$5"},
                    {"?!", "$6"}, {"!", "$1"},  {"?", "$2"}};
+
+const char* (*moveCommentHook)(int i) = nullptr;
 
 namespace {
 
@@ -360,8 +364,16 @@ static void WriteMovetext(LineWriter& w, const BoardHistorySnapshot& game) {
         if (!move) break;  // never met: the history holds the moves made
         WriteMove(w, kept, move, i, numberBlack);
         DoMove(board.sideToMove, &move);
+        // The host's note on the move (a clock reading) comes first.
+        const char* note = moveCommentHook ? moveCommentHook(i) : nullptr;
+        const bool noted = note && note[0];
+        if (noted) {
+            char text[MOVE_NOTE_LIMIT + 3];
+            std::snprintf(text, sizeof text, "{%s}", note);
+            WriteComment(w, text);
+        }
         // Glyphs alone do not part a move from its number.
-        numberBlack = kept.comment && std::strpbrk(kept.comment, "{;(");
+        numberBlack = noted || (kept.comment && std::strpbrk(kept.comment, "{;("));
         if (kept.comment) WriteComment(w, kept.comment);
     }
 }

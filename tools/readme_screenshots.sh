@@ -9,6 +9,10 @@
 #   promotion.png   the promotion chooser, both captured from the window at
 #                   scale 1 (the screenshot item saves the game screen, not
 #                   the menu, and cannot be reached while the chooser waits)
+# and, from a second game under a 1+0 clock, saved the same way:
+#   clock.png       both clocks and the engine's score beside the board
+#   move_list.png   the status panel's move list, one half-move back
+#   hint.png        a hint: both squares marked, its move on the message line
 #   tools/readme_screenshots.sh [path/to/kestrel]   (default build/kestrel)
 # Needs xvfb-run, xdotool, xwd and ImageMagick's convert.
 set -euo pipefail
@@ -109,4 +113,64 @@ exit 0
 INNER
 chmod +x shoot.sh
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./shoot.sh
+
+# The second game: a clock, the move list and a hint.
+rm -f scr/*.png kestrel.cfg
+printf 'chess_game_mode=0\nchess_search_depth=2\nchess_book=0\nchess_time_control=1+0\n' > kestrel.cfg
+cat > shoot2.sh <<'INNER'
+#!/bin/bash
+set -u
+"$KESTREL" --scale 1 > kestrel.out 2>&1 &
+PID=$!
+exec 2>/dev/null
+WIN=""
+for _ in $(seq 50); do
+    WIN=$(xdotool search --name '^Kestrel$' | head -1)
+    [ -n "$WIN" ] && break
+    sleep 0.2
+done
+[ -n "$WIN" ] || { echo "no kestrel window"; cat kestrel.out; exit 1; }
+keys() { xdotool key --delay 180 "$@"; sleep 0.4; }
+square() { echo $((40 + 30 * $1 + 15)) $((30 * $2 + 15)); }
+tap() {
+    read -r x y < <(square "$1" "$2")
+    xdotool mousemove --window "$WIN" "$x" "$y" mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 0.5
+}
+# The newest picture the menu's "Save Screenshot" wrote.
+keep() { cp "$(ls -t scr/*.png | head -1)" "$OUT/$1"; }
+xdotool mousemove --window "$WIN" 300 230
+sleep 0.3
+keys Return
+sleep 0.8
+keys Escape
+# Under the clock the computer thinks a few seconds a move.
+tap 4 6; tap 4 4                            # e2-e4
+sleep 5.0
+tap 3 6; tap 3 4                            # d2-d4
+sleep 5.0
+tap 6 7; tap 5 5                            # g1-f3
+sleep 5.0
+keys Escape Up Up Up Up Up Up x             # Save Screenshot
+sleep 1.0
+keep clock.png
+keys 4 Prior                                # the move list, a half-move back
+sleep 0.6
+keys Escape x
+sleep 1.0
+keep move_list.png
+keys Next 4 h                               # back to the end, the hint
+sleep 5.0
+keys Escape x
+sleep 1.0
+keep hint.png
+xdotool key ctrl+q
+sleep 0.5
+kill $PID 2>/dev/null
+exit 0
+INNER
+chmod +x shoot2.sh
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./shoot2.sh
 ls -l "$OUT"

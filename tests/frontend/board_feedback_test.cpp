@@ -11,6 +11,7 @@
 
 #include "commands/dispatch.h"
 #include "frontend/draw.h"
+#include "frontend/game_line.h"
 #include "frontend/game_screen.h"
 #include "frontend/input.h"
 #include "frontend/main_loop.h"
@@ -419,6 +420,7 @@ TEST_F(BoardFeedbackTest, TheThinkingComputerIsShownBeforeItsSearch) {
     // are as on the screen without the indicator.
     DrawGameScreen();  // the position is the computer's now; redraw before it
     CmdUndo();
+    ResetGameLine();  // the move is gone, not kept for review
     DrawGameScreen();
     for (int y = 0; y < 8 * SQUARE_SIZE; ++y)
         for (int x = BOARD_LEFT; x <= BOARD_LEFT + 8 * SQUARE_SIZE; ++x)

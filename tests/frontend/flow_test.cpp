@@ -279,7 +279,7 @@ TEST_F(FlowTest, AFinishedComputerGameSearchesNoMoreAndTheMenuOpens) {
         Press(JOY_MENU);
     }
     Play(500);
-    EXPECT_EQ(menuSelected, 0);  // Back to game -> Save config -> Exit -> Filename
+    EXPECT_EQ(menuSelected, int(ITEM_EXIT));  // Back to game -> Save config -> Hint -> Exit
 }
 
 TEST_F(FlowTest, LoadedGamesThatAreOverSaySo) {

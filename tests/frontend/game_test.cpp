@@ -15,6 +15,8 @@
 #include "frontend/input.h"
 #include "frontend/main_loop.h"
 #include "frontend/move_entry.h"
+#include "frontend/move_list.h"
+#include "frontend/review.h"
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"
 #include "platform/memory_platform.h"
@@ -210,7 +212,7 @@ bool RowHasColour(int y, uint32_t color) {
     return false;
 }
 
-TEST_F(GameTest, PanelListsTheNewestHalfMoveFirstInAlternatingColours) {
+TEST_F(GameTest, PanelListsTheMovesByNumberWithTheShownMoveHighlighted) {
     Start("chess_game_mode=1\nchess_show_coord=0\n");
     for (const char* m : {"e2e4", "e7e5", "g1f3"}) {
         std::strcpy(inputstr, m);
@@ -218,14 +220,22 @@ TEST_F(GameTest, PanelListsTheNewestHalfMoveFirstInAlternatingColours) {
     }
     showPanel = 1;
     ui.blackColor = MapColor(0, 0, 255);  // the panel's fill
+    ui.selectColor = MapColor(255, 0, 255);
     DrawGameScreen();
     const uint32_t white = MapColor(255, 255, 255), black = 0;
-    EXPECT_TRUE(RowHasColour(130, white));  // half-move 3
-    EXPECT_FALSE(RowHasColour(130, black));
-    EXPECT_TRUE(RowHasColour(140, black));  // half-move 2
-    EXPECT_TRUE(RowHasColour(150, white));
-    EXPECT_TRUE(RowHasColour(160, black));  // placeholder of n = -1
-    EXPECT_TRUE(RowHasColour(30, black));   // "Black to play"
+    // Rows of full moves below the review buttons: 1. e4 e5, then 2. Nf3.
+    const int first = MOVE_LIST_TOP + 14, second = first + MOVE_LIST_ROW_HEIGHT;
+    EXPECT_TRUE(RowHasColour(first, white));
+    EXPECT_FALSE(RowHasColour(first, ui.selectColor));
+    EXPECT_TRUE(RowHasColour(second, ui.selectColor));  // the move on the board
+    EXPECT_FALSE(RowHasColour(second + MOVE_LIST_ROW_HEIGHT, ui.selectColor));
+    EXPECT_TRUE(RowHasColour(30, black));  // "Black to play"
+    // One step back: e5 is shown, Nf3 is a later move, in black.
+    ReviewStep(-1);
+    DrawGameScreen();
+    EXPECT_TRUE(RowHasColour(first, ui.selectColor));
+    EXPECT_FALSE(RowHasColour(second, ui.selectColor));
+    EXPECT_TRUE(RowHasColour(second, black));
     // The panel is not drawn at all when hidden: no white text anywhere.
     showPanel = 0;
     DrawGameScreen();
@@ -329,7 +339,7 @@ TEST_F(GameTest, PanelButtonsToggleAndRepeatWhileHeld) {
     MemoryPress(1100, 4, 50);
     RunLoopUntil(1300);
     EXPECT_EQ(showPanel, 1);
-    MemoryPress(1400, 5, 650);  // acts at 1400, 1805, 2010
+    MemoryPress(1400, 4, 650);  // acts at 1400, 1805, 2010
     RunLoopUntil(2200);
     EXPECT_EQ(showPanel, 0);
 }

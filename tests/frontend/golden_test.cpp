@@ -12,15 +12,19 @@
 
 #include "commands/dispatch.h"
 #include "frontend/browser.h"
+#include "frontend/clock.h"
 #include "frontend/draw.h"
 #include "frontend/game_screen.h"
+#include "frontend/hint.h"
 #include "frontend/input.h"
 #include "frontend/main_loop.h"
 #include "frontend/move_entry.h"
+#include "frontend/review.h"
 #include "frontend/settings.h"
 #include "platform/image.h"
 #include "platform/memory_platform.h"
 #include "records/epd.h"
+#include "records/pgn.h"
 #include "search/hooks.h"
 #include "tests/frontend/fixture.h"
 
@@ -151,6 +155,40 @@ TEST_F(GoldenTest, FileBrowserWithItsTitleFolderAndKeys) {
     MemoryDeadline(0);
     quitRequested = 0;
     ExpectScreenMatches("browser");
+}
+
+TEST_F(GoldenTest, MoveListInReviewWithTheShownMoveHighlighted) {
+    WriteTextFile("kestrel.cfg", "chess_game_mode=1\n");
+    StartGame();
+    ASSERT_EQ(LoadPgnGame(KESTREL_SOURCE_DIR "/tests/frontend/data/sixty_moves.pgn"), 0);
+    GameReplaced();
+    ReviewToPly(45);  // 23. dxe7 shown, the list scrolled to it
+    showPanel = 1;
+    DrawGameScreen();
+    ExpectScreenMatches("move_list_review");
+}
+
+TEST_F(GoldenTest, HintSquaresAndTheEvaluationBesideTheBoard) {
+    WriteTextFile("kestrel.cfg", "chess_game_mode=1\nchess_book=0\nchess_search_depth=2\n");
+    StartGame();
+    ASSERT_EQ(SetupFromEpd("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - -"), 0);
+    GameStartsOver();
+    ASSERT_TRUE(ShowHint());
+    DrawGameScreen();
+    ExpectScreenMatches("hint_and_evaluation");
+}
+
+TEST_F(GoldenTest, ClocksOfATimedGame) {
+    WriteTextFile("kestrel.cfg", "chess_game_mode=1\nchess_time_control=3+2\n");
+    StartGame();
+    MemoryAdvance(7300);
+    ClockTick();
+    Play("e2e4");
+    AfterGameChange();
+    MemoryAdvance(12000);
+    ClockTick();
+    DrawGameScreen();
+    ExpectScreenMatches("clocked_game");
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ TEST_F(InputTest, JoystickButtonsLatchUntilReleased) {
         {3, BTN_3},
         {4, BTN_4},
         {5, BTN_5},
-        {6, 0},
-        {7, 0},
+        {6, BTN_6},
+        {7, BTN_7},
         {8, BTN_MENU},
         {9, BTN_KEYBOARD},
         {10, BTN_10},
@@ -48,8 +48,10 @@ TEST_F(InputTest, JoystickButtonsLatchUntilReleased) {
         {16, BTN_UP | BTN_RIGHT},
         {17, BTN_DOWN | BTN_LEFT},
         {18, BTN_DOWN | BTN_RIGHT},
-        {19, BTN_SCREENSHOT},
-        {20, 0},
+        {19, BTN_JUMP_START},
+        {20, BTN_JUMP_END},
+        {21, BTN_SCREENSHOT},
+        {22, 0},
         {200, 0},
     };
     for (const Case& c : cases) {

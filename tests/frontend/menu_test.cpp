@@ -138,9 +138,9 @@ TEST_F(MenuTest, LinesAreDrawnWithTheirLabelsColoursAndHitRectangles) {
     const MenuItem& back = menuItems[ITEM_BACK];
     EXPECT_STREQ(back.label, "Back to game");
     EXPECT_EQ(back.left, 10);
-    EXPECT_EQ(back.top, 186);
+    EXPECT_EQ(back.top, 197);
     EXPECT_EQ(back.right, 10 + 6 * 12 + 12);
-    EXPECT_EQ(back.bottom, 193);
+    EXPECT_EQ(back.bottom, 204);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(std::strlen(menuItems[i].label), 19u) << i;
     // The colour of each line: the pixels of its label.
     auto lineHas = [](int item, uint32_t color) {
@@ -154,11 +154,11 @@ TEST_F(MenuTest, LinesAreDrawnWithTheirLabelsColoursAndHitRectangles) {
     EXPECT_TRUE(lineHas(ITEM_HELP, MapColor(0, 255, 0)));
     EXPECT_TRUE(lineHas(ITEM_LOAD, MapColor(144, 144, 144)));
     InputEvent ev = {};
-    ev.y = 190;
+    ev.y = 200;
     for (auto [x, hit] : {std::pair{9, 0}, {10, -1}, {51, -1}, {52, 1}, {94, 1}, {95, 0}})
         EXPECT_EQ(MenuItemHit(ITEM_BACK, &(ev.x = uint16_t(x), ev)), hit) << x;
     ev.x = 20;
-    ev.y = 185;
+    ev.y = 196;
     EXPECT_EQ(MenuItemHit(ITEM_BACK, &ev), 0);  // the gap above the line
 }
 
@@ -292,7 +292,7 @@ TEST_F(MenuTest, NewGameResignAndScreenshotLeaveTheMenu) {
     menuSelected = ITEM_DEPTH;
     Press(JOY_RIGHT);
     menuSelected = ITEM_DEPTH;
-    for (int i = 0; i < 5; ++i) Press(JOY_DOWN);  // New game
+    for (int i = 0; i < 7; ++i) Press(JOY_DOWN);  // New game
     Press(JOY_X);
     Press(JOY_X);  // confirmed
     ASSERT_TRUE(Menu());
@@ -316,7 +316,7 @@ TEST_F(MenuTest, SaveConfigWritesTheAppliedValuesAndStays) {
     menuSelected = ITEM_GAME_MODE;
     Press(JOY_RIGHT);
     menuSelected = ITEM_GAME_MODE;
-    for (int i = 0; i < 3; ++i) Press(JOY_UP);  // Save config
+    for (int i = 0; i < 4; ++i) Press(JOY_UP);  // Save config
     Press(JOY_X);
     Press(JOY_A);
     ASSERT_TRUE(Menu());

@@ -93,12 +93,13 @@ TEST_F(SettingsTest, HugeAndBinaryFilesAreReadWithoutHarm) {
     EXPECT_EQ(ui.book, 2);
 }
 
-TEST_F(SettingsTest, DefaultsAreWrittenAsTenLinesAndReadBack) {
+TEST_F(SettingsTest, DefaultsAreWrittenAsTwelveLinesAndReadBack) {
     ASSERT_EQ(WriteConfig(), 0);
     EXPECT_EQ(ReadTextFile("kestrel.cfg"),
               "chess_game_mode=0\nchess_level=0\nchess_book=1\nchess_search_depth=0\n"
               "chess_player_color=0\nchess_side_color=0\nchess_show_coord=1\n"
-              "chess_last_move=1\nchess_move_hints=1\nskin_name=default\n");
+              "chess_last_move=1\nchess_move_hints=1\nchess_show_eval=1\nchess_time_control="
+              "off\nskin_name=default\n");
     EXPECT_NE(access("kestrel.cfg.tmp", F_OK), 0);
 
     ui.gameMode = MODE_CPU_CPU;

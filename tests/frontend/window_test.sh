@@ -65,11 +65,11 @@ SCALE=2
 CYAN="#00fcf8" YELLOW="#f8fc00" RED="#f80000"
 # The menu's lines, top to bottom: label and the y of its text (unscaled).
 # Every walk through the menu and every check of its highlight reads this.
-MENU_LINES=("Filename:15" "Game mode:25" "Player color:35" "Bottom color:45"
-    "Show coordinates:55" "Show last move:65" "Move hints:75" "Search depth:85"
-    "Book mode:95" "Skin name:105" "Save Screenshot:115" "Help:125" "New game:145"
-    "Resign game:155" "Load game:165" "Save game:175" "Back to game:185"
-    "Save config:195" "Exit:215")
+MENU_LINES=("Filename:12" "Game mode:22" "Player color:32" "Bottom color:42"
+    "Show coordinates:52" "Show last move:62" "Move hints:72" "Search depth:82"
+    "Book mode:92" "Skin name:102" "Time control:112" "Evaluation:122"
+    "Save Screenshot:132" "Help:142" "New game:156" "Resign game:166" "Load game:176"
+    "Save game:186" "Back to game:196" "Save config:206" "Hint:216" "Exit:229")
 # The browser's lines start at y 15, 10 apart, written from x 0.
 BROWSER_TOP=15 BROWSER_LINE=10
 # The menu keeps its highlighted line between visits; it opens on this one.

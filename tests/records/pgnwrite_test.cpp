@@ -249,3 +249,23 @@ TEST_F(PgnWriteTest, SampleGamesSaveAndReadBack) {
 }
 
 }  // namespace
+
+// A host's note after a move (a clock reading) stands as a brace comment
+// right after it; Black's move after a note carries its number again, and the
+// game reads back with the same moves.
+static const char* ClockNote(int i) { return i == 2 ? nullptr : "[%clk 0:04:58]"; }
+
+TEST_F(PgnWriteTest, AHostsMoveNotesGoAfterTheirMoves) {
+    Load("1. e4 e5 2. Nf3 Nc6 *");
+    moveCommentHook = ClockNote;
+    const int written = WritePgn("noted.pgn", nullptr, 0);
+    moveCommentHook = nullptr;
+    ASSERT_EQ(written, 0);
+    const std::string text = ReadFile("noted.pgn");
+    EXPECT_NE(text.find("1. e4 {[%clk 0:04:58]} 1... e5 {[%clk 0:04:58]} 2. Nf3 Nc6 "
+                        "{[%clk 0:04:58]} *"),
+              std::string::npos)
+        << text;
+    CapturedStdout([] { LoadPgn("noted.pgn", 1); });
+    EXPECT_EQ(historyTop, 3);
+}

@@ -1,0 +1,121 @@
+#include "frontend/move_list.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/draw.h"
+#include "frontend/game_line.h"
+#include "frontend/review.h"
+#include "frontend/settings.h"
+#include "position/position.h"
+
+namespace {
+
+// A stylus button of the list's top row.
+struct ListButton {
+    const char* label;
+    int left;
+    int step;  // -1, +1 one half-move; -2, +2 to the start or the end
+};
+
+}  // namespace
+
+static constexpr int LIST_LEFT = 3, NUMBER_CHARS = 4, SAN_CHARS = 7, CHAR_WIDTH = 6;
+static constexpr int BUTTON_WIDTH = 16, BUTTON_HEIGHT = 11;
+static constexpr ListButton listButtons[] = {
+    {"|<", 44, -2},
+    {"<", 62, -1},
+    {">", 80, 1},
+    {">|", 98, 2},
+};
+
+static int firstRow = 0;
+
+// Rows are full moves; a game set up with Black to move starts in column 1.
+static int RowOf(int ply) { return (ply + gameStartPly % 2) / 2; }
+static int PlyAt(int row, int column) { return 2 * row + column - gameStartPly % 2; }
+
+static int RowCount() { return lineLength > 0 ? RowOf(lineLength - 1) + 1 : 0; }
+
+// Keeps the move on the board in view, near the middle once the list is long.
+static void FollowShownMove() {
+    const int shown = ShownPly() - 1;
+    const int row = shown >= 0 ? RowOf(shown) : 0;
+    if (row < firstRow) firstRow = row;
+    if (row >= firstRow + MOVE_LIST_ROWS) firstRow = row - MOVE_LIST_ROWS + 1;
+    const int last = RowCount() - MOVE_LIST_ROWS;
+    if (firstRow > last) firstRow = last;
+    if (firstRow < 0) firstRow = 0;
+}
+
+int MoveListFirstRow() {
+    FollowShownMove();
+    return firstRow;
+}
+
+static int SanLeft(int column) {
+    return LIST_LEFT + CHAR_WIDTH * (NUMBER_CHARS + column * (SAN_CHARS + 1));
+}
+
+void DrawMoveList() {
+    // Moves made straight through the engine's commands show too.
+    SyncGameLine();
+    const uint32_t white = MapColor(255, 255, 255), black = MapColor(0, 0, 0);
+    DrawText(5, MOVE_LIST_TOP + 1, "Moves", white);
+    for (const ListButton& b : listButtons) {
+        FillRect(b.left, MOVE_LIST_TOP, BUTTON_WIDTH, BUTTON_HEIGHT, black);
+        DrawFrame(b.left, MOVE_LIST_TOP, BUTTON_WIDTH, BUTTON_HEIGHT, white);
+        const int width = CHAR_WIDTH * int(std::strlen(b.label));
+        DrawText(b.left + (BUTTON_WIDTH - width) / 2, MOVE_LIST_TOP + 1, b.label, white);
+    }
+    FollowShownMove();
+    const int shown = ShownPly() - 1;
+    for (int r = 0; r < MOVE_LIST_ROWS; ++r) {
+        const int row = firstRow + r;
+        const int y = MOVE_LIST_TOP + BUTTON_HEIGHT + 3 + MOVE_LIST_ROW_HEIGHT * r;
+        if (row >= RowCount()) break;
+        char number[8];
+        std::snprintf(number, sizeof number, "%3d.", gameStartPly / 2 + 1 + row);
+        DrawText(LIST_LEFT, y, number, white);
+        for (int column = 0; column < 2; ++column) {
+            const int ply = PlyAt(row, column);
+            if (ply < 0 || ply >= lineLength) continue;
+            char san[SAN_CHARS + 1];
+            std::snprintf(san, sizeof san, "%s", gameLine[ply].san);
+            const int x = SanLeft(column);
+            if (ply == shown) {
+                // Fills take both corners: the row's ten lines exactly.
+                FillRect(x - 1, y, CHAR_WIDTH * int(std::strlen(san)) + 1, MOVE_LIST_ROW_HEIGHT - 1,
+                         ui.selectColor);
+                DrawText(x, y, san, black);
+            } else {
+                DrawText(x, y, san, ply < ShownPly() ? white : black);
+            }
+        }
+    }
+}
+
+bool MoveListTap(int x, int y) {
+    if (x < 0 || x >= 120 || y < MOVE_LIST_TOP) return false;
+    if (y < MOVE_LIST_TOP + BUTTON_HEIGHT) {
+        for (const ListButton& b : listButtons) {
+            if (x < b.left || x >= b.left + BUTTON_WIDTH) continue;
+            if (b.step == -2 || b.step == 2)
+                ReviewJump(b.step > 0);
+            else
+                ReviewStep(b.step);
+            return true;
+        }
+        return true;
+    }
+    const int r = (y - MOVE_LIST_TOP - BUTTON_HEIGHT - 2) / MOVE_LIST_ROW_HEIGHT;
+    if (r < 0 || r >= MOVE_LIST_ROWS) return false;
+    FollowShownMove();
+    const int column = x >= SanLeft(1) - CHAR_WIDTH / 2   ? 1
+                       : x >= SanLeft(0) - CHAR_WIDTH / 2 ? 0
+                                                          : -1;
+    if (column < 0) return true;
+    const int ply = PlyAt(firstRow + r, column);
+    if (ply >= 0 && ply < lineLength) ReviewToPly(ply + 1);
+    return true;
+}
