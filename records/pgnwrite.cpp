@@ -3,10 +3,9 @@
 #include <ctime>
 
 #include "records/pgn.h"
+#include "records/version.h"
 #include "search/flags.h"
 
-constexpr const char* PROGRAM_NAME = "Kestrel";
-constexpr const char* PROGRAM_VERSION = "5.07";
 constexpr size_t LINE_WIDTH = 80;
 
 static const char* Text(const char* s) { return s ? s : ""; }

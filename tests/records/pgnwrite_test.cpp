@@ -40,9 +40,11 @@ TEST_F(PgnWriteTest, NewGameWritesTheFixedTagsAndEmptyMovetext) {
     myRating = opponentRating = 0;
     computerSide = BLACK;
     ASSERT_EQ(WritePgn("new.pgn", "", 0), 0);
-    EXPECT_EQ(ReadFile("new.pgn"), "[Event \"\"]\n[Site \"\"]\n[Date \"" + Today() +
-                                       "\"]\n[Round \"\"]\n[White \"\"]\n[Black \"Kestrel 5.07\"]\n"
-                                       "[WhiteELO \"0\"]\n[BlackELO \"0\"]\n[Result \"\"]\n\n\n\n");
+    EXPECT_EQ(ReadFile("new.pgn"),
+              "[Event \"\"]\n[Site \"\"]\n[Date \"" + Today() +
+                  "\"]\n[Round \"\"]\n[White \"\"]\n[Black \"Kestrel " KESTREL_VERSION
+                  "\"]\n"
+                  "[WhiteELO \"0\"]\n[BlackELO \"0\"]\n[Result \"\"]\n\n\n\n");
 
     // The engine playing White with a named opponent and ratings.
     std::strcpy(playerName, "Opponent");
@@ -51,7 +53,7 @@ TEST_F(PgnWriteTest, NewGameWritesTheFixedTagsAndEmptyMovetext) {
     computerSide = WHITE;
     ASSERT_EQ(WritePgn("white.pgn", nullptr, 0), 0);
     std::string text = ReadFile("white.pgn");
-    EXPECT_NE(text.find("[White \"Kestrel 5.07\"]\n[Black \"Opponent\"]\n"
+    EXPECT_NE(text.find("[White \"Kestrel " KESTREL_VERSION "\"]\n[Black \"Opponent\"]\n"
                         "[WhiteELO \"2100\"]\n[BlackELO \"1900\"]\n"),
               std::string::npos);
     playerName[0] = 0;
