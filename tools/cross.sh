@@ -43,6 +43,9 @@ if ((engine_only)); then
   sysroot=/usr/$triplet
 fi
 niceness=(nice -n 10)
+# Paths below the checkout are hashed relative to it, so a fresh clone in
+# another folder (as CI makes) still finds its objects in the compiler cache.
+export CCACHE_BASEDIR=$root
 
 started=$(date +%s)
 step_start=$started
