@@ -11,9 +11,6 @@
 
 #include "position/position.h"
 
-// Shown in the feature line and by the console banner.
-constexpr const char* PROGRAM_NAME = "Kestrel";
-constexpr const char* PROGRAM_VERSION = "5.07";
 // The message that starts every refusal caused by a full game history.
 constexpr const char* GAME_FULL_MESSAGE = "Game history full";
 // The deepest fixed search depth the per-ply tables allow.

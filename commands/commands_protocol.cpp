@@ -3,6 +3,7 @@
 
 #include "commands/commands.h"
 #include "commands/dispatch.h"
+#include "records/version.h"
 #include "search/flags.h"
 #include "search/hooks.h"
 

@@ -23,6 +23,7 @@
 #include "search/hooks.h"
 #include "search/search.h"
 #include "search/timecontrol.h"
+#include "records/version.h"
 #include "records/words.h"
 
 // What the input asked of the running search; kept until the next search.

@@ -17,6 +17,7 @@
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/notation.h"
+#include "records/version.h"
 #include "records/book.h"
 #include "records/epd.h"
 #include "search/driver.h"

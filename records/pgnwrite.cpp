@@ -15,10 +15,9 @@
 #include "position/rules.h"
 #include "position/snapshot.h"
 #include "records/pgn.h"
+#include "records/version.h"
 #include "search/flags.h"
 
-constexpr const char* PROGRAM_NAME = "Kestrel";
-constexpr const char* PROGRAM_VERSION = "5.07";
 constexpr size_t LINE_WIDTH = 80;
 // The longest host note on a move that is written whole.
 constexpr size_t MOVE_NOTE_LIMIT = 64;

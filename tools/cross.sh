@@ -1,23 +1,36 @@
 #!/usr/bin/env bash
 # Builds Kestrel for the handheld's ARM processor and runs it under user-mode
 # emulation:
-#   tools/cross.sh armhf|arm64 [--build-only]
+#   tools/cross.sh armhf|arm64 [--build-only | --engine-only]
 # It installs what it needs (run as root on Debian 12: the cross compilers,
 # qemu-user, the ARM architecture's package lists), unpacks a sysroot of
 # Debian's ARM packages of SDL 1.2, SDL_image, libpng and GoogleTest into
 # build-ARCH/sysroot, builds kestrel-engine, kestrel and the engine's test
 # programs into build-ARCH/, then under qemu runs the position, search,
-# records, command, front-end and platform tests, checks perft 5 and the bench 4 signature, and starts and
-# ends the game with SDL's dummy video driver. Every step prints its time.
+# records, command, front-end and platform tests (those that start the engine
+# as a program run it under qemu too), checks perft 5 and the bench 4
+# signature, and starts and ends the game with SDL's dummy video driver.
+# Every step prints its time.
+#
+# --engine-only is the lean check the test command runs: kestrel-engine
+# alone (no SDL, no tests, so no sysroot: the cross compiler's own libraries
+# serve qemu too) into build-ARCH-engine/, then perft 5 and bench 4 under
+# qemu. The compiler cache keeps a rerun short.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-usage() { echo "usage: tools/cross.sh armhf|arm64 [--build-only]" >&2; exit 2; }
+usage() { echo "usage: tools/cross.sh armhf|arm64 [--build-only | --engine-only]" >&2; exit 2; }
 arch=${1:-}
 run=1
-[[ ${2:-} == --build-only ]] && run=0
-[[ $# -le 2 && ( $# -lt 2 || $run == 0 ) ]] || usage
+engine_only=0
+case ${2:-} in
+  --build-only) run=0 ;;
+  --engine-only) engine_only=1 ;;
+  "") ;;
+  *) usage ;;
+esac
+(($# <= 2)) || usage
 case $arch in
   armhf) triplet=arm-linux-gnueabihf qemu=qemu-arm ;;
   arm64) triplet=aarch64-linux-gnu qemu=qemu-aarch64 ;;
@@ -25,7 +38,14 @@ case $arch in
 esac
 build=$root/build-$arch
 sysroot=$build/sysroot
+if ((engine_only)); then
+  build=$root/build-$arch-engine
+  sysroot=/usr/$triplet
+fi
 niceness=(nice -n 10)
+# Paths below the checkout are hashed relative to it, so a fresh clone in
+# another folder (as CI makes) still finds its objects in the compiler cache.
+export CCACHE_BASEDIR=$root
 
 started=$(date +%s)
 step_start=$started
@@ -41,12 +61,12 @@ need=()
 for p in "crossbuild-essential-$arch" qemu-user cmake ccache; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
-if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+if ((!engine_only)) && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
   dpkg --add-architecture "$arch"
   need+=(update)
 fi
 # The ARM package lists are needed for the sysroot even when the tools are in.
-if [[ ! -f $sysroot/.complete ]] && ! apt-cache show "libsdl1.2-dev:$arch" >/dev/null 2>&1; then
+if ((!engine_only)) && [[ ! -f $sysroot/.complete ]] && ! apt-cache show "libsdl1.2-dev:$arch" >/dev/null 2>&1; then
   need+=(update)
 fi
 if ((${#need[@]})); then
@@ -64,7 +84,7 @@ step "tools ready"
 # desktop's; the ARM packages are unpacked into a folder of their own instead.
 # apt works out the whole dependency closure as if ARM were the only
 # architecture and nothing were installed.
-if [[ ! -f $sysroot/.complete ]]; then
+if ((!engine_only)) && [[ ! -f $sysroot/.complete ]]; then
   rm -rf "$sysroot" "$build/debs"
   mkdir -p "$sysroot" "$build/debs" "$build/apt-cache"
   : >"$build/apt-status"
@@ -87,29 +107,32 @@ if [[ ! -f $sysroot/.complete ]]; then
 fi
 
 # --- build ------------------------------------------------------------------
+if ((engine_only)); then
+  configure=(-DKESTREL_ENGINE_ONLY=ON -DKESTREL_TESTS=OFF)
+  targets=(kestrel-engine)
+else
+  configure=(-DKESTREL_SYSROOT="$sysroot")
+  targets=(kestrel-engine kestrel test_position test_search test_records test_commands
+    test_frontend test_platform)
+fi
 "${niceness[@]}" cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/tools/cross/toolchain.cmake" \
-  -DKESTREL_CROSS_ARCH="$arch" -DKESTREL_SYSROOT="$sysroot" \
+  -DKESTREL_CROSS_ARCH="$arch" "${configure[@]}" \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 step "configured"
-"${niceness[@]}" cmake --build "$build" -j2 --target kestrel-engine kestrel \
-  test_position test_search test_records test_commands test_frontend test_platform
+"${niceness[@]}" cmake --build "$build" -j2 --target "${targets[@]}"
 step "built"
-file "$build/kestrel-engine" "$build/kestrel" | sed "s|$root/||"
+for t in "${targets[@]:0:2}"; do file "$build/$t" | sed "s|$root/||"; done
 ((run)) || exit 0
 
 # --- run under emulation ----------------------------------------------------
 emu=("${niceness[@]}" "$qemu" -L "$sysroot")
 failed=0
-# The command tests that start kestrel-engine as a program of its own are
-# left out (the kernel here cannot start an ARM program without qemu in
-# front); the bench signature and perft are checked below instead.
-spawning='-PerftProgram.*:EngineSession.*:EngineSessionTest.*:BenchSignatureTest.*'
-for t in position search records commands frontend platform; do
-  filter='*'
-  [[ $t == commands ]] && filter=$spawning
+tests=(position search records commands frontend platform)
+((engine_only)) && tests=()
+for t in "${tests[@]}"; do
   if (cd "$build" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${emu[@]}" "./test_$t" \
-    --gtest_brief=1 --gtest_filter="$filter" >"test_$t.log" 2>&1); then
+    --gtest_brief=1 >"test_$t.log" 2>&1); then
     step "test_$t passed: $(grep -a -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$build/test_$t.log" | head -1)"
   else
     tail -30 "$build/test_$t.log"
@@ -133,6 +156,12 @@ else
   tail -5 "$build/bench.log"
   step "bench 4 signature WRONG"
   failed=1
+fi
+
+if ((engine_only)); then
+  ((failed)) && { echo "cross.sh $arch --engine-only: FAILED" >&2; exit 1; }
+  echo "cross.sh $arch --engine-only: all passed in $(($(date +%s) - started)) s"
+  exit 0
 fi
 
 # The game with SDL's dummy video driver: it must come up (splash, engine,

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config libgtest-dev python3 dpkg-dev clang-format
   libsdl1.2-dev libsdl-image1.2-dev libpng-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps imagemagick desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

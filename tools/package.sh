@@ -24,6 +24,14 @@ if [[ ! -x $build/kestrel || ! -x $build/kestrel-engine ]]; then
   fi
 fi
 
+# A build tuned for the building machine's processor would stop with an
+# illegal instruction on an older one.
+if grep -q '^KESTREL_NATIVE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  echo "package.sh: $build is tuned for this processor (KESTREL_NATIVE=ON);" \
+    "reconfigure it with -DKESTREL_NATIVE=OFF to package it" >&2
+  exit 1
+fi
+
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 dir=$stage/kestrel

@@ -6,6 +6,7 @@
 
 #include "engine_fixture.h"
 #include "position/movegen.h"
+#include "tests/support/engine_program.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST_F(BenchTest, CountsAreTheSameInAnyOrder) {
 // when the search or the evaluation changes, and must then be updated here
 // and in the README.
 TEST(BenchSignatureTest, ShortBenchReproducesItsNodeTotal) {
-    std::string command = std::string(KESTREL_ENGINE_BIN) + " bench 4";
+    std::string command = EngineShellCommand("bench 4");
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

@@ -269,7 +269,7 @@ TEST_F(CommandsTest, ProtocolReplies) {
     std::string features = Output("protover 2");
     EXPECT_EQ(features.rfind("feature ", 0), 0u);
     for (const char* f : {"setboard=1", "ping=1", "sigint=0", "san=0", "colors=0",
-                          "myname=\"Kestrel 5.07\"", "done=1\n"})
+                          "myname=\"Kestrel " KESTREL_VERSION "\"", "done=1\n"})
         EXPECT_NE(features.find(f), std::string::npos) << f;
     EXPECT_EQ(Output("edit"), "tellusererror command 'edit' not implemented\n");
     Run("version");

@@ -10,6 +10,9 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
+
+#include "tests/support/engine_program.h"
 
 class EngineProcess {
    public:
@@ -19,6 +22,7 @@ class EngineProcess {
     // Starts the engine in the source folder, where book.dat lies, or in the
     // current directory; its standard error joins standard output.
     void Start(bool inSourceFolder = true) {
+        std::vector<const char*> argv = EngineArgv();
         int toEngine[2], fromEngine[2];
         ASSERT_EQ(pipe(toEngine), 0);
         ASSERT_EQ(pipe(fromEngine), 0);
@@ -31,7 +35,7 @@ class EngineProcess {
             close(toEngine[1]);
             close(fromEngine[0]);
             if (inSourceFolder && chdir(KESTREL_SOURCE_DIR) != 0) _exit(126);
-            execl(KESTREL_ENGINE_BIN, KESTREL_ENGINE_BIN, static_cast<char*>(nullptr));
+            execvp(argv[0], const_cast<char* const*>(argv.data()));
             _exit(127);
         }
         close(toEngine[0]);

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/engine_program.h"
+
 namespace {
 
 // Runs the console on the given input and returns its standard output.
@@ -23,7 +25,7 @@ std::string Session(const std::string& input) {
     EXPECT_EQ(write(inFd, input.data(), input.size()), ssize_t(input.size()));
     close(inFd);
     close(outFd);
-    std::string command = std::string(KESTREL_ENGINE_BIN) + " < " + inName + " > " + outName;
+    std::string command = EngineShellCommand(std::string("< ") + inName + " > " + outName);
     EXPECT_EQ(std::system(command.c_str()), 0) << input;
     std::ifstream file(outName);
     std::stringstream text;

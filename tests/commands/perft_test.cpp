@@ -4,6 +4,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/support/engine_program.h"
+
 namespace {
 
 struct Result {
@@ -12,7 +14,7 @@ struct Result {
 };
 
 Result RunEngine(const std::string& arguments) {
-    std::string command = std::string(KESTREL_ENGINE_BIN) + " " + arguments + " 2>&1";
+    std::string command = EngineShellCommand(arguments + " 2>&1");
     Result r{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;

@@ -16,7 +16,7 @@ class UciSession : public ::testing::Test {
         engine.Start();
         engine.SendLine("uci");
         std::string hello = engine.ReadUntil("uciok\n");
-        ASSERT_TRUE(Has(hello, "id name Kestrel 5.07\n")) << hello;
+        ASSERT_TRUE(Has(hello, "id name Kestrel " KESTREL_VERSION "\n")) << hello;
         ASSERT_TRUE(Has(hello, "option name Hash type spin")) << hello;
         ASSERT_TRUE(Has(hello, "option name OwnBook type check default true\n")) << hello;
     }

@@ -128,7 +128,8 @@ TEST_F(PgnWriteTest, PlayedGameNamesTheEngineAndItsOpponent) {
     ASSERT_EQ(WritePgn("white.pgn", nullptr, 0), 0);
     EXPECT_EQ(ReadFile("white.pgn"),
               "[Event \"?\"]\n[Site \"?\"]\n[Date \"" + Today() +
-                  "\"]\n[Round \"?\"]\n[White \"Kestrel 5.07\"]\n[Black \"Al \\\"Q\\\"\"]\n"
+                  "\"]\n[Round \"?\"]\n[White \"Kestrel " KESTREL_VERSION
+                  "\"]\n[Black \"Al \\\"Q\\\"\"]\n"
                   "[Result \"*\"]\n[WhiteElo \"2100\"]\n[BlackElo \"1900\"]\n\n*\n\n");
 
     // No rating given: no rating tag.
@@ -137,8 +138,9 @@ TEST_F(PgnWriteTest, PlayedGameNamesTheEngineAndItsOpponent) {
     computerSide = BLACK;
     ASSERT_EQ(WritePgn("black.pgn", nullptr, 0), 0);
     std::string text = ReadFile("black.pgn");
-    EXPECT_NE(text.find("[White \"?\"]\n[Black \"Kestrel 5.07\"]\n[Result \"*\"]\n\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("[White \"?\"]\n[Black \"Kestrel " KESTREL_VERSION "\"]\n[Result \"*\"]\n\n"),
+        std::string::npos)
         << text;
 }
 

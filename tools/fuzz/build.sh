@@ -7,7 +7,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out="$here/out"
 mkdir -p "$out/obj"
-flags="-std=c++20 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -I$root"
+# The version as project() in CMakeLists.txt declares it.
+version=$(sed -n 's/^project(Kestrel VERSION \([^ ]*\).*/\1/p' "$root/CMakeLists.txt")
+flags="-std=c++20 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -I$root -DKESTREL_VERSION=\"$version\""
 objects=""
 for src in "$root"/position/*.cpp "$root"/search/*.cpp "$root"/records/*.cpp "$root"/commands/*.cpp; do
     case "$src" in *_main.cpp) continue ;; esac
