@@ -222,8 +222,26 @@ TEST_F(TimeControlTest, TimeCheck) {
         rootBestScore = c.rootBest;
         lastRootScore = c.last;
         previousScore = c.previous;
+        iterationDepth = 2;
         TimeCheck();
         EXPECT_EQ(TestEngineFlag(STOP_SEARCH), c.stops) << c.what;
     }
+    // The first iteration always finishes, past any time, and so does a
+    // node budget.
+    EngineFlags = XBOARD | USE_HASH | USE_NULL;
+    searchDepth = 0;
+    nodeCount = 2048;
+    searchTime = maxSearchTime = 0.001f;
+    rootBestScore = NO_ROOT_SCORE;
+    searchRequest.nodes = 100;
+    iterationDepth = 1;
+    TimeCheck();
+    EXPECT_FALSE(TestEngineFlag(STOP_SEARCH));
+    iterationDepth = 2;
+    nodeCount = 2049;  // not a clock check: the budget alone stops it
+    searchTime = maxSearchTime = 100.0f;
+    TimeCheck();
+    EXPECT_TRUE(TestEngineFlag(STOP_SEARCH));
+    ClearSearchRequest();
     nodeCount = 0;
 }
