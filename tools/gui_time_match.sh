@@ -52,8 +52,9 @@ for control in "${controls[@]}"; do
     # xboard tells each engine its clock ("time", centiseconds) before the
     # engine moves; the engine playing Kestrel is "first" in every game.
     awk '
-        / >first *: *new/ { if (n) report(); n++; count = 0; low = ""; line = "" }
+        / >first *: *new/ { if (count) report(); count = 0; low = ""; line = "" }
         / >first *: *time / {
+            if (!count) n++
             t = $NF / 100; count++
             if (low == "" || t < low) low = t
             line = line sprintf(" %.2f", t)
@@ -62,6 +63,6 @@ for control in "${controls[@]}"; do
             printf "game %d, clock before each move (s):%s\n", n, line
             printf "game %d: %d moves, lowest %.2f s\n", n, count, low
         }
-        END { if (n) report() }' "$dir/xboard.debug"
+        END { if (count) report() }' "$dir/xboard.debug"
 done
 exit "$status"
