@@ -1,5 +1,6 @@
 // Who moves and who plays: colours, force mode, analysis, quitting, hints.
 #include <cstdio>
+#include <initializer_list>
 
 #include "commands/commands.h"
 #include "commands/dispatch.h"
@@ -8,8 +9,16 @@
 #include "position/movegen.h"
 #include "position/notation.h"
 #include "position/tables.h"
+#include "commands/thinking.h"
+#include "records/book.h"
+#include "search/driver.h"
 #include "search/flags.h"
 #include "search/game_reset.h"
+#include "search/hooks.h"
+#include "search/search.h"
+
+// Plies of the search behind a hint when neither a line nor the book has one.
+static constexpr int HINT_DEPTH = 5;
 
 uint32_t savedFlags = 0;
 
@@ -78,22 +87,51 @@ void CmdSwitch() {
     std::printf("%s to move\n", board.sideToMove == WHITE ? "White" : "Black");
 }
 
-void CmdHint() {
-    if (TestEngineFlag(GAME_OVER)) {
-        std::printf("The game is over.\n");
-    } else {
-        Move move = moveListStart[1]->move;
-        bool found = false;
-        // The head of the root list may be stale: offer it only when it is
-        // a legal move of the current position.
-        if (IsMoveValid(move) && GenerateLegalMoves(1) > 0) {
-            for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; ++e)
-                if (e->move == move) found = true;
-        }
-        if (found)
-            std::printf("Hint: %s\n", MoveToSan(move, 1));
+// The reply a short search finds, the game left as it was; 0 if none.
+static Move SearchedHint() {
+    const int depth = searchDepth, limit = depthLimit;
+    const uint32_t flags = EngineFlags;
+    const int16_t book = bookMode;
+    void (*gameEnd)(const GameEndReport&) = gameEndHook;
+    searchDepth = HINT_DEPTH;
+    depthLimit = 0;
+    bookMode = 0;
+    gameEndHook = nullptr;
+    // Silent: no thinking, and the move announced only as an interface's
+    // move is, which every host leaves unprinted.
+    ClearEngineFlag(POST);
+    ClearEngineFlag(TIME_CONTROL);
+    SetEngineFlag(XBOARD);
+    SearchRecord record;
+    SaveBeforeSearch(record);
+    Iterate();
+    Move move = TakeBackSearch(record);
+    searchDepth = depth;
+    depthLimit = limit;
+    bookMode = book;
+    gameEndHook = gameEnd;
+    for (uint32_t bit : {POST, TIME_CONTROL, XBOARD})
+        if (flags & bit)
+            SetEngineFlag(bit);
         else
-            std::printf("No hint available at this time\n");
+            ClearEngineFlag(bit);
+    return move;
+}
+
+// The move the engine expects: the reply its last line foresaw, else the
+// book's, else a short search's.
+void CmdHint() {
+    if (TestEngineFlag(GAME_OVER) || GenerateLegalMoves(1) == 0) {
+        std::printf("The game is over.\n");
+        std::fflush(stdout);
+        return;
     }
+    Move move = ExpectedReply();
+    if (!move && bookMode != 0 && BookProbe(0) == 0) move = rootBestMove;
+    if (!move) move = SearchedHint();
+    if (move)
+        std::printf("Hint: %s\n", MoveToSan(move, 1));
+    else
+        std::printf("No hint available at this time\n");
     std::fflush(stdout);
 }

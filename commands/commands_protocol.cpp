@@ -1,11 +1,19 @@
 // Replies a controlling interface asks for: features, pings, version.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "commands/commands.h"
 #include "commands/dispatch.h"
 #include "records/version.h"
 #include "search/flags.h"
 #include "search/hooks.h"
+#include "search/timecontrol.h"
+
+// Milliseconds of the option "Move Overhead".
+static constexpr int DEFAULT_OVERHEAD_MS = int(DEFAULT_MOVE_OVERHEAD * 1000 + 0.5f);
+static constexpr int MAX_OVERHEAD_MS = 5000;
 
 void CmdEdit() {
     if (!TestEngineFlag(XBOARD)) return;
@@ -24,8 +32,32 @@ void CmdProtover() {
     if (!TestEngineFlag(XBOARD)) return;
     std::printf(
         "feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 colors=0 usermove=0 san=0 memory=1 "
-        "variants=\"normal\" myname=\"%s %s\" done=1\n",
+        "variants=\"normal\" myname=\"%s %s\"\n",
         PROGRAM_NAME, PROGRAM_VERSION);
+    std::printf("feature option=\"MultiPV -spin 1 1 %d\"\n", MAX_MULTI_PV);
+    std::printf("feature option=\"Move Overhead -spin %d 0 %d\"\n", DEFAULT_OVERHEAD_MS,
+                MAX_OVERHEAD_MS);
+    std::printf("feature done=1\n");
+    std::fflush(stdout);
+}
+
+// xboard's "option NAME=VALUE" for the options the feature line offered.
+void CmdOption() {
+    const char* text = inputToken[1];
+    const char* equals = std::strchr(text, '=');
+    if (!equals) {
+        std::printf("Error (option needs NAME=VALUE): %s\n", text);
+        return;
+    }
+    std::string name(text, size_t(equals - text));
+    long long value = 0;
+    if (name == "MultiPV" && ReadNumber(equals + 1, 1, MAX_MULTI_PV, &value)) {
+        multiPv = int(value);
+    } else if (name == "Move Overhead" && ReadNumber(equals + 1, 0, MAX_OVERHEAD_MS, &value)) {
+        moveOverhead = float(value) / 1000.0f;
+    } else {
+        std::printf("Error (unknown option or value): %s\n", text);
+    }
     std::fflush(stdout);
 }
 

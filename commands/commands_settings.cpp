@@ -34,6 +34,22 @@ void CmdDepth() {
     std::printf("Search to a depth of %d\n", searchDepth);
 }
 
+// xboard's "sd N": a cap on the depth that leaves the clock in charge too,
+// so that with st or level the tighter limit wins. 0 lifts the cap; a
+// depth beyond what the search can reach is taken as that depth.
+void CmdSd() {
+    long long depth = 0;
+    if (!ReadNumber(inputToken[1], 0, LLONG_MAX, &depth)) {
+        std::printf(TestEngineFlag(XBOARD) ? "Error (sd needs a depth from 0 to %d): %s\n"
+                                           : "Usage: sd DEPTH (0 to %d plies, 0: no cap): %s\n",
+                    MAX_SEARCH_DEPTH, inputToken[1]);
+        return;
+    }
+    depthLimit = depth > MAX_SEARCH_DEPTH ? MAX_SEARCH_DEPTH : int(depth);
+    if (!TestEngineFlag(XBOARD))
+        std::printf(depthLimit ? "Depth capped at %d\n" : "No depth cap\n", depthLimit);
+}
+
 static void SwitchFlag(uint32_t bit, const char* format) {
     if (MatchWord(inputToken[1], "off")) ClearEngineFlag(bit);
     if (MatchWord(inputToken[1], "on")) SetEngineFlag(bit);
@@ -81,7 +97,7 @@ void CmdLevel() {
     bool ok = read >= 1 && ReadLevelField(fields[0], 10000, false, &moves) &&
               (read < 2 || ReadLevelField(fields[1], 100000, true, &minutes)) &&
               (read < 3 || ReadLevelField(fields[2], 100000, false, &increment));
-    if (ok && minutes == 0 && int(increment) == 0) ok = false;
+    if (ok && minutes == 0 && increment == 0) ok = false;
     if (!ok) {
         std::printf(
             "Usage: level MOVES MINUTES INCREMENT (MINUTES may be minutes:seconds; "
@@ -90,19 +106,23 @@ void CmdLevel() {
     }
     tcMoves = int(moves);
     tcMinutes = float(minutes);
-    tcIncrement = int(increment);
+    tcIncrement = float(increment);
     searchDepth = 0;
     if (tcMoves == 0) {
         tcMoves = 35;
-        std::printf("TCMove = %d\n", tcMoves);
+        if (!TestEngineFlag(XBOARD)) std::printf("TCMove = %d\n", tcMoves);
         suddenDeath = 1;
     } else {
         suddenDeath = 0;
     }
     SetEngineFlag(TIME_CONTROL);
     if (tcMinutes == 0) {
-        searchTime = float(tcIncrement) * 0.5f;
-        std::printf("Fischer increment of %d seconds\n", tcIncrement);
+        searchTime = tcIncrement * 0.5f;
+        // Only the increment: the first move has one to spend.
+        timeLeft[WHITE] = timeLeft[BLACK] = tcIncrement;
+        StartTurnClock();
+        if (!TestEngineFlag(XBOARD))
+            std::printf("Fischer increment of %g seconds\n", double(tcIncrement));
         return;
     }
     int left = tcMoves - (historyTop + 1) / 2;
@@ -114,7 +134,7 @@ void CmdLevel() {
     StartTurnClock();
     if (!TestEngineFlag(XBOARD)) {
         std::printf("Time Control: %d moves in %.2f secs\n", left, double(60 * tcMinutes));
-        std::printf("Fischer increment of %d seconds\n", tcIncrement);
+        std::printf("Fischer increment of %g seconds\n", double(tcIncrement));
     }
 }
 
@@ -127,7 +147,7 @@ void CmdSt() {
         std::printf("Usage: st SECONDS (0.01 to 86400, fractions allowed)\n");
         return;
     }
-    tcIncrement = int(seconds);
+    tcIncrement = float(seconds);
     suddenDeath = 0;
     searchTime = float(seconds) * 0.9f;
     ClearEngineFlag(TIME_CONTROL);

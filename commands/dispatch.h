@@ -34,7 +34,7 @@ struct CommandEntry {
     void (*handler)();
 };
 
-constexpr int COMMAND_COUNT = 60;
+constexpr int COMMAND_COUNT = 62;
 
 // Defined in dispatch.cpp.
 extern char inputstr[INPUT_SIZE];

@@ -1,10 +1,13 @@
 #include "commands/display.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "commands/dispatch.h"
 #include "position/notation.h"
+#include "search/flags.h"
 #include "search/movepick.h"
+#include "search/timecontrol.h"
 
 void DisplayBoard() {
     FILE* out = engineOutput;
@@ -62,7 +65,33 @@ void PrintBitboard(Bitboard set) {
     std::fputs("\n", stdout);
 }
 
-void PrintTimeSettings() {}
+// The limits the next search works under, the clocks and how the time
+// would be allocated now.
+void PrintTimeSettings() {
+    if (searchDepth != 0)
+        std::printf("Fixed depth: %d plies, no time limit\n", searchDepth);
+    else if (!TestEngineFlag(TIME_CONTROL))
+        std::printf("Fixed time: %.2f s a move\n", double(searchTime));
+    else if (suddenDeath)
+        std::printf("Clock: all moves in %.2f min, increment %g s\n", double(tcMinutes),
+                    double(tcIncrement));
+    else
+        std::printf("Clock: %d moves in %.2f min, increment %g s\n", tcMoves, double(tcMinutes),
+                    double(tcIncrement));
+    if (depthLimit) std::printf("Depth cap (sd): %d plies\n", depthLimit);
+    std::printf("Move overhead: %d ms\n", int(moveOverhead * 1000 + 0.5f));
+    if (!TestEngineFlag(TIME_CONTROL)) return;
+    for (int side : {WHITE, BLACK}) {
+        std::printf("%s: %.2f s left", side == WHITE ? "White" : "Black", double(timeLeft[side]));
+        int moves = MovesToGo(side);
+        if (moves > 0) std::printf(", %d moves to go", moves);
+        std::printf("\n");
+    }
+    float saved = searchTime;
+    AllocateTime(board.sideToMove);
+    std::printf("Next search: %.2f s\n", double(searchTime));
+    searchTime = saved;
+}
 
 void PrintMoveList(int ply) {
     int n = 0;

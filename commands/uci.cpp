@@ -14,6 +14,7 @@
 #include "commands/input_lines.h"
 #include "commands/thinking.h"
 #include "position/board_edits.h"
+#include "position/fen.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/notation.h"
@@ -38,15 +39,19 @@ static int hashMegabytes = UCI_DEFAULT_HASH_MB;
 static bool hashPending = true;
 static bool ownBook = true;
 static int bookChoice = BOOK_MODE_PREFER;
+static bool analyseMode = false;  // UCI_AnalyseMode: every answer searched, never the book
 
 // The running search.
 static bool stopRequested = false;
 static bool quitRequested = false;
-static bool endless = false;         // "go infinite" or "go ponder": bestmove only after "stop"
-static double hardSeconds = 0;       // "movetime": never search longer; 0: no such limit
-static unsigned long nodeLimit = 0;  // "nodes": 0 for none
+static bool searching = false;        // inside the search (not waiting for "stop")
+static bool endless = false;          // bestmove only after "stop" (or "ponderhit")
+static bool endlessAfterHit = false;  // what endless becomes on "ponderhit"
+static double hardSeconds = 0;        // "movetime": never search longer; 0: no such limit
 static Move lastPv[MAX_PLY + 1];
 static int lastPvLength = 0;
+static int lastScore = 0;  // the main line's last score, for the line before bestmove
+static bool lastScoreKnown = false;
 
 // The game as it was before a refused "position".
 static GameSnapshot saved;  // the game a refused position leaves in place
@@ -105,6 +110,11 @@ static void SendIdentity() {
          MAX_HASH_MEGABYTES);
     Send("option name OwnBook type check default true");
     Send("option name BookMode type combo default prefer var prefer var best var worst var random");
+    Send("option name Ponder type check default false");
+    Send("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV);
+    Send("option name UCI_AnalyseMode type check default false");
+    Send("option name Move Overhead type spin default %d min 0 max %d",
+         UCI_DEFAULT_MOVE_OVERHEAD_MS, MAX_MOVE_OVERHEAD_MS);
     Send("uciok");
 }
 
@@ -138,17 +148,27 @@ static Move FindCoordinateMove(const char* word) {
     return 0;
 }
 
+// A claim the position cannot have is dropped and said in an info line.
+static void ReportDroppedRights(const FenExtras& x) {
+    if (x.droppedCastling[0])
+        Send("info string dropped castling rights %s: not possible here", x.droppedCastling);
+    if (x.droppedEpSquare >= 0)
+        Send("info string dropped en-passant square %s: not possible here",
+             squareName[x.droppedEpSquare]);
+}
+
 // Sets up the position and plays the moves; false (with the reason sent)
 // when any of it is refused.
 static bool SetUpPosition(const char* args) {
     char word[WORD_SIZE];
     const char* p = args;
+    FenExtras extras{};
     if (!NextWord(&p, word, sizeof word)) {
         Send("info string position refused: startpos or fen expected");
         return false;
     }
     if (Is(word, "startpos")) {
-        SetupFromEpd(START_FEN);
+        SetUpFromFen(START_FEN, extras);
     } else if (Is(word, "fen")) {
         // The FEN runs up to "moves" or the end of the line.
         char fen[256] = "";
@@ -164,17 +184,18 @@ static bool SetUpPosition(const char* args) {
             length += n;
             p = q;
         }
-        if (SetupFromEpd(fen) != 0 || !CheckPosition()) {
+        if (!SetUpFromFen(fen, extras) || !CheckPosition()) {
             Send("info string position refused: illegal FEN %s", fen);
             return false;
         }
+        ReportDroppedRights(extras);
     } else {
         Send("info string position refused: startpos or fen expected, not %s", word);
         return false;
     }
     StartHistoryHere();
     // The FEN's half-move clock counts toward the fifty-move rule.
-    StartGameAt(epdHalfMoveClock, epdMoveNumber);
+    StartGameAt(extras.halfMoveClock, extras.moveNumber);
     if (!NextWord(&p, word, sizeof word)) return true;
     if (!Is(word, "moves")) {
         Send("info string position refused: moves expected, not %s", word);
@@ -210,9 +231,21 @@ static void UciPosition(const char* args) {
 
 // ---- search
 
-// The lines queued while a search runs: "isready" and "debug" at the head
-// of the queue are answered at once, "stop" and "quit" anywhere end the
-// search; everything else waits its turn.
+// "ponderhit": the move pondered on was played. A running search goes on
+// as the timed search the "go" asked for, counting from now; one that has
+// already ended answers at once.
+static void TakePonderHit() {
+    if (searching && TestEngineFlag(PONDERING)) {
+        PonderHit();
+        endless = endlessAfterHit;
+    } else {
+        stopRequested = true;
+    }
+}
+
+// The lines queued while a search runs: "isready" anywhere is answered at
+// once, "stop", "ponderhit" and "quit" anywhere act at once; everything
+// else waits its turn.
 static void TakeQueuedCommands() {
     char line[UCI_LINE_SIZE];
     QueuedLine where;
@@ -223,11 +256,13 @@ static void TakeQueuedCommands() {
         const char* p = line;
         NextWord(&p, word, sizeof word);
         bool handled = true;
-        if (Is(word, "stop") || Is(word, "ponderhit")) {
+        if (Is(word, "stop")) {
             stopRequested = true;
+        } else if (Is(word, "ponderhit")) {
+            TakePonderHit();
         } else if (Is(word, "quit")) {
             quitRequested = true;
-        } else if (atHead && Is(word, "isready")) {
+        } else if (Is(word, "isready")) {
             Send("readyok");
         } else if (atHead && !*word) {
         } else {
@@ -245,9 +280,10 @@ static void TakeQueuedCommands() {
 static int UciPoll() {
     ReadAvailableInput();
     TakeQueuedCommands();
-    unsigned long nodes = static_cast<unsigned long>(nodeCount) + quiesceNodeCount;
-    if (nodeLimit && nodes >= nodeLimit) stopRequested = true;
-    if (hardSeconds > 0 && ElapsedSeconds(searchStartTime) >= hardSeconds) stopRequested = true;
+    // The first iteration always finishes: every answer has been searched.
+    if (hardSeconds > 0 && !TestEngineFlag(PONDERING) && iterationDepth >= 2 &&
+        ElapsedSeconds(searchStartTime) >= hardSeconds)
+        stopRequested = true;
     // Nobody is left to send "stop".
     if (endless && consoleInput.endOfInput && consoleInput.length == 0) stopRequested = true;
     return stopRequested || quitRequested;
@@ -287,7 +323,9 @@ static void UciThinking(const ThinkingLine& line) {
     char text[32];
     SendScore(text, sizeof text, line.score);
     int sel = selectiveDepth > line.depth ? selectiveDepth : line.depth;
-    std::printf("info depth %d seldepth %d score %s", line.depth, sel, text);
+    std::printf("info depth %d seldepth %d", line.depth, sel);
+    if (multiPv > 1) std::printf(" multipv %d", line.multiPv);
+    std::printf(" score %s", text);
     if (line.kind == ThinkingKind::FAIL_HIGH) std::printf(" lowerbound");
     if (line.kind == ThinkingKind::FAIL_LOW) std::printf(" upperbound");
     SendCounts();
@@ -296,8 +334,14 @@ static void UciThinking(const ThinkingLine& line) {
     if (exact && line.pvLength > 0) {
         std::printf(" pv");
         for (int i = 0; i < line.pvLength; ++i) std::printf(" %s", MoveToCoordinates(line.pv[i]));
-        std::memcpy(lastPv, line.pv, sizeof(Move) * size_t(line.pvLength));
-        lastPvLength = line.pvLength;
+        if (line.multiPv <= 1) {
+            std::memcpy(lastPv, line.pv, sizeof(Move) * size_t(line.pvLength));
+            lastPvLength = line.pvLength;
+        }
+    }
+    if (exact && line.multiPv <= 1) {
+        lastScore = line.score;
+        lastScoreKnown = true;
     }
     Send("%s", "");
 }
@@ -309,70 +353,105 @@ static void UciMessage(const char* text) {
 }
 
 struct GoLimits {
-    long long time[2] = {-1, -1};
+    long long time[2] = {0, 0};
+    bool clock[2] = {false, false};
     long long increment[2] = {0, 0};
     long long movesToGo = 0, moveTime = 0, depth = 0, nodes = 0, mate = 0;
-    bool infinite = false;
+    bool infinite = false, ponder = false;
+    int searchMoveCount = 0;
+    Move searchMoves[MAX_ROOT_MOVES];
 };
 
-static bool ReadGo(const char* args, GoLimits& limits) {
-    struct Field {
-        const char* name;
-        long long* value;
-        long long low, high;
-    };
-    Field fields[] = {
-        {"wtime", &limits.time[WHITE], -1000000000LL, 1000000000000LL},
-        {"btime", &limits.time[BLACK], -1000000000LL, 1000000000000LL},
-        {"winc", &limits.increment[WHITE], 0, 1000000000LL},
-        {"binc", &limits.increment[BLACK], 0, 1000000000LL},
-        {"movestogo", &limits.movesToGo, 1, 10000},
-        {"movetime", &limits.moveTime, 1, 1000000000000LL},
-        {"depth", &limits.depth, 1, MAX_SEARCH_DEPTH},
-        {"nodes", &limits.nodes, 1, 4000000000LL},
-        {"mate", &limits.mate, 1, MAX_SEARCH_DEPTH / 2},
+namespace {
+// One numeric field of "go": a value outside [low, high] is taken as the
+// nearest bound, so that every "go" searches.
+struct GoField {
+    const char* name;
+    long long* value;
+    long long low, high;
+    bool* given;
+};
+}  // namespace
+
+static void ReadGoField(const GoField& field, const char* value) {
+    char* end = nullptr;
+    long long v = std::strtoll(value, &end, 10);
+    if (end == value || *end) {
+        Send("info string go: %s needs a number, not \"%s\": ignored", field.name, value);
+        return;
+    }
+    if (v < field.low) v = field.low;
+    if (v > field.high) v = field.high;
+    *field.value = v;
+    if (field.given) *field.given = true;
+}
+
+// The moves after "searchmoves", up to the first word that is not a legal
+// move (which is read as the next field).
+static const char* ReadSearchMoves(const char* p, GoLimits& limits) {
+    char word[WORD_SIZE];
+    const char* q = p;
+    while (NextWord(&q, word, sizeof word)) {
+        Move move = FindCoordinateMove(word);
+        if (!move) break;
+        if (limits.searchMoveCount < MAX_ROOT_MOVES)
+            limits.searchMoves[limits.searchMoveCount++] = move;
+        p = q;
+    }
+    return p;
+}
+
+static void ReadGo(const char* args, GoLimits& limits) {
+    const GoField fields[] = {
+        {"wtime", &limits.time[WHITE], -1000000000LL, 1000000000000LL, &limits.clock[WHITE]},
+        {"btime", &limits.time[BLACK], -1000000000LL, 1000000000000LL, &limits.clock[BLACK]},
+        {"winc", &limits.increment[WHITE], 0, 1000000000LL, nullptr},
+        {"binc", &limits.increment[BLACK], 0, 1000000000LL, nullptr},
+        {"movestogo", &limits.movesToGo, 0, 10000, nullptr},
+        {"movetime", &limits.moveTime, 1, 1000000000000LL, nullptr},
+        {"depth", &limits.depth, 1, MAX_SEARCH_DEPTH, nullptr},
+        {"nodes", &limits.nodes, 1, 4000000000LL, nullptr},
+        {"mate", &limits.mate, 1, MAX_SEARCH_DEPTH / 2, nullptr},
     };
     char word[WORD_SIZE];
     const char* p = args;
     while (NextWord(&p, word, sizeof word)) {
-        if (Is(word, "infinite") || Is(word, "ponder")) {
+        if (Is(word, "infinite")) {
             limits.infinite = true;
             continue;
         }
-        if (Is(word, "searchmoves")) {
-            Send("info string go: searchmoves is not supported, every move is searched");
+        if (Is(word, "ponder")) {
+            limits.ponder = true;
             continue;
         }
-        Field* field = nullptr;
-        for (Field& f : fields)
+        if (Is(word, "searchmoves")) {
+            p = ReadSearchMoves(p, limits);
+            continue;
+        }
+        const GoField* field = nullptr;
+        for (const GoField& f : fields)
             if (Is(word, f.name)) field = &f;
         if (!field) {
-            // Moves after searchmoves, or a word this engine does not know.
-            if (!FindCoordinateMove(word)) Send("info string go: %s ignored", word);
+            Send("info string go: %s ignored", word);
             continue;
         }
         char value[WORD_SIZE] = "";
         NextWord(&p, value, sizeof value);
-        if (!ReadValue(value, field->low, field->high, field->value)) {
-            Send("info string go refused: %s needs a number from %lld to %lld, not \"%s\"",
-                 field->name, field->low, field->high, value);
-            return false;
-        }
+        ReadGoField(*field, value);
     }
-    return true;
 }
 
 // Settings a "go" changes, put back when it is over.
 struct SavedSettings {
-    int depth, increment, moves, sudden;
-    float time;
+    int depth, moves, sudden;
+    float increment, time;
     bool clock;
     int16_t book;
 };
 
 static SavedSettings SaveSettings() {
-    return {searchDepth, tcIncrement, tcMoves,
-            suddenDeath, searchTime,  TestEngineFlag(TIME_CONTROL),
+    return {searchDepth, tcMoves,    suddenDeath,
+            tcIncrement, searchTime, TestEngineFlag(TIME_CONTROL),
             bookMode};
 }
 
@@ -389,37 +468,50 @@ static void RestoreSettings(const SavedSettings& s) {
     bookMode = s.book;
 }
 
-// The limits of a timed search, in the engine's own settings: a clock goes
-// through the time allocation as the engine's own games do.
+// Longer than any search: only "stop" (or a depth, a node count) ends it.
+static constexpr float ENDLESS_SECONDS = 1.0e9f;
+
+// True when the "go" limits its search by time, depth or a mate count.
+static bool Timed(const GoLimits& limits) {
+    return limits.moveTime || limits.clock[board.sideToMove] || limits.depth || limits.mate;
+}
+
+// The limits of a search, in the engine's own settings: a clock goes
+// through the time allocation as the engine's own games do, with the moves
+// to go, when given, as the count to the control.
 static void ApplyLimits(const GoLimits& limits) {
     const int side = board.sideToMove;
-    searchDepth = int(limits.depth ? limits.depth : limits.mate ? 2 * limits.mate : 0);
+    long long depth = limits.depth ? limits.depth : 2 * limits.mate;
+    searchDepth = int(depth > MAX_SEARCH_DEPTH ? MAX_SEARCH_DEPTH : depth);
     ClearEngineFlag(TIME_CONTROL);
     tcIncrement = 0;
+    hardSeconds = 0;
+    searchTime = ENDLESS_SECONDS;
     if (limits.moveTime) {
-        searchTime = float(double(limits.moveTime) / 1000.0);
-        hardSeconds = double(limits.moveTime) / 1000.0;
-    } else if (limits.time[side] >= 0) {
+        // The interface's own lag comes off the time it gave.
+        double seconds = double(limits.moveTime) / 1000.0;
+        double planned = seconds - double(moveOverhead);
+        if (planned < seconds / 2) planned = seconds / 2;
+        searchTime = float(planned);
+        hardSeconds = planned;
+    } else if (limits.clock[side]) {
         SetEngineFlag(TIME_CONTROL);
         timeLeft[side] = float(double(limits.time[side]) / 1000.0);
-        tcIncrement = int(limits.increment[side] / 1000);
-        if (limits.movesToGo) {
-            suddenDeath = 0;
-            tcMoves = movesLeft[side] = int(limits.movesToGo);
-        } else {
-            // As the engine counts a game without moves to a control.
-            suddenDeath = 1;
-            tcMoves = 35;
-            movesLeft[side] = timeLeft[side] <= 60.0f ? 60 : 35;
-        }
-    } else if (!searchDepth) {
-        searchTime = 1.0e9f;  // only a node limit, or nothing: until "stop"
+        tcIncrement = float(double(limits.increment[side]) / 1000.0);
+        tcMoves = 0;
+        suddenDeath = limits.movesToGo ? 0 : 1;
+        movesLeft[side] = int(limits.movesToGo);
     }
 }
 
 static void SendBestMove(Move move) {
     std::printf("info");
     if (iterationDepth > 0) std::printf(" depth %d", int(iterationDepth));
+    if (lastScoreKnown) {
+        char text[32];
+        SendScore(text, sizeof text, lastScore);
+        std::printf(" score %s", text);
+    }
     SendCounts();
     Send("%s", "");
     if (!move) {
@@ -434,18 +526,55 @@ static void SendBestMove(Move move) {
         Send("bestmove %s", best);
 }
 
+// The book answers only a game's timed search: never an analysis, a
+// restricted root or a search while pondering.
+static int16_t BookModeFor(const GoLimits& limits) {
+    bool book = ownBook && !analyseMode && !limits.infinite && !limits.ponder &&
+                limits.searchMoveCount == 0 && Timed(limits);
+    return int16_t(book ? bookChoice : int(BOOK_MODE_OFF));
+}
+
+// Runs the search the "go" asked for and returns its move; the game stays
+// as it was.
+static Move RunSearch(const GoLimits& limits) {
+    ClearSearchRequest();
+    searchRequest.nodes = static_cast<unsigned long>(limits.nodes);
+    searchRequest.rootMoveCount = limits.searchMoveCount;
+    std::memcpy(searchRequest.rootMoves, limits.searchMoves,
+                sizeof(Move) * size_t(limits.searchMoveCount));
+    SavedSettings settings = SaveSettings();
+    ApplyLimits(limits);
+    bookMode = BookModeFor(limits);
+    if (limits.ponder) SetEngineFlag(PONDERING);
+    SearchRecord record;
+    SaveBeforeSearch(record);
+    searching = true;
+    Iterate();
+    searching = false;
+    // The book's count of searches goes on as in a game.
+    int booked = searchesSinceBook;
+    Move move = TakeBackSearch(record);
+    searchesSinceBook = booked;
+    if (endless) WaitForStop();
+    ClearEngineFlag(PONDERING);
+    ClearSearchRequest();
+    RestoreSettings(settings);
+    return move;
+}
+
 static void UciGo(const char* args) {
     if (!positionSet) {
-        Send("info string go refused: no position yet (send position startpos or position fen)");
-        return;
+        Send("info string go: no position yet, searching the start position");
+        UciPosition("startpos");
+        if (!positionSet) return;
     }
     GoLimits limits;
-    if (!ReadGo(args, limits)) return;
+    ReadGo(args, limits);
     ApplyHash();
     stopRequested = quitRequested = false;
     hardSeconds = 0;
-    nodeLimit = static_cast<unsigned long>(limits.nodes);
     lastPvLength = 0;
+    lastScoreKnown = false;
     iterationDepth = 0;
     elapsedTime = 0;
     ClearSearchStatistics();
@@ -454,27 +583,10 @@ static void UciGo(const char* args) {
         SendBestMove(0);
         return;
     }
-
-    Move move = 0;
-    bool timed =
-        limits.moveTime || limits.time[board.sideToMove] >= 0 || limits.depth || limits.mate;
-    endless = limits.infinite || (!timed && !limits.nodes);
-    SavedSettings settings = SaveSettings();
-    if (endless || (!timed && limits.nodes)) {
-        move = AnalysePosition();
-        if (endless) WaitForStop();
-    } else {
-        ApplyLimits(limits);
-        bookMode = int16_t(ownBook ? bookChoice : int(BOOK_MODE_OFF));
-        SearchRecord record;
-        SaveBeforeSearch(record);
-        Iterate();
-        // The book's count of searches goes on as in a game.
-        int booked = searchesSinceBook;
-        move = TakeBackSearch(record);
-        searchesSinceBook = booked;
-    }
-    RestoreSettings(settings);
+    bool timed = Timed(limits);
+    endlessAfterHit = limits.infinite || (!timed && !limits.nodes);
+    endless = endlessAfterHit || limits.ponder;
+    Move move = RunSearch(limits);
     endless = false;
     SendBestMove(move);
 }
@@ -515,6 +627,28 @@ static void UciSetOption(const char* args) {
             return;
         }
         ownBook = Is(value, "true");
+    } else if (Is(name, "Ponder") || Is(name, "UCI_AnalyseMode")) {
+        if (!Is(value, "true") && !Is(value, "false")) {
+            Send("info string %s must be true or false, not \"%s\"", name, value);
+            return;
+        }
+        // Pondering needs nothing set: the interface sends "go ponder".
+        if (Is(name, "UCI_AnalyseMode")) analyseMode = Is(value, "true");
+    } else if (Is(name, "MultiPV")) {
+        long long lines = 0;
+        if (!ReadValue(value, 1, MAX_MULTI_PV, &lines)) {
+            Send("info string MultiPV must be 1 to %d, not \"%s\"", MAX_MULTI_PV, value);
+            return;
+        }
+        multiPv = int(lines);
+    } else if (Is(name, "Move Overhead")) {
+        long long ms = 0;
+        if (!ReadValue(value, 0, MAX_MOVE_OVERHEAD_MS, &ms)) {
+            Send("info string Move Overhead must be 0 to %d (milliseconds), not \"%s\"",
+                 MAX_MOVE_OVERHEAD_MS, value);
+            return;
+        }
+        moveOverhead = float(ms) / 1000.0f;
     } else if (Is(name, "BookMode")) {
         for (int m = BOOK_MODE_RANDOM; m < BOOK_MODE_COUNT; ++m)
             if (Is(value, bookModeName[m])) {
@@ -568,6 +702,9 @@ void StartUci() {
     bookChoice =
         bookModeChosen && bookMode != BOOK_MODE_OFF ? int(bookMode) : int(BOOK_MODE_PREFER);
     stopRequested = quitRequested = false;
+    analyseMode = false;
+    moveOverhead = float(UCI_DEFAULT_MOVE_OVERHEAD_MS) / 1000.0f;
+    multiPv = 1;
     messageHook = UciMessage;
     pollHook = UciPoll;
     thinkingHook = UciThinking;

@@ -243,6 +243,8 @@ void BookCommand(const char* operand, const char* operand2) {
     int mode = BookModeOfWord(operand);
     if (mode == BOOK_MODE_COUNT) return;
     bookMode = int16_t(mode);
-    // "on" is the usual way to say prefer, and what the reply calls it.
-    std::printf("book now %s.\n", mode == BOOK_MODE_PREFER ? "on" : bookModeName[mode]);
+    // "on" is the usual way to say prefer, and what the reply calls it; an
+    // interface reads no such line.
+    if (!TestEngineFlag(XBOARD))
+        std::printf("book now %s.\n", mode == BOOK_MODE_PREFER ? "on" : bookModeName[mode]);
 }

@@ -28,6 +28,18 @@ static constexpr int ASPIRATION_WINDOW = 75;
 // Free history entries a move needs: its own and one for testing the replies.
 static constexpr int HISTORY_ENTRIES_PER_MOVE = 2;
 
+// Longer than any ponder: only the host ends it.
+static constexpr float PONDER_SECONDS = 1.0e9f;
+
+// Per search: which of the best root moves is being searched (1: the best),
+// and the limits a pondering search takes on when its move comes.
+static int currentLine = 1;
+static float plannedTime = 0, plannedMaxTime = 0;
+
+// The reply the last search's line expects, and the position it answers.
+static Move expectedReply = 0;
+static uint64_t expectedKey = 0;
+
 // A handler may only set a flag of this type: the search takes it at its
 // next poll.
 static void InterruptHandler(int) { interruptPending = 1; }
@@ -62,6 +74,22 @@ static int GenerateRootList(int ply) {
     GenerateAllMoves(ply);
     RemoveIllegalMoves(ply);
     return int(moveListStart[ply + 1] - moveListStart[ply]);
+}
+
+// Keeps only the root moves the host asked for, when any of them is legal;
+// returns the number of root moves.
+static int RestrictRootMoves(int rootMoves) {
+    if (searchRequest.rootMoveCount <= 0) return rootMoves;
+    MoveListEntry* kept = moveListStart[1];
+    for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; e++)
+        for (int i = 0; i < searchRequest.rootMoveCount; i++)
+            if ((searchRequest.rootMoves[i] & MOVE_KEY_MASK) == (e->move & MOVE_KEY_MASK)) {
+                *kept++ = *e;
+                break;
+            }
+    if (kept == moveListStart[1]) return rootMoves;
+    moveListStart[2] = kept;
+    return int(kept - moveListStart[1]);
 }
 
 // The entry the first root pass will try first: the highest score, earliest
@@ -147,6 +175,7 @@ static void FillThinkingLine(ThinkingLine& line, int score, char marker) {
     line.score = score;
     line.seconds = elapsedTime;
     line.nodes = static_cast<unsigned long>(nodeCount) + quiesceNodeCount;
+    line.multiPv = currentLine;
     line.pvLength = 0;
     auto add = [&](Move move, int ply) {
         std::snprintf(line.pvSan[line.pvLength], SAN_SIZE, "%s", MoveToSan(move, ply));
@@ -180,6 +209,8 @@ void ShowLine(Move, int score, char marker) {
         (iterationDepth == 1 || (TestEngineFlag(XBOARD) && !TestEngineFlag(ANALYZE))))
         return;
     if (rootBestScore == NO_ROOT_SCORE) return;
+    // The later lines show only their result.
+    if (currentLine > 1 && marker != '.') return;
 
     elapsedTime = ElapsedSeconds(searchStartTime);
     if (!thinkingHook) return;
@@ -222,6 +253,40 @@ void PrintSearchStatistics() {
                  static_cast<unsigned long>(pawn));
 }
 
+// Moves the root entry holding move to at (both within the root list).
+static void MoveToFront(MoveListEntry* at, Move move) {
+    for (MoveListEntry* e = at; e < moveListStart[2]; e++)
+        if (e->move == move) {
+            MoveListEntry kept = *e;
+            *e = *at;
+            *at = kept;
+            return;
+        }
+}
+
+// The best root moves after the first, each searched with the full window
+// and the moves of the lines before it left out, for its own line and
+// score. The best move and its score stay those of the first line.
+static void SearchOtherLines(int depth) {
+    MoveListEntry* first = moveListStart[1];
+    const int rootMoves = int(moveListStart[2] - first);
+    const int lines = multiPv < rootMoves ? multiPv : rootMoves;
+    const Move best = rootBestMove;
+    const int bestScore = rootBestScore;
+    for (int k = 1; k < lines && !TestEngineFlag(STOP_SEARCH); k++) {
+        MoveToFront(first + k - 1, rootBestMove);
+        moveListStart[1] = first + k;
+        currentLine = k + 1;
+        rootBestScore = NO_ROOT_SCORE;
+        int v = SearchRootMoves(depth, -INFINITE_SCORE, INFINITE_SCORE);
+        if (!TestEngineFlag(STOP_SEARCH)) ShowLine(rootBestMove, v, '.');
+    }
+    moveListStart[1] = first;
+    currentLine = 1;
+    rootBestMove = best;
+    rootBestScore = bestScore;
+}
+
 // Iterative deepening with aspiration windows from the static score, until
 // time, depth, a mate, the host or the per-ply arrays end it.
 static void Deepen(int score) {
@@ -258,6 +323,7 @@ static void Deepen(int score) {
         // position: a line about the old one would be read as about the new.
         if (!(TestEngineFlag(ANALYZE) && TestEngineFlag(STOP_SEARCH)))
             ShowLine(rootBestMove, v, '.');
+        if (multiPv > 1 && !TestEngineFlag(STOP_SEARCH)) SearchOtherLines(iterationDepth);
         previousScore = v;
         // No new iteration once two thirds of the time are gone.
         if (searchDepth == 0 && TestEngineFlag(TIME_CONTROL) &&
@@ -266,8 +332,19 @@ static void Deepen(int score) {
         // A mate within reach.
         if (std::abs(v) + iterationDepth > -MATED_SCORE - 2) SetEngineFlag(STOP_SEARCH);
         if (iterationDepth == searchDepth) break;
+        if (depthLimit > 0 && iterationDepth >= depthLimit) break;
         if (EnginePollHook()) SetEngineFlag(STOP_SEARCH);
     }
+}
+
+// The second move of the line the search found, before its move is played;
+// 0 when the line ends with the move.
+static Move LineReply(int score) {
+    Move reply = 0;
+    WalkPrincipalVariation(score, [&](Move move, int ply) {
+        if (ply == 2) reply = move;
+    });
+    return reply;
 }
 
 // Plays rootBestMove for side s into the game, charges its clock and reports
@@ -275,7 +352,10 @@ static void Deepen(int score) {
 static void PlayBestMove(int s) {
     char san[SAN_SIZE];
     std::snprintf(san, sizeof san, "%s", MoveToSan(rootBestMove, 1));
+    Move reply = bookMoveFound || !TestEngineFlag(USE_HASH) ? 0 : LineReply(previousScore);
     DoMove(s, &rootBestMove);
+    expectedReply = reply;
+    expectedKey = hashKey;
     std::memcpy(gameHistory[historyTop].san, san, sizeof san);
     gameHistory[historyTop].elapsed = float(elapsedTime);
     if (TestEngineFlag(TIME_CONTROL)) UpdateClock(s);
@@ -332,7 +412,7 @@ void Iterate() {
 
     // The root moves.
     iterationDepth = 0;
-    int rootMoves = GenerateRootList(1);
+    int rootMoves = RestrictRootMoves(GenerateRootList(1));
     SortRootMoves();
     inCheck[1] = int16_t(InCheck(s));
 
@@ -369,8 +449,33 @@ void Iterate() {
     }
 
     SetSearchLimits(s);
+    // Pondering: no limit until the expected move comes.
+    if (TestEngineFlag(PONDERING)) {
+        plannedTime = searchTime;
+        plannedMaxTime = maxSearchTime;
+        searchTime = maxSearchTime = PONDER_SECONDS;
+    }
+    currentLine = 1;
     if (LoggingToFile()) WriteLogHeader(s, score);
     Deepen(score);
     elapsedTime = ElapsedSeconds(searchStartTime);
     PlayBestMove(s);
+}
+
+void PonderHit() {
+    if (!TestEngineFlag(PONDERING)) return;
+    ClearEngineFlag(PONDERING);
+    searchTime = plannedTime;
+    maxSearchTime = plannedMaxTime;
+    GetTime(&searchStartTime);
+    elapsedTime = 0;
+}
+
+Move ExpectedReply() {
+    if (expectedReply == 0 || expectedKey != hashKey) return 0;
+    int count = GenerateRootList(1);
+    for (int i = 0; i < count; i++)
+        if ((moveListStart[1][i].move & MOVE_KEY_MASK) == (expectedReply & MOVE_KEY_MASK))
+            return moveListStart[1][i].move;
+    return 0;
 }

@@ -1,6 +1,7 @@
 #include "search/flags.h"
 
 #include "position/position.h"
+#include "search/timecontrol.h"
 
 volatile uint32_t EngineFlags = XBOARD;
 volatile std::sig_atomic_t interruptPending = 0;
@@ -10,12 +11,15 @@ float searchTime = 5.0f;
 float maxSearchTime = 20.0f;
 int tcMoves = 0;
 float tcMinutes = 0;
-int tcIncrement = 0;
+float tcIncrement = 0;
 int suddenDeath = 0;
 int movesLeft[2] = {0, 0};
 float timeLeft[2] = {0, 0};
 int computerSide = BLACK;
 int16_t bookMode = 0;
+int depthLimit = 0;
+float moveOverhead = DEFAULT_MOVE_OVERHEAD;
+int multiPv = 1;
 
 // Kept as a hook for debugging builds; the shipped engine prints nothing.
 void DebugTrace(const char*, uint32_t) {}

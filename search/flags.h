@@ -49,9 +49,19 @@ extern float searchTime;
 extern float maxSearchTime;
 extern int tcMoves;
 extern float tcMinutes;
-extern int tcIncrement;
+extern float tcIncrement;  // seconds given back after each move (fractions allowed)
 extern int suddenDeath;
 extern int movesLeft[2];
 extern float timeLeft[2];
 extern int computerSide;
 extern int16_t bookMode;
+// xboard's "sd": no iteration deeper than this, whatever the clock (0: no
+// cap). Unlike searchDepth it leaves every time limit in force.
+extern int depthLimit;
+// Seconds of lag between the interface's clock and the engine's, kept off
+// every allocation (the UCI option "Move Overhead").
+extern float moveOverhead;
+// Root moves searched each with its own line and score (1: the best only),
+// up to MAX_MULTI_PV.
+extern int multiPv;
+constexpr int MAX_MULTI_PV = 32;

@@ -40,6 +40,7 @@ struct ThinkingLine {
     int score;            // from the side to move's view
     double seconds;       // since the search started
     unsigned long nodes;  // full and quiescence nodes
+    int multiPv;          // which of the best root moves: 1 the best, 2 the next...
     // ITERATION and NEW_BEST: the principal variation; FAIL_HIGH: the root
     // move alone; FAIL_LOW: nothing.
     int pvLength;

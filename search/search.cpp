@@ -110,6 +110,13 @@ static inline void RewardHistory(int side, Move move, int depth) {
 // subtree cannot change the root's choice.
 static inline int AbortScore(int ply) { return (ply & 1) ? rootBestScore : -rootBestScore; }
 
+SearchRequest searchRequest = {};
+
+void ClearSearchRequest() {
+    searchRequest.nodes = 0;
+    searchRequest.rootMoveCount = 0;
+}
+
 void ClearSearchStatistics() {
     nodeCount = 0;
     quiesceNodeCount = 0;
@@ -137,6 +144,8 @@ void TimeCheck() {
         lastInputCheck = nodes;
         if (EnginePollHook()) SetEngineFlag(STOP_SEARCH);
     }
+    if (iterationDepth < 2) return;
+    if (searchRequest.nodes != 0 && nodes >= searchRequest.nodes) SetEngineFlag(STOP_SEARCH);
     if (searchDepth != 0 || nodeCount % CLOCK_CHECK_NODES != 0) return;
     elapsedTime = ElapsedSeconds(searchStartTime);
     if (elapsedTime >= searchTime) {

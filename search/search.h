@@ -73,11 +73,30 @@ extern int32_t rootMoveIndex;   // place in the root list of the root move being
 // Nodes between two looks at the host's input (EnginePollHook) inside the search.
 constexpr uint32_t INPUT_CHECK_NODES = 4096;
 
+// The most root moves a search may be restricted to (more than any
+// position's legal moves).
+constexpr int MAX_ROOT_MOVES = 256;
+
+// What the host asks of the next search beyond its depth and time: a node
+// budget and a restricted set of root moves. One record per search, so that
+// each searching thread could own one.
+struct SearchRequest {
+    unsigned long nodes;  // stop soon after this many nodes; 0: no budget
+    int rootMoveCount;    // above 0: only these root moves are searched
+    Move rootMoves[MAX_ROOT_MOVES];
+};
+// Defined in search.cpp; empty unless a host fills it before a search.
+extern SearchRequest searchRequest;
+// Empties searchRequest.
+void ClearSearchRequest();
+
 // Zeroes every counter above.
 void ClearSearchStatistics();
 // Called after every searched move: asks the host's input hook every
-// INPUT_CHECK_NODES nodes and tests the clock every 1024 nodes; sets STOP_SEARCH
-// when either says stop.
+// INPUT_CHECK_NODES nodes, tests the node budget every time and the clock
+// every 1024 nodes; sets STOP_SEARCH when any says stop. The budget and the
+// clock let the first iteration finish: every search answers with at least
+// a depth-1 move.
 void TimeCheck();
 
 int SearchRootMoves(int depth, int alpha, int beta);

@@ -27,38 +27,61 @@ double ElapsedSeconds(const TimeStamp& start) {
 
 float ClockBudget(float left) {
     if (!(left > 0.0f) || !std::isfinite(left)) return 0.0f;
-    float margin = left < 2 * CLOCK_MARGIN ? left / 2 : CLOCK_MARGIN;
-    return left - margin;
+    float reserve = left * CLOCK_RESERVE_SHARE;
+    if (reserve > CLOCK_RESERVE_LIMIT) reserve = CLOCK_RESERVE_LIMIT;
+    float overhead = moveOverhead > 0.0f ? moveOverhead : 0.0f;
+    float budget = left - reserve - overhead;
+    return budget > 0.0f ? budget : 0.0f;
 }
 
-// Single precision throughout, each step using the one before.
+int MovesToGo(int side) {
+    if (suddenDeath != 0) return 0;
+    if (TestEngineFlag(XBOARD) && tcMoves > 0) return MovesToControlByNumber();
+    return movesLeft[side] > 0 ? movesLeft[side] : 0;
+}
+
+// The most one search of side's may plan, whatever the count of moves says:
+// a miscount then costs time, never the game.
+static float MoveCap(int side) {
+    float budget = ClockBudget(timeLeft[side]);
+    float share = MovesToGo(side) == 1 ? LAST_MOVE_BUDGET_SHARE : MOVE_BUDGET_SHARE;
+    float cap = budget * share;
+    if (cap > 0.0f) return cap;
+    // Nothing to plan with: a token search, never more than a quarter of
+    // what is left.
+    float left = timeLeft[side];
+    if (left > 0.0f && std::isfinite(left) && left / 4 < FALLBACK_SEARCH_TIME) return left / 4;
+    return FALLBACK_SEARCH_TIME;
+}
+
 void AllocateTime(int side) {
     float available = ClockBudget(timeLeft[side]);
+    float cap = MoveCap(side);
     if (!(available > 0.0f)) {
-        searchTime = FALLBACK_SEARCH_TIME;
+        searchTime = cap;
         return;
     }
-    if (TestEngineFlag(XBOARD) && suddenDeath == 0 && tcMoves > 0)
-        movesLeft[side] = MovesToControlByNumber();
-    int moves = movesLeft[side] > 0 ? movesLeft[side] : FALLBACK_MOVES_LEFT;
-    float t = available / float(moves) * 95.0f / 100.0f;
-    if (suddenDeath == 1) t = t * 92.0f / 100.0f;
+    int moves = MovesToGo(side);
+    if (moves <= 0) moves = SUDDEN_DEATH_MOVES;
+    // Every move also pays the interface's lag: a share of the budget less
+    // the overhead, yet never less than a quarter of the share.
+    float share = available / float(moves);
+    float overhead = moveOverhead > 0.0f ? moveOverhead : 0.0f;
+    float t = share - overhead;
+    if (t < share / 4) t = share / 4;
     // Just out of the book: the position is new to the engine, think longer.
     if (searchesSinceBook <= 3) t = t * 1.5f;
-    if (tcIncrement != 0 && float(tcIncrement) > t && timeLeft[side] > 30.0f)
-        t = float(tcIncrement);
-    // One move never takes more than half of the budget, whatever the count
-    // of moves says: a miscount then costs time, never the game.
-    if (t > available / 2) t = available / 2;
-    if (!(t > 0.0f) || !std::isfinite(t)) t = FALLBACK_SEARCH_TIME;
+    // The increment is spent, not saved.
+    if (tcIncrement > 0.0f && std::isfinite(tcIncrement)) t += tcIncrement * INCREMENT_SPENT;
+    if (t > cap) t = cap;
+    if (!(t > 0.0f) || !std::isfinite(t)) t = cap;
     searchTime = t;
 }
 
 void SetSearchLimits(int side) {
     maxSearchTime = 4 * searchTime;
     if (TestEngineFlag(TIME_CONTROL)) {
-        float cap = ClockBudget(timeLeft[side]) / 2;
-        if (!(cap > 0.0f)) cap = FALLBACK_SEARCH_TIME;
+        float cap = MoveCap(side);
         if (maxSearchTime > cap) maxSearchTime = cap;
     } else if (TestEngineFlag(XBOARD)) {
         // The interface gives a fixed time per move and flags the engine
@@ -75,7 +98,7 @@ void ChargeClock(int side, double seconds) {
     else
         movesLeft[side] -= 1;
     timeLeft[side] = float(double(timeLeft[side]) - seconds);
-    if (tcIncrement != 0) timeLeft[side] += float(tcIncrement);
+    if (tcIncrement > 0.0f) timeLeft[side] += tcIncrement;
     if (movesLeft[side] == 0) movesLeft[side] = tcMoves;
 }
 

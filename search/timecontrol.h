@@ -6,7 +6,7 @@
 // of the clock (AllocateTime); the search stops at that time unless its
 // current root move is in trouble, and never passes four times that share.
 // Whatever the share, no search plans more than half of what its clock holds
-// beyond a safety margin, so the engine never loses on time.
+// beyond the move overhead and a reserve, so the engine never loses on time.
 #pragma once
 
 #include <chrono>
@@ -20,26 +20,44 @@ using TimeStamp = EngineClock::time_point;
 extern TimeStamp searchStartTime;  // taken when a search starts
 extern double elapsedTime;         // seconds since then, refreshed by the time checks
 
-// Seconds of a clock that no search plans to use: the delays of the
-// interface, the pipe and the process. A clock holding less than twice this
-// keeps half of what it holds instead.
-constexpr float CLOCK_MARGIN = 2.0f;
+// Seconds of lag between the interface's clock and the engine's that every
+// allocation leaves aside until told otherwise: pipes, a GUI's own drawing,
+// a loaded machine.
+constexpr float DEFAULT_MOVE_OVERHEAD = 0.1f;
+// The part of a clock kept back as a reserve, and the most it keeps.
+constexpr float CLOCK_RESERVE_SHARE = 0.1f;
+constexpr float CLOCK_RESERVE_LIMIT = 1.0f;
 // Allocation used when the clock holds nothing to plan with (no time left).
 constexpr float FALLBACK_SEARCH_TIME = 0.05f;
-// Moves assumed to the control when movesLeft is not positive.
-constexpr int FALLBACK_MOVES_LEFT = 35;
+// Moves a clock without a control (sudden death) is spread over: each move
+// takes this share of what is left, so the clock never runs dry.
+constexpr int SUDDEN_DEATH_MOVES = 30;
+// Of the increment, the share each move spends on top of its part of the
+// clock: the rest keeps the clock where it started.
+constexpr float INCREMENT_SPENT = 0.9f;
+// The most of its budget one move may plan: half, or most of it for the
+// last move before the clock is refilled.
+constexpr float MOVE_BUDGET_SHARE = 0.5f;
+constexpr float LAST_MOVE_BUDGET_SHARE = 0.8f;
 
 void GetTime(TimeStamp* out);
 double ElapsedSeconds(const TimeStamp& start);
-// Seconds of a clock holding `left` that searches may plan with.
+// Seconds of a clock holding `left` that searches may plan with: the clock
+// less the move overhead and the reserve.
 float ClockBudget(float left);
-// Sets searchTime for side's next move from its clock. Under xboard the
-// moves to the control are counted by the game's move numbers, as the
-// interface counts them.
+// Moves side has to play until its clock is refilled; 0 for sudden death.
+// Under xboard with a control the moves are counted by the game's move
+// numbers, as the interface counts them; UCI's "movestogo" arrives in
+// movesLeft with no control set.
+int MovesToGo(int side);
+// Sets searchTime for side's next move from its clock: its share of the
+// budget over the moves to go less the move overhead (every move pays the
+// lag), plus most of the increment. The same clock
+// gives the same time in either protocol.
 void AllocateTime(int side);
 // Sets maxSearchTime for the search about to start (searchTime is set): four
-// times the normal time; under a clock neither passes half of side's budget;
-// in xboard mode a fixed time per move is a hard limit.
+// times the normal time; under a clock neither passes the move's share of
+// side's budget; in xboard mode a fixed time per move is a hard limit.
 void SetSearchLimits(int side);
 // Charges the search just finished (elapsedTime) to side's clock.
 void UpdateClock(int side);

@@ -115,7 +115,7 @@ TEST_F(ClockCommandsTest, UndoGivesBackExactlyTheTimeEachMoveTook) {
 }
 
 // Under xboard the control ends with the move numbered like it, however the
-// game began, and one move never plans more than half the usable clock.
+// game began, and one move never plans more than its share of the budget.
 TEST_F(ClockCommandsTest, XboardCountsMovesToTheControlByMoveNumber) {
     struct Case {
         const char* fen;
@@ -144,9 +144,13 @@ TEST_F(ClockCommandsTest, XboardCountsMovesToTheControlByMoveNumber) {
         movesLeft[side] = c.staleCount;
         timeLeft[side] = 22.5f;
         SearchOneIteration();
-        float share = 20.5f / float(c.movesToGo) * 0.95f;
-        EXPECT_FLOAT_EQ(searchTime, std::min(share, 20.5f / 2)) << c.what;
-        EXPECT_LE(maxSearchTime, 20.5f / 2) << c.what;
+        // 22.5 s less the 1 s reserve and the 0.1 s overhead; a move may
+        // plan half of that, the last of a control four fifths.
+        const float budget = 21.4f;
+        float cap = c.movesToGo == 1 ? budget * 0.8f : budget / 2;
+        float share = budget / float(c.movesToGo) - 0.1f;  // each move pays the overhead
+        EXPECT_FLOAT_EQ(searchTime, std::min(share, cap)) << c.what;
+        EXPECT_LE(maxSearchTime, cap) << c.what;
     }
 }
 

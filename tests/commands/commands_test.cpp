@@ -5,6 +5,7 @@
 #include "engine_fixture.h"
 #include "position/attacks.h"
 #include "position/movegen.h"
+#include "search/driver.h"
 #include "search/hashtable.h"
 
 namespace {
@@ -14,7 +15,9 @@ using CommandsTest = EngineTest;
 TEST_F(CommandsTest, LevelSetsTheTimeControl) {
     struct Case {
         const char* line;
-        int moves, increment, sudden, movesLeft;
+        int moves;
+        float increment;
+        int sudden, movesLeft;
         float minutes, timeLeft, searchTime;
         const char* printed;
     } cases[] = {
@@ -25,6 +28,9 @@ TEST_F(CommandsTest, LevelSetsTheTimeControl) {
         {"level 40 0:30 0", 40, 0, 0, 40, 0.5f, 30, 5, "Time Control: 40 moves in 30.00 secs\n"},
         // No base time: half the increment per move.
         {"level 0 0 10", 35, 10, 1, 0, 0, 0, 5, "Fischer increment of 10 seconds\n"},
+        // Fractions of a second of increment, with a clock or alone.
+        {"level 0 1 0.5", 35, 0.5f, 1, 35, 1, 60, 5, "Fischer increment of 0.5 seconds\n"},
+        {"level 0 0 0.5", 35, 0.5f, 1, 0, 0, 0, 5, "Fischer increment of 0.5 seconds\n"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -32,7 +38,7 @@ TEST_F(CommandsTest, LevelSetsTheTimeControl) {
         std::string out = Output(c.line);
         EXPECT_EQ(tcMoves, c.moves) << c.line;
         EXPECT_FLOAT_EQ(tcMinutes, c.minutes) << c.line;
-        EXPECT_EQ(tcIncrement, c.increment) << c.line;
+        EXPECT_FLOAT_EQ(tcIncrement, c.increment) << c.line;
         EXPECT_EQ(suddenDeath, c.sudden) << c.line;
         EXPECT_EQ(searchDepth, 0) << c.line;
         EXPECT_TRUE(TestEngineFlag(TIME_CONTROL)) << c.line;
@@ -248,17 +254,35 @@ TEST_F(CommandsTest, SetboardAcceptsLegalPositionsAndRefusesOthersIntact) {
         0u);
 }
 
-TEST_F(CommandsTest, HintOffersOnlyALegalMove) {
+// The hint is the reply the engine's own line expects; without one, a
+// legal move of the position from the book or a short search.
+TEST_F(CommandsTest, HintGivesTheExpectedReply) {
     SetEngineFlag(GAME_OVER);
     EXPECT_EQ(Output("hint"), "The game is over.\n");
     ClearEngineFlag(GAME_OVER);
-    // The head of the root list after generation from the start position.
-    GenerateLegalMoves(1);
-    EXPECT_EQ(Output("hint").rfind("Hint: ", 0), 0u);
-    // A stale list head from another position.
+    bookMode = 0;
+    // No line yet, and a stale list head from another position: a short
+    // search answers with a move of this position.
+    Run("e2e4");
     moveListStart[1]->move = MakeMove(12, 36);  // e2e5 is no move
     moveListStart[2] = moveListStart[1] + 1;
-    EXPECT_EQ(Output("hint"), "No hint available at this time\n");
+    std::string searched = Output("hint");
+    EXPECT_EQ(searched.rfind("Hint: ", 0), 0u) << searched;
+    EXPECT_EQ(historyTop, 0);
+    ASSERT_EQ(Run(searched.substr(6, searched.size() - 7).c_str()), 0) << searched;
+
+    // After the engine's move: the second move of its last line.
+    static std::string reply;
+    reply.clear();
+    thinkingHook = [](const ThinkingLine& line) {
+        if (line.kind == ThinkingKind::ITERATION && line.pvLength >= 2) reply = line.pvSan[1];
+    };
+    SetEngineFlag(POST);
+    searchDepth = 4;
+    CapturedStdout([] { Iterate(); });
+    thinkingHook = nullptr;
+    ASSERT_FALSE(reply.empty());
+    EXPECT_EQ(Output("hint"), "Hint: " + reply + "\n");
 }
 
 TEST_F(CommandsTest, ProtocolReplies) {

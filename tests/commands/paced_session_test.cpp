@@ -98,7 +98,7 @@ TEST_F(EngineSession, AGameWithTakeBacksFilesBookModesAndDisplays) {
     EXPECT_TRUE(Has(Ask("show capture"), "No. of moves generated = "));
     EXPECT_TRUE(Has(Ask("show eval"), "score = "));
     EXPECT_EQ(Ask("show rating"), "My rating = 0\nOpponent rating = 0\n");
-    EXPECT_EQ(Ask("show time"), "");
+    EXPECT_EQ(Ask("show time"), "Fixed time: 5.00 s a move\nMove overhead: 100 ms\n");
 
     // The engine answers for Black at a fixed depth.
     Ask("depth 2");

@@ -1,6 +1,9 @@
 // The UCI mode driven through the engine's standard input with the traffic a
 // chess interface sends: a game at a clock, an endless analysis stopped by
 // the interface, a position with hundreds of moves, and bad input.
+#include <unistd.h>
+
+#include <chrono>
 #include <set>
 #include <sstream>
 #include <string>
@@ -134,11 +137,6 @@ TEST_F(UciSession, BadInputIsAnsweredAndChangesNothing) {
         std::string input;
         const char* answer;
     };
-    // Before any position, go is refused without a bestmove.
-    std::string first = Ask("go depth 2\n");
-    EXPECT_TRUE(Has(first, "info string go refused: no position yet")) << first;
-    EXPECT_FALSE(Has(first, "bestmove")) << first;
-
     // A position with one legal move (the king must take the queen on g2):
     // whatever is refused after it, "go" still finds that move.
     Ask("setoption name OwnBook value false\nposition fen 7k/8/8/8/8/8/6q1/7K w - - 0 1\n");
@@ -160,10 +158,13 @@ TEST_F(UciSession, BadInputIsAnsweredAndChangesNothing) {
         {"setoption name BookMode value sometimes", "info string BookMode must be"},
         {"setoption name Contempt value 10", "info string no option named \"Contempt\""},
         {"setoption Hash 8", "info string setoption refused: name expected"},
+        {"setoption name MultiPV value 0", "info string MultiPV must be 1 to 32"},
+        {"setoption name MultiPV value 33", "info string MultiPV must be 1 to 32"},
+        {"setoption name Move Overhead value -1", "info string Move Overhead must be 0 to 5000"},
+        {"setoption name Ponder value sometimes", "info string Ponder must be true or false"},
+        {"setoption name UCI_AnalyseMode value 1", "UCI_AnalyseMode must be true or false"},
         {"stop", "info string stop: no search is running"},
         {"ponderhit", "info string ponderhit: no search is running"},
-        {"go depth many", "info string go refused: depth needs a number"},
-        {"go movetime -5", "info string go refused: movetime needs a number"},
         {std::string(20000, 'x'), "info string line too long"},
         {"position startpos moves" + std::string(20000, ' ') + "e2e4", "line too long"},
     };
@@ -176,6 +177,143 @@ TEST_F(UciSession, BadInputIsAnsweredAndChangesNothing) {
     EXPECT_TRUE(Has(Ask("joho debug on\n"), "info string ignored before debug: joho"));
     std::string go = Search("go depth 2\n");
     EXPECT_EQ(BestMove(go), "h1g2") << go;
+    // Rights the position cannot have are dropped with an info line, never
+    // a bare one.
+    std::string dropped = Ask("position fen 4k3/8/8/8/8/8/8/4K2R w KQkq - 0 1\n");
+    EXPECT_EQ(dropped, "info string dropped castling rights Qkq: not possible here\nreadyok\n");
+}
+
+// Every "go" gets exactly one bestmove: values out of range are taken as
+// the nearest in range and a search of at least depth 1 answers, a "go"
+// before any position searches the start position, and a position without
+// moves answers 0000 at once.
+TEST_F(UciSession, EveryGoGetsExactlyOneBestmove) {
+    std::string first = Search("setoption name OwnBook value false\ngo depth 2\n");
+    EXPECT_TRUE(Has(first, "searching the start position")) << first;
+    EXPECT_TRUE(Has(first, "info depth 2 ")) << first;
+    // Deeper than the search reaches: it thinks until told to stop.
+    Ask("position startpos moves e2e4\n");
+    engine.SendLine("go depth 64");
+    engine.ReadUntil("info depth 3 ");
+    std::string deep = Search("stop\n");
+    EXPECT_EQ(BestMove(deep).size(), 4u) << deep;
+    EXPECT_EQ(Ask(""), "readyok\n");
+    const char* gos[] = {
+        "go depth 0",
+        "go depth -3",
+        "go movetime 0",
+        "go movetime -5",
+        "go nodes 0",
+        "go depth many movetime 200",
+        "go wtime 1000 btime 1000 movestogo 0",
+        "go wtime -50 btime -50",
+        "go wtime 0 btime 0 winc 0 binc 0",
+        "go mate 0",
+    };
+    Ask("position startpos moves e2e4\n");
+    for (const char* go : gos) {
+        std::string out = Search(std::string(go) + "\n");
+        EXPECT_TRUE(Has(out, "info depth 1 ")) << go << "\n" << out;
+        EXPECT_EQ(BestMove(out).size(), 4u) << go << "\n" << out;
+        // Nothing more: the next line the engine sends is the readyok.
+        EXPECT_EQ(Ask(""), "readyok\n") << go;
+    }
+    std::string mated = Search("position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo depth 5\n");
+    EXPECT_EQ(BestMove(mated), "0000") << mated;
+}
+
+TEST_F(UciSession, NodesSearchMovesAndTheLastLineBeforeTheMove) {
+    Ask("setoption name OwnBook value false\nposition startpos moves d2d4 d7d5\n");
+    for (long budget : {1000L, 5000L, 30000L}) {
+        std::string out = Search("go nodes " + std::to_string(budget) + "\n");
+        size_t last = out.rfind("\ninfo ");
+        ASSERT_NE(last, std::string::npos) << out;
+        std::istringstream line(out.substr(out.find(" nodes ", last) + 7));
+        long nodes = 0;
+        line >> nodes;
+        EXPECT_GE(nodes, budget) << out;
+        EXPECT_LE(nodes, budget + 300) << out;
+        // The line before the move carries its score.
+        EXPECT_TRUE(Has(out.substr(last), " score cp ")) << out;
+    }
+    for (int round = 0; round < 2; ++round) {
+        std::string out = Search("go depth 4 searchmoves a2a3 h2h3\n");
+        std::string move = BestMove(out);
+        EXPECT_TRUE(move == "a2a3" || move == "h2h3") << out;
+        EXPECT_FALSE(Has(out, " pv c")) << out;
+    }
+}
+
+TEST_F(UciSession, IsreadyIsAnsweredAtOnceWhateverIsQueued) {
+    Ask("setoption name OwnBook value false\nposition startpos\n");
+    engine.SendLine("go infinite");
+    engine.ReadUntil("info depth 2 ");
+    // Queued behind a line that waits for the search to end.
+    engine.Send("position startpos moves e2e4\nisready\n");
+    std::string ready = engine.ReadUntil("readyok\n");
+    EXPECT_FALSE(Has(ready, "bestmove")) << ready;
+    engine.SendLine("stop");
+    std::string out = engine.ReadUntil("bestmove ");
+    out += engine.ReadUntil("\n");
+    EXPECT_EQ(BestMove(out).size(), 4u) << out;
+}
+
+// UCI_AnalyseMode and "go infinite" never answer from the book: a book
+// position is searched and scored.
+TEST_F(UciSession, AnalysisNeverAnswersFromTheBook) {
+    std::string book = Search("position startpos\ngo movetime 300\n");
+    EXPECT_FALSE(Has(book, " score ")) << book;
+    std::string analysed =
+        Search("setoption name UCI_AnalyseMode value true\nposition startpos\ngo movetime 300\n");
+    EXPECT_TRUE(Has(analysed, "info depth 2 ")) << analysed;
+    EXPECT_TRUE(Has(analysed, " score cp ")) << analysed;
+}
+
+TEST_F(UciSession, MultiPvShowsSeveralLinesEachWithItsScore) {
+    Ask("setoption name OwnBook value false\nsetoption name MultiPV value 3\n");
+    std::string out = Search("position startpos moves e2e4 e7e5\ngo depth 4\n");
+    std::set<std::string> firsts;
+    for (int k = 1; k <= 3; ++k) {
+        std::string tag = "info depth 4 ";
+        size_t at = out.find(" multipv " + std::to_string(k) + " score ", out.find(tag));
+        ASSERT_NE(at, std::string::npos) << k << "\n" << out;
+        size_t pv = out.find(" pv ", at);
+        ASSERT_NE(pv, std::string::npos) << out;
+        firsts.insert(out.substr(pv + 4, 4));
+    }
+    EXPECT_EQ(firsts.size(), 3u) << out;
+    EXPECT_FALSE(Has(out, "multipv 4")) << out;
+    // One line: no multipv field at all.
+    std::string one = Search("setoption name MultiPV value 1\ngo depth 3\n");
+    EXPECT_FALSE(Has(one, "multipv")) << one;
+}
+
+// "go ponder" thinks without end until "ponderhit" turns it into the timed
+// search (then the move comes within its time) or "stop" ends it.
+TEST_F(UciSession, PonderingUntilPonderhitOrStop) {
+    std::string hello =
+        Ask("setoption name OwnBook value false\nsetoption name Ponder value true\n");
+    EXPECT_FALSE(Has(hello, "info string")) << hello;
+    Ask("position startpos moves e2e4 e7e5 g1f3\n");
+    engine.SendLine("go ponder wtime 2000 btime 2000");
+    engine.ReadUntil("info depth 3 ");
+    usleep(1500 * 1000);  // more than this move's share of the 2 s clock
+    std::string waiting = Ask("");
+    EXPECT_FALSE(Has(waiting, "bestmove")) << waiting;
+    auto hit = std::chrono::steady_clock::now();
+    engine.SendLine("ponderhit");
+    std::string out = engine.ReadUntil("bestmove ");
+    out += engine.ReadUntil("\n");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - hit).count();
+    EXPECT_LT(seconds, 1.0) << out;
+    EXPECT_EQ(BestMove(out).size(), 4u) << out;
+
+    engine.SendLine("go ponder wtime 2000 btime 2000");
+    engine.ReadUntil("info depth 2 ");
+    engine.SendLine("stop");
+    out = engine.ReadUntil("bestmove ");
+    out += engine.ReadUntil("\n");
+    EXPECT_EQ(BestMove(out).size(), 4u) << out;
 }
 
 TEST_F(UciSession, StopAndQuitDuringASearchGiveALegalMoveFirst) {

@@ -32,10 +32,15 @@ TEST_F(RecordCommandsTest, BookModesAndTheAddSyntax) {
         {"on", 4, "book now on.\n"},
         {"sideways", 4, ""},
     };
+    ClearEngineFlag(XBOARD);
     for (const Case& c : cases) {
         EXPECT_EQ(Run([&] { BookCommand(c.operand, ""); }), c.printed) << c.operand;
         EXPECT_EQ(bookMode, c.mode) << c.operand;
     }
+    // An interface reads no reply.
+    SetEngineFlag(XBOARD);
+    EXPECT_EQ(Run([] { BookCommand("best", ""); }), "");
+    EXPECT_EQ(bookMode, 2);
     const char* syntax = "The syntax to add a new book is:\n\n\tbook add file.pgn\n";
     EXPECT_EQ(Run([] { BookCommand("add", ""); }), syntax);
     EXPECT_EQ(Run([] { BookCommand("add", "missing.pgn"); }), "Cannot open file missing.pgn\n");

@@ -2,7 +2,9 @@
 // game, repetitions, stopping, the fixed limits and the thinking output.
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <regex>
+#include <vector>
 
 #include "commands/lifecycle.h"
 #include "search/game_reset.h"
@@ -464,3 +466,157 @@ TEST_F(PlayTest, ThinkingLinesAreTyped) {
     Iterate();
     EXPECT_TRUE(thinkingLines().empty());
 }
+
+namespace {
+
+using LimitsTest = PlayTest;
+
+// xboard's sd caps the depth without lifting the clock: the tighter limit
+// wins either way.
+TEST_F(LimitsTest, TheDepthCapAndTheClockTheTighterWins) {
+    depthLimit = 3;
+    searchTime = maxSearchTime = 100.0f;
+    Iterate();
+    EXPECT_EQ(iterationDepth, 3);
+    EXPECT_TRUE(IsLegalMoveOfStart(gameHistory[0].move));
+
+    Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
+    depthLimit = 40;
+    searchTime = maxSearchTime = 0.05f;
+    Iterate();
+    EXPECT_LT(iterationDepth, 20);
+    EXPECT_GT(gameHistory[0].elapsed, 0.04f);
+    EXPECT_LT(gameHistory[0].elapsed, 1.0f);
+}
+
+TEST_F(LimitsTest, ANodeBudgetStopsSoonAfterItAndTheFirstIterationAlwaysEnds) {
+    const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1";
+    for (unsigned long budget : {1000UL, 5000UL, 40000UL}) {
+        Position(fen);
+        searchTime = maxSearchTime = 100.0f;
+        searchRequest.nodes = budget;
+        Iterate();
+        unsigned long nodes = static_cast<unsigned long>(nodeCount) + quiesceNodeCount;
+        EXPECT_GE(nodes, budget) << budget;
+        EXPECT_LE(nodes, budget + 300) << budget;
+    }
+    // One node asked: the first iteration still finishes, with a score.
+    Position(fen);
+    searchRequest.nodes = 1;
+    static int iterations;
+    iterations = 0;
+    thinkingHook = [](const ThinkingLine& line) {
+        if (line.kind == ThinkingKind::ITERATION) iterations++;
+    };
+    SetEngineFlag(POST);
+    Iterate();
+    EXPECT_EQ(iterations, 1);
+    EXPECT_EQ(historyTop, 0);
+    ClearSearchRequest();
+}
+
+TEST_F(LimitsTest, ARestrictedRootSearchesOnlyTheMovesAsked) {
+    // White can take the queen; only the two rook moves are allowed.
+    Position("4k3/8/8/3q4/8/8/3R4/R3K3 w - - 0 1");
+    const Move allowed[] = {MakeMove(0, 8), MakeMove(0, 1)};  // Ra2, Rb1
+    searchRequest.rootMoveCount = 2;
+    searchRequest.rootMoves[0] = allowed[0];
+    searchRequest.rootMoves[1] = allowed[1];
+    searchDepth = 4;
+    Iterate();
+    Move played = gameHistory[0].move & MOVE_KEY_MASK;
+    EXPECT_TRUE(played == allowed[0] || played == allowed[1]) << played;
+    // Moves of which none is legal here leave every move to the search.
+    Position("4k3/8/8/3q4/8/8/3R4/R3K3 w - - 0 1");
+    searchRequest.rootMoves[0] = searchRequest.rootMoves[1] = MakeMove(12, 36);
+    Iterate();
+    EXPECT_EQ(MoveTo(gameHistory[0].move), 35);  // Rxd5
+    ClearSearchRequest();
+}
+
+// Several lines: each iteration shows the best root moves in order, each
+// its own; the move played is the first line's, and one line is the
+// ordinary search, node for node.
+TEST_F(LimitsTest, SeveralLinesEachWithItsOwnMoveAndScore) {
+    const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1";
+    static std::vector<ThinkingLine> lines;
+    lines.clear();
+    thinkingHook = [](const ThinkingLine& line) {
+        if (line.kind == ThinkingKind::ITERATION) lines.push_back(line);
+    };
+    SetEngineFlag(POST);
+    Position(fen);
+    searchDepth = 4;
+    Iterate();
+    const unsigned long single = static_cast<unsigned long>(nodeCount) + quiesceNodeCount;
+    const Move singleMove = gameHistory[0].move;
+    ASSERT_FALSE(lines.empty());
+    for (const ThinkingLine& line : lines) EXPECT_EQ(line.multiPv, 1);
+
+    NewGame();
+    ClearGameState();
+    Position(fen);
+    lines.clear();
+    multiPv = 3;
+    searchDepth = 4;
+    Iterate();
+    ASSERT_EQ(lines.size(), 12u);  // three lines for each of four iterations
+    for (int depth = 1; depth <= 4; depth++) {
+        const ThinkingLine* row = &lines[size_t(3 * (depth - 1))];
+        for (int k = 0; k < 3; k++) {
+            EXPECT_EQ(row[k].depth, depth);
+            EXPECT_EQ(row[k].multiPv, k + 1);
+            ASSERT_GT(row[k].pvLength, 0);
+            if (k > 0) {
+                EXPECT_LE(row[k].score, row[k - 1].score) << depth;
+            }
+            for (int j = 0; j < k; j++) EXPECT_NE(row[k].pv[0], row[j].pv[0]) << depth;
+        }
+    }
+    EXPECT_EQ(gameHistory[0].move, lines[9].pv[0]);
+    multiPv = 1;
+
+    // One line again: the same nodes and move as before.
+    NewGame();
+    ClearGameState();
+    Position(fen);
+    searchDepth = 4;
+    Iterate();
+    EXPECT_EQ(static_cast<unsigned long>(nodeCount) + quiesceNodeCount, single);
+    EXPECT_EQ(gameHistory[0].move, singleMove);
+}
+
+// A pondering search ignores its time until the expected move comes; then
+// it runs its planned time counted from that moment.
+TEST_F(LimitsTest, PonderingWaitsForTheHitAndThenKeepsItsTime) {
+    Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
+    static int polls;
+    static TimeStamp hit;
+    polls = 0;
+    pollHook = [] {
+        ++polls;
+        if (polls < 4) {
+            // Longer than the whole planned time, while pondering.
+            struct timespec pause = {0, 40 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        } else if (polls == 4) {
+            GetTime(&hit);
+            PonderHit();
+        }
+        return 0;
+    };
+    searchTime = 0.1f;
+    SetEngineFlag(PONDERING);
+    TimeStamp start;
+    GetTime(&start);
+    Iterate();
+    EXPECT_FALSE(TestEngineFlag(PONDERING));
+    EXPECT_GE(polls, 4);
+    double sinceHit = ElapsedSeconds(hit);
+    EXPECT_GT(ElapsedSeconds(start), 0.12);
+    EXPECT_LT(sinceHit, 1.0);
+    // The time reported counts from the hit.
+    EXPECT_LT(gameHistory[0].elapsed, float(sinceHit) + 0.01f);
+}
+
+}  // namespace

@@ -8,22 +8,31 @@ using TimeControlTest = SearchTest;
 
 TEST_F(TimeControlTest, AllocationFigures) {
     struct Case {
-        int moves;
+        int moves;  // to the control; 0 with sudden death
         float left;
-        int increment;
+        float increment;
         int sudden;
         int sinceBook;
         float expected;
         const char* what;
     };
-    const float base = (300.0f - 2.0f) / 40.0f * 95.0f / 100.0f;  // that is 7.0775 s
+    // 300 s less the 1 s reserve and the 0.1 s overhead; every move pays
+    // the overhead again.
+    const float budget = 298.9f, lag = 0.1f;
     const Case cases[] = {
-        {40, 300, 0, 0, 4, base, "40 moves in 5 minutes"},
-        {40, 300, 0, 0, 3, base * 1.5f, "just out of the book"},
-        {35, 300, 0, 1, 4, (298.0f / 35 * 95 / 100) * 92 / 100, "sudden death"},
-        {40, 100, 10, 0, 4, 10.0f, "the increment when the share is smaller"},
-        {40, 30, 10, 0, 4, (28.0f / 40 * 95 / 100), "no increment with 30 s or less left"},
+        {40, 300, 0, 0, 4, budget / 40 - lag, "40 moves in 5 minutes"},
+        {40, 300, 0, 0, 3, (budget / 40 - lag) * 1.5f, "just out of the book"},
+        {0, 300, 0, 1, 4, budget / 30 - lag, "sudden death: a thirtieth of the budget"},
+        {40, 100, 10, 0, 4, 98.9f / 40 - lag + 9, "nine tenths of the increment are spent"},
+        {0, 30, 0.5f, 1, 4, 28.9f / 30 - lag + 0.45f, "a fractional increment"},
+        {0, 3, 0, 1, 4, 2.6f / 30 / 4, "the overhead leaves a quarter of the share at least"},
+        // 2 s less a 0.2 s reserve and the overhead: 1.7 s, of which one
+        // move may plan half.
+        {0, 2, 1, 1, 4, 0.85f, "a small clock with an increment: half the budget"},
+        {1, 10, 0, 0, 4, 8.9f * 0.8f, "the last move of a control: four fifths"},
     };
+    EngineFlags = USE_HASH;
+    tcMoves = 0;
     for (const Case& c : cases) {
         movesLeft[WHITE] = c.moves;
         timeLeft[WHITE] = c.left;
@@ -33,23 +42,45 @@ TEST_F(TimeControlTest, AllocationFigures) {
         AllocateTime(WHITE);
         EXPECT_FLOAT_EQ(searchTime, c.expected) << c.what;
     }
-    EXPECT_NEAR(base, 7.0775f, 1e-4);
+}
+
+// The same clock gives the same time whether its moves to go come from
+// xboard's control, counted by the game's move numbers, or from UCI's
+// movestogo.
+TEST_F(TimeControlTest, OneAllocationForBothProtocols) {
+    EngineFlags = XBOARD | TIME_CONTROL;
+    searchesSinceBook = 10;
+    suddenDeath = 0;
+    tcMoves = 40;          // xboard: level 40 ...; the game is at move 1
+    movesLeft[WHITE] = 3;  // a stale count the move numbers override
+    timeLeft[WHITE] = 91.0f;
+    tcIncrement = 2;
+    AllocateTime(WHITE);
+    SetSearchLimits(WHITE);
+    const float xboardTime = searchTime, xboardMax = maxSearchTime;
+    tcMoves = 0;  // UCI: movestogo 40, no control of its own
+    movesLeft[WHITE] = 40;
+    AllocateTime(WHITE);
+    SetSearchLimits(WHITE);
+    EXPECT_FLOAT_EQ(searchTime, xboardTime);
+    EXPECT_FLOAT_EQ(maxSearchTime, xboardMax);
+    EXPECT_FLOAT_EQ(searchTime, 89.9f / 40 - 0.1f + 1.8f);
 }
 
 // Over every kind of clock: the normal and the hard limit are finite and
-// positive, and neither passes half of what the clock holds beyond the
-// safety margin (half of the clock is the margin when less than twice it is
-// left), whatever the moves to go, the increment and the first-searches
-// factor say.
+// positive, and neither passes the move's share of the budget (half of it,
+// four fifths for the last move of a control), whatever the moves to go,
+// the increment and the first-searches factor say.
 TEST_F(TimeControlTest, AllocationStaysWithinTheClock) {
     const int moves[] = {-5, 0, 1, 2, 40};
-    const float left[] = {-10.0f, 0.0f,  0.3f,   1.5f,   2.0f,  2.5f,     3.9f,
+    const float left[] = {-10.0f, 0.0f,  0.05f,  0.3f,   1.5f,  2.0f,     2.5f,
                           10.0f,  31.0f, 100.0f, 300.0f, 1e30f, INFINITY, NAN};
-    const int increments[] = {0, 10, 60};
-    EngineFlags = EngineFlags | TIME_CONTROL;
+    const float increments[] = {0, 0.5f, 10, 60};
+    EngineFlags = TIME_CONTROL;
+    tcMoves = 0;
     for (int m : moves)
         for (float t : left)
-            for (int inc : increments)
+            for (float inc : increments)
                 for (int sudden = 0; sudden <= 1; sudden++)
                     for (int sinceBook : {0, 4}) {
                         movesLeft[BLACK] = m;
@@ -66,23 +97,57 @@ TEST_F(TimeControlTest, AllocationStaysWithinTheClock) {
                             std::to_string(sudden) + " since book " + std::to_string(sinceBook);
                         ASSERT_TRUE(std::isfinite(searchTime) && searchTime > 0) << clock;
                         ASSERT_TRUE(searchTime <= maxSearchTime) << clock;
-                        if (t > 0 && std::isfinite(t)) {
-                            float spare = t >= 4 ? (t - 2) / 2 : t / 4;
-                            EXPECT_LE(maxSearchTime, spare * 1.0001f) << clock;
+                        float budget = ClockBudget(t);
+                        if (budget > 0) {
+                            float share = m == 1 && !sudden ? 0.8f : 0.5f;
+                            EXPECT_LE(maxSearchTime, budget * share * 1.0001f) << clock;
                         } else {
                             EXPECT_LE(maxSearchTime, FALLBACK_SEARCH_TIME) << clock;
+                            if (t > 0) {
+                                EXPECT_LE(maxSearchTime, t / 4) << clock;
+                            }
                         }
                     }
-    // One move left in ten seconds, just out of the book: the share would
-    // be 11.4 s; four seconds is all a search may plan.
-    movesLeft[WHITE] = 1;
-    timeLeft[WHITE] = 10.0f;
-    tcIncrement = suddenDeath = 0;
-    searchesSinceBook = 0;
-    AllocateTime(WHITE);
-    SetSearchLimits(WHITE);
-    EXPECT_FLOAT_EQ(searchTime, 4.0f);
-    EXPECT_FLOAT_EQ(maxSearchTime, 4.0f);
+}
+
+// Whole games against the clock, each move taking its normal time and
+// every eighth the longest its search may (the hard limit), plus a lag
+// within the move overhead: the clock never runs out, and an increment is
+// spent rather than saved.
+TEST_F(TimeControlTest, GamesAtFastClocksNeverLoseOnTime) {
+    struct Case {
+        float start, increment;
+        int control;  // moves to the control; 0: sudden death
+        int moves;
+        float lowest, highest;  // the clock stays between these
+        const char* what;
+    } cases[] = {
+        {60, 0, 0, 120, 0, 60, "1+0"},
+        {2, 1, 0, 120, 1.5f, 3.5f, "2 s + 1 s: near its start"},
+        {120, 1, 0, 120, 2, 121, "2+1"},
+        {10, 0, 40, 40, 0, 10, "40 moves in 10 s"},
+        {300, 0, 40, 40, 0, 300, "40 moves in 5 min"},
+        {1, 0.1f, 0, 200, 0.2f, 1.1f, "1 s + 0.1 s"},
+    };
+    const float lag = 0.02f;
+    EngineFlags = TIME_CONTROL;
+    for (const Case& c : cases) {
+        tcMoves = c.control;
+        suddenDeath = c.control ? 0 : 1;
+        tcIncrement = c.increment;
+        timeLeft[WHITE] = c.start;
+        movesLeft[WHITE] = c.control;
+        for (int move = 0; move < c.moves; move++) {
+            searchesSinceBook = move;
+            AllocateTime(WHITE);
+            SetSearchLimits(WHITE);
+            float spent = move % 8 == 7 ? maxSearchTime : searchTime;
+            ChargeClock(WHITE, double(spent + lag));
+            ASSERT_GT(timeLeft[WHITE], 0.0f) << c.what << " move " << move;
+            EXPECT_LE(timeLeft[WHITE], c.highest) << c.what << " move " << move;
+            EXPECT_GE(timeLeft[WHITE], c.lowest) << c.what << " move " << move;
+        }
+    }
 }
 
 TEST_F(TimeControlTest, ClockUpdate) {
@@ -157,8 +222,26 @@ TEST_F(TimeControlTest, TimeCheck) {
         rootBestScore = c.rootBest;
         lastRootScore = c.last;
         previousScore = c.previous;
+        iterationDepth = 2;
         TimeCheck();
         EXPECT_EQ(TestEngineFlag(STOP_SEARCH), c.stops) << c.what;
     }
+    // The first iteration always finishes, past any time, and so does a
+    // node budget.
+    EngineFlags = XBOARD | USE_HASH | USE_NULL;
+    searchDepth = 0;
+    nodeCount = 2048;
+    searchTime = maxSearchTime = 0.001f;
+    rootBestScore = NO_ROOT_SCORE;
+    searchRequest.nodes = 100;
+    iterationDepth = 1;
+    TimeCheck();
+    EXPECT_FALSE(TestEngineFlag(STOP_SEARCH));
+    iterationDepth = 2;
+    nodeCount = 2049;  // not a clock check: the budget alone stops it
+    searchTime = maxSearchTime = 100.0f;
+    TimeCheck();
+    EXPECT_TRUE(TestEngineFlag(STOP_SEARCH));
+    ClearSearchRequest();
     nodeCount = 0;
 }

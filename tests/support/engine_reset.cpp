@@ -22,7 +22,11 @@ struct StartSettings {
     float maxSearchTime;
     int tcMoves;
     float tcMinutes;
-    int tcIncrement, suddenDeath;
+    float tcIncrement;
+    int suddenDeath;
+    int depthLimit;
+    float moveOverhead;
+    int multiPv;
     int movesLeft[2];
     float timeLeft[2];
     decltype(bookMode) mode;
@@ -38,6 +42,9 @@ StartSettings TakeStartSettings() {
     s.tcMinutes = tcMinutes;
     s.tcIncrement = tcIncrement;
     s.suddenDeath = suddenDeath;
+    s.depthLimit = depthLimit;
+    s.moveOverhead = moveOverhead;
+    s.multiPv = multiPv;
     std::memcpy(s.movesLeft, movesLeft, sizeof s.movesLeft);
     std::memcpy(s.timeLeft, timeLeft, sizeof s.timeLeft);
     s.mode = bookMode;
@@ -53,6 +60,9 @@ void PutBack(const StartSettings& s) {
     tcMinutes = s.tcMinutes;
     tcIncrement = s.tcIncrement;
     suddenDeath = s.suddenDeath;
+    depthLimit = s.depthLimit;
+    moveOverhead = s.moveOverhead;
+    multiPv = s.multiPv;
     std::memcpy(movesLeft, s.movesLeft, sizeof s.movesLeft);
     std::memcpy(timeLeft, s.timeLeft, sizeof s.timeLeft);
     bookMode = s.mode;
