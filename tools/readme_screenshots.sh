@@ -42,9 +42,9 @@ PGN
 mkdir -p "$OUT"
 export KESTREL OUT SDL_AUDIODRIVER=dummy
 
-cat > shoot.sh <<'INNER'
-#!/bin/bash
-set -u
+# What both games' scripts share: the window started and found, and the
+# grab, key and tap helpers.
+cat > window_lib.sh <<'INNER'
 "$KESTREL" --scale 1 > kestrel.out 2>&1 &
 PID=$!
 exec 2>/dev/null
@@ -70,6 +70,12 @@ tap() {
     xdotool mouseup 1
     sleep 0.5
 }
+INNER
+
+cat > shoot.sh <<'INNER'
+#!/bin/bash
+set -u
+. ./window_lib.sh
 drag() {
     read -r x y < <(square "$1" "$2")
     xdotool mousemove --window "$WIN" "$x" "$y" mousedown 1
@@ -120,25 +126,7 @@ printf 'chess_game_mode=0\nchess_search_depth=2\nchess_book=0\nchess_time_contro
 cat > shoot2.sh <<'INNER'
 #!/bin/bash
 set -u
-"$KESTREL" --scale 1 > kestrel.out 2>&1 &
-PID=$!
-exec 2>/dev/null
-WIN=""
-for _ in $(seq 50); do
-    WIN=$(xdotool search --name '^Kestrel$' | head -1)
-    [ -n "$WIN" ] && break
-    sleep 0.2
-done
-[ -n "$WIN" ] || { echo "no kestrel window"; cat kestrel.out; exit 1; }
-keys() { xdotool key --delay 180 "$@"; sleep 0.4; }
-square() { echo $((40 + 30 * $1 + 15)) $((30 * $2 + 15)); }
-tap() {
-    read -r x y < <(square "$1" "$2")
-    xdotool mousemove --window "$WIN" "$x" "$y" mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
-    sleep 0.5
-}
+. ./window_lib.sh
 # The newest picture the menu's "Save Screenshot" wrote.
 keep() { cp "$(ls -t scr/*.png | head -1)" "$OUT/$1"; }
 xdotool mousemove --window "$WIN" 300 230
