@@ -513,6 +513,15 @@ static void SendBestMove(Move move) {
         std::printf(" score %s", text);
     }
     SendCounts();
+    // The line that led to the move, so that a GUI showing only the last
+    // report still shows a variation.
+    if (move) {
+        std::printf(" pv");
+        if (lastPvLength > 0 && lastPv[0] == move)
+            for (int i = 0; i < lastPvLength; ++i) std::printf(" %s", MoveToCoordinates(lastPv[i]));
+        else
+            std::printf(" %s", MoveToCoordinates(move));
+    }
     Send("%s", "");
     if (!move) {
         Send("bestmove 0000");

@@ -83,7 +83,8 @@ TEST_F(UciSession, InfiniteSearchAnswersIsreadyAndStopsOnlyWhenTold) {
     // readyok comes during the search, without a bestmove.
     std::string during = engine.ReadUntil("readyok\n");
     EXPECT_FALSE(Has(during, "bestmove")) << during;
-    engine.ReadUntil("info depth 3 ");
+    // On a busy machine the first iterations may come before the answer.
+    if (!Has(during, "info depth 3 ")) engine.ReadUntil("info depth 3 ");
     engine.SendLine("stop");
     std::string after = engine.ReadUntil("\n" + std::string("bestmove"));
     after += engine.ReadUntil("\n");
