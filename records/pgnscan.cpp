@@ -511,7 +511,12 @@ Move MatchPlainSan(const char* text) {
 // Makes one move token. False on an error.
 static bool PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     if (length > MOVE_LIMIT) {
-        Report("Error: move too long: %.*s\n", QUOTE_LIMIT, token);
+        if (pgnMode == PGN_LOAD && historyTop >= 0)
+            Report("Error: move too long %d%s %.*s: the game is kept up to the move before\n",
+                   MoveNumberAt(historyTop + 1), board.sideToMove == WHITE ? "." : "...",
+                   QUOTE_LIMIT, token);
+        else
+            Report("Error: move too long: %.*s\n", QUOTE_LIMIT, token);
         return false;
     }
     if (g.truncated || pgnMode == PGN_SKIP) return true;

@@ -3,6 +3,7 @@
 // tags after them, standard SAN with move numbers from the game's start,
 // lines of at most eighty characters, and a termination marker that agrees
 // with the Result tag.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -70,6 +71,17 @@ static void PutText(LineWriter& w, const char* word) { PutWord(w, word, std::str
 
 namespace {
 
+// Variations deeper than this are written as read.
+constexpr int MAX_REPLAYED_DEPTH = 64;
+
+// A variation being replayed: the moves it has made on the board, and the
+// move of the line around it that it replaces (taken back while it is open).
+struct VariationLine {
+    int firstPly;   // historyTop when the line opened
+    Move replaced;  // 0: nothing was taken back
+    bool readable;  // false once a token could not be read as a move
+};
+
 // Where the comment text being written stands: inside a brace comment, a
 // rest-of-line comment, and how many variations deep.
 struct CommentScan {
@@ -78,11 +90,101 @@ struct CommentScan {
     int depth;
     char word[LINE_WIDTH + 1];
     size_t length;
+    // The move token being gathered inside a variation, at the end of word.
+    size_t tokenLength;
+    // The line each open variation was opened from; lines[0] is the game.
+    VariationLine lines[MAX_REPLAYED_DEPTH + 1];
 };
 
 }  // namespace
 
+static VariationLine& CurrentLine(CommentScan& c) {
+    return c.lines[c.depth < MAX_REPLAYED_DEPTH ? c.depth : MAX_REPLAYED_DEPTH];
+}
+
+// Whether a token is a move number ("12." or "12...") alone; one written
+// against its move ("12.e4") is split at its last dot.
+static const char* AfterMoveNumber(const char* text) {
+    const char* p = text;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (p == text || *p != '.') return text;
+    while (*p == '.') ++p;
+    return p;
+}
+
+// Rewrites the move token at the end of the word as SAN and makes it on the
+// board. A token that is not a move leaves the rest of its line as written.
+static void ReplayToken(CommentScan& c) {
+    size_t n = c.tokenLength;
+    c.tokenLength = 0;
+    VariationLine& line = CurrentLine(c);
+    if (n == 0 || c.depth == 0 || c.depth > MAX_REPLAYED_DEPTH || !line.readable) return;
+    char token[LINE_WIDTH + 1];
+    std::memcpy(token, c.word + c.length - n, n);
+    token[n] = 0;
+    const char* move = AfterMoveNumber(token);
+    if (*move == 0 || *move == '$') return;  // a number or a glyph
+    size_t moveLength = std::strlen(move);
+    size_t marks = 0;
+    while (marks < moveLength && std::strchr("!?", move[moveLength - 1 - marks])) ++marks;
+    char text[LINE_WIDTH + 1];
+    std::snprintf(text, sizeof text, "%.*s", int(moveLength - marks), move);
+    MoveListEntry* entry =
+        historyTop + 1 < HISTORY_SIZE && text[0] && std::strlen(text) <= MAX_MOVE_TEXT
+            ? ParseMove(text)
+            : nullptr;
+    if (!entry) {
+        // An evaluation sign (+-, =) names no move; anything else might.
+        for (const char* p = text; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) line.readable = false;
+        return;
+    }
+    Move played = entry->move;
+    char san[LINE_WIDTH + 1];
+    std::snprintf(san, sizeof san, "%.*s%s%s", int(move - token), token, MoveToSan(played, 1),
+                  move + moveLength - marks);
+    size_t sanLength = std::strlen(san);
+    if (c.length - n + sanLength > LINE_WIDTH - 2) {
+        line.readable = false;
+        return;
+    }
+    std::memcpy(c.word + c.length - n, san, sanLength);
+    c.length = c.length - n + sanLength;
+    DoMove(board.sideToMove, &played);
+}
+
+// Takes back what a line made and puts back the move it replaced.
+static void UnwindLine(VariationLine& line) {
+    while (historyTop > line.firstPly) {
+        Move move = gameHistory[historyTop].move;
+        UndoMove(board.sideToMove, &move);
+    }
+    if (line.replaced) DoMove(board.sideToMove, &line.replaced);
+}
+
+// A variation replaces the last move of the line around it: that move is
+// taken back while it is open.
+static void OpenVariation(CommentScan& c) {
+    VariationLine& outer = CurrentLine(c);
+    ++c.depth;
+    if (c.depth > MAX_REPLAYED_DEPTH) return;
+    VariationLine& line = c.lines[c.depth];
+    line.replaced = 0;
+    line.readable = outer.readable && historyTop > outer.firstPly;
+    if (line.readable) {
+        line.replaced = gameHistory[historyTop].move;
+        UndoMove(board.sideToMove, &line.replaced);
+    }
+    line.firstPly = historyTop;
+}
+
+static void CloseVariation(CommentScan& c) {
+    if (c.depth <= MAX_REPLAYED_DEPTH) UnwindLine(c.lines[c.depth]);
+    --c.depth;
+}
+
 static void EndWord(LineWriter& w, CommentScan& c) {
+    ReplayToken(c);
     PutWord(w, c.word, c.length);
     c.length = 0;
 }
@@ -90,8 +192,19 @@ static void EndWord(LineWriter& w, CommentScan& c) {
 static void AddChar(LineWriter& w, CommentScan& c, char ch) {
     // A word too long for a line is broken: inside a comment only a blank
     // is added to its text.
-    if (c.length == LINE_WIDTH - 2) EndWord(w, c);
+    if (c.length == LINE_WIDTH - 2) {
+        if (c.tokenLength > 0) CurrentLine(c).readable = false;  // not a move
+        c.tokenLength = 0;
+        EndWord(w, c);
+    }
     c.word[c.length++] = ch;
+}
+
+// A character of the movetext inside a comment: a variation's move tokens
+// are gathered to be replayed.
+static void AddMoveChar(LineWriter& w, CommentScan& c, char ch) {
+    AddChar(w, c, ch);
+    if (c.depth > 0) ++c.tokenLength;
 }
 
 static bool IsBlank(char ch) {
@@ -133,23 +246,34 @@ static void CommentChar(LineWriter& w, CommentScan& c, char ch) {
         ch = '{';
     } else if (ch == '(') {
         EndWord(w, c);
-        ++c.depth;
+        OpenVariation(c);
     } else if (ch == ')') {
         if (c.depth == 0) return;  // closes nothing
-        --c.depth;
+        ReplayToken(c);
+        CloseVariation(c);
+    } else {
+        AddMoveChar(w, c, ch);
+        return;
     }
     AddChar(w, c, ch);
 }
 
 // Writes a kept comment (brace and rest-of-line comments, variations,
 // glyphs) reflowed to the line width, and closes whatever the reader's
-// length limit left open.
-static void WriteComment(LineWriter& w, const char* text) {
-    CommentScan c = {};
+// length limit left open. afterMove: the comment follows the last move of the
+// history, which its variations replace; false, they are written as read.
+static void WriteComment(LineWriter& w, const char* text, bool afterMove) {
+    static CommentScan c;  // large: kept out of the stack
+    c = CommentScan{};
+    c.lines[0].firstPly = afterMove ? historyTop - 1 : historyTop;
+    c.lines[0].readable = afterMove;
     for (const char* p = text; *p; ++p) CommentChar(w, c, *p);
     if (c.inBraces || c.toLineEnd) AddChar(w, c, '}');
     EndWord(w, c);
-    for (; c.depth > 0; --c.depth) PutText(w, ")");
+    for (; c.depth > 0;) {
+        CloseVariation(c);
+        PutText(w, ")");
+    }
 }
 
 // Result tokens
@@ -355,7 +479,7 @@ static void WriteMove(LineWriter& w, const HistoryEntry& kept, Move move, int i,
 // Writes the movetext from the start position; the history is left as the
 // replay made it, for the caller to restore.
 static void WriteMovetext(LineWriter& w, const BoardHistorySnapshot& game) {
-    if (pgnTags.initialComment) WriteComment(w, pgnTags.initialComment);
+    if (pgnTags.initialComment) WriteComment(w, pgnTags.initialComment, false);
     bool numberBlack = true;
     for (int i = 0; i <= game.historyTop; ++i) {
         const HistoryEntry& kept = game.history[i];
@@ -369,11 +493,11 @@ static void WriteMovetext(LineWriter& w, const BoardHistorySnapshot& game) {
         if (noted) {
             char text[MOVE_NOTE_LIMIT + 3];
             std::snprintf(text, sizeof text, "{%s}", note);
-            WriteComment(w, text);
+            WriteComment(w, text, false);
         }
         // Glyphs alone do not part a move from its number.
         numberBlack = noted || (kept.comment && std::strpbrk(kept.comment, "{;("));
-        if (kept.comment) WriteComment(w, kept.comment);
+        if (kept.comment) WriteComment(w, kept.comment, true);
     }
 }
 
@@ -406,7 +530,7 @@ static void WriteGame(FILE* f, const char* resultText) {
     // marker.
     if (resultText) {
         const char* comment = std::strchr(resultText, '{');
-        if (comment) WriteComment(w, comment);
+        if (comment) WriteComment(w, comment, false);
     }
     PutText(w, result);
     FlushLine(w);

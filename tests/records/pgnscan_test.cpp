@@ -71,7 +71,13 @@ TEST_F(PgnScanTest, ErrorsStopTheGameWhereTheyAre) {
     };
     const Case cases[] = {
         {"[Event]\n1. e4", "Bad character as tag separator: ]\n", ""},
-        {"1. e4 e5 2. Qxh8=Q+!!!!!!!!!", "Error: move too long: Qxh8=Q+!!!!!!!!!\n", "e4 e5"},
+        {"1. e4 e5 2. Qxh8=Q+!!!!!!!!!",
+         "Error: move too long 2. Qxh8=Q+!!!!!!!!!: the game is kept up to the move before\n",
+         "e4 e5"},
+        {"1. e4 e5 2. Nf3 Qxh8=Q+!!!!!!!!!",
+         "Error: move too long 2... Qxh8=Q+!!!!!!!!!: the game is kept up to the move before\n",
+         "e4 e5 Nf3"},
+        {"1. Qxh8=Q+!!!!!!!!!", "Error: move too long: Qxh8=Q+!!!!!!!!!\n", ""},
         {"1. e4 e5 2. Ke3", "Illegal move 2. Ke3: the game is kept up to the move before\n",
          "e4 e5"},
         {"1. e4 e5 2... e4", "Illegal move 2. e4: the game is kept up to the move before\n",
@@ -318,7 +324,8 @@ TEST_F(PgnScanTest, RefusedLoadsKeepTheGame) {
         {"midway.pgn", "1. e4 e5 2. Qh9 Nc6 *\n", 1,
          "Illegal move 2. Qh9: the game is kept up to the move before\n", "e4 e5"},
         {"token.pgn", "1. e4 e5 2. Nf3xxxxxxxxxxxxxx *\n", 1,
-         "Error: move too long: Nf3xxxxxxxxxxxxxx\n", "e4 e5"},
+         "Error: move too long 2. Nf3xxxxxxxxxxxxxx: the game is kept up to the move before\n",
+         "e4 e5"},
         {"open.pgn", "1. e4 (1. d4\n[Event \"b\"]\n1. c4 *\n", 1, "", "e4"},
         {"open.pgn", "1. e4 (1. d4\n[Event \"b\"]\n1. c4 *\n", 2, "", "c4"},
     };
