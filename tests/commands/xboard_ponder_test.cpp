@@ -58,7 +58,9 @@ std::string StartPondering(EngineProcess& engine, const char* level) {
 
 TEST(XboardPonderTest, TheExpectedReplyKeepsWhatThePonderSearchFound) {
     EngineProcess engine;
-    std::string before = StartPondering(engine, "st 1");
+    // A depth cap makes the line, and so the reply pondered on, the same on
+    // every run; the time only guards against a slow machine.
+    std::string before = StartPondering(engine, "st 30\nsd 8");
     std::string reply = ExpectedReplyIn(before);
     ASSERT_FALSE(reply.empty()) << before;
     engine.ReadUntil("\n");
