@@ -30,6 +30,11 @@
 enum Interrupt { INTERRUPT_NONE, INTERRUPT_MOVE_NOW, INTERRUPT_ABANDON };
 static Interrupt interrupt = INTERRUPT_NONE;
 static bool searching = false;
+// Thinking on the opponent's time over the reply the last line expected.
+static bool pondering = false;
+// Text forms of that reply: coordinates and SAN, marks stripped.
+static char ponderCoordinates[8];
+static char ponderSan[16];
 // Analysis is to (re)start from the current position.
 static bool analysisDue = false;
 // Half-move at which the engine last offered a draw.
@@ -134,6 +139,46 @@ static bool GamePoll() {
     return false;
 }
 
+// Lines that leave the game as it is and may wait behind a ponder search.
+static bool LeavesPonderAlone(const char* word) {
+    return !*word || MatchWord(word, ".") || MatchWord(word, "time") || MatchWord(word, "otim") ||
+           MatchWord(word, "post") || MatchWord(word, "nopost");
+}
+
+// The move text without check marks equals the reply being pondered on.
+static bool IsPonderedMove(const char* word) {
+    char text[sizeof ponderSan];
+    CopyWord(word, text, sizeof text);
+    text[std::strcspn(text, "+#!?")] = 0;
+    return !std::strcmp(text, ponderCoordinates) || !std::strcmp(text, ponderSan);
+}
+
+// While pondering: the expected move turns the search into the timed one
+// (the move line is used up); any other line but a clock report stops it,
+// and the line then runs as it would have without pondering.
+static bool PonderPoll() {
+    char line[INPUT_SIZE];
+    QueuedLine where;
+    int cursor = 0;
+    while (NextQueuedLine(&cursor, line, sizeof line, &where)) {
+        const char* word = SkipBlanks(line);
+        if (LeavesPonderAlone(word)) continue;
+        if (IsPonderedMove(word)) {
+            DropQueuedLine(where);
+            pondering = false;
+            PonderHit();
+            return GamePoll();
+        }
+        if (interrupt == INTERRUPT_NONE) interrupt = INTERRUPT_ABANDON;
+        return true;
+    }
+    if (consoleInput.endOfInput && consoleInput.length == 0) {
+        if (interrupt == INTERRUPT_NONE) interrupt = INTERRUPT_ABANDON;
+        return true;
+    }
+    return false;
+}
+
 static void ReportResult(GameEnd end) {
     std::printf("%s\n", ResultText(end));
     std::fflush(stdout);
@@ -170,6 +215,69 @@ static void AfterEngineMove() {
     }
 }
 
+static void AnnounceEngineMove() {
+    if (TestEngineFlag(XBOARD))
+        std::printf("move %s\n", MoveToCoordinates(gameHistory[historyTop].move));
+    else
+        std::printf("My move is: %s\n", gameHistory[historyTop].san);
+    std::fflush(stdout);
+}
+
+// A ponder search that ended by itself (a mate, a forced move, its time)
+// keeps its move until the opponent's move or another line decides.
+static void WaitForPonderDecision() {
+    while (pondering && interrupt == INTERRUPT_NONE) {
+        ReadAvailableInput();
+        if (PonderPoll()) break;
+        if (pondering && interrupt == INTERRUPT_NONE && !WaitForInput()) {
+            interrupt = INTERRUPT_ABANDON;
+            break;
+        }
+    }
+}
+
+// After the engine's move under "hard": plays the reply its line expects and
+// searches on it. True when that reply came and the engine answered it.
+static bool PonderOnExpectedReply() {
+    if (!TestEngineFlag(HARD) || !TestEngineFlag(XBOARD) || TestEngineFlag(ANALYZE) ||
+        TestEngineFlag(MANUAL) || TestEngineFlag(GAME_OVER) || TestEngineFlag(QUIT) ||
+        !GameHasRoom())
+        return false;
+    Move expected = ExpectedReply();
+    if (!expected) return false;
+    std::snprintf(ponderCoordinates, sizeof ponderCoordinates, "%s", MoveToCoordinates(expected));
+    std::snprintf(ponderSan, sizeof ponderSan, "%s", MoveToSan(expected, 1));
+    ponderSan[std::strcspn(ponderSan, "+#")] = 0;
+    const int before = historyTop;
+    std::snprintf(inputstr, sizeof inputstr, "%s", ponderCoordinates);
+    if (parse_input() != 0 || historyTop != before + 1) return false;
+    if (ChessRulesEnd() != END_NONE) {
+        CmdUndo();
+        ClearEngineFlag(MOVE_REQUESTED);
+        return false;
+    }
+    interrupt = INTERRUPT_NONE;
+    SearchRecord record;
+    SaveBeforeSearch(record);
+    pondering = true;
+    SetEngineFlag(PONDERING);
+    searching = true;
+    Iterate();
+    searching = false;
+    WaitForPonderDecision();
+    ClearEngineFlag(PONDERING);
+    ClearEngineFlag(MOVE_REQUESTED);
+    // The expected move came exactly when the ponder flag was dropped.
+    const bool hit = !pondering;
+    pondering = false;
+    const bool moved = historyTop == record.historyTop + 1;
+    if (hit && interrupt != INTERRUPT_ABANDON && moved) return true;
+    // The search's move is dropped; the opponent's move stays only if it came.
+    TakeBackSearch(record);
+    if (!hit && historyTop == before + 1) CmdUndo();
+    return false;
+}
+
 static void Think() {
     if (!TestEngineFlag(MOVE_REQUESTED) || TestEngineFlag(MANUAL) || TestEngineFlag(GAME_OVER) ||
         TestEngineFlag(QUIT))
@@ -197,14 +305,12 @@ static void Think() {
         TakeBackSearch(record);
         return;
     }
-    if (moved) {
-        if (TestEngineFlag(XBOARD))
-            std::printf("move %s\n", MoveToCoordinates(gameHistory[historyTop].move));
-        else
-            std::printf("My move is: %s\n", gameHistory[historyTop].san);
-        std::fflush(stdout);
-    }
+    if (moved) AnnounceEngineMove();
     AfterEngineMove();
+    while (moved && PonderOnExpectedReply()) {
+        AnnounceEngineMove();
+        AfterEngineMove();
+    }
 }
 
 static void Prompt() {
@@ -255,7 +361,8 @@ int ReadConsoleLine(char* out) { return ReadInputLine(out, INPUT_SIZE); }
 
 int ConsolePoll() {
     ReadAvailableInput();
-    return TestEngineFlag(ANALYZE) ? AnalysisPoll() : GamePoll();
+    if (TestEngineFlag(ANALYZE)) return AnalysisPoll();
+    return pondering ? PonderPoll() : GamePoll();
 }
 
 bool LooksLikeMove(const char* text) {

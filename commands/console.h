@@ -17,8 +17,11 @@
 // new, quit, result, undo, remove, setboard, exit) stop the search and drop
 // its move whole. A script piped in therefore plays as if typed slowly. In
 // xboard's analysis mode the engine searches the current position until any
-// line other than "." arrives, runs it and analyses on. When the first line
-// is "uci" the UCI mode (uci.h) takes over.
+// line other than "." arrives, runs it and analyses on. Under xboard with
+// "hard" the engine, after its move, plays the reply its line expects and
+// searches on it: that reply arriving turns the search into the timed one,
+// anything else but a clock report takes both moves back and runs as usual.
+// When the first line is "uci" the UCI mode (uci.h) takes over.
 //
 // The game is over only where the rules of chess say so; a draw that only
 // the engine's own rules see is offered and play goes on.

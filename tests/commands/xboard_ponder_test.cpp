@@ -1,0 +1,134 @@
+// xboard's "hard": the engine thinks on the opponent's time over the reply
+// its line expects, driven through the engine's standard input.
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine_process.h"
+
+namespace {
+
+// One of xboard's thinking lines: depth, score, time, nodes, the line in SAN.
+struct Thought {
+    int depth = 0;
+    std::vector<std::string> pv;
+};
+
+std::vector<Thought> Thoughts(const std::string& text) {
+    std::vector<Thought> thoughts;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int depth = 0, score = 0;
+        long centiseconds = 0;
+        unsigned long nodes = 0;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "%d %d %ld %lu%n", &depth, &score, &centiseconds, &nodes,
+                        &used) != 4)
+            continue;
+        Thought thought;
+        thought.depth = depth;
+        std::istringstream words(line.substr(size_t(used)));
+        std::string word;
+        while (words >> word) thought.pv.push_back(word);
+        thoughts.push_back(thought);
+    }
+    return thoughts;
+}
+
+// The reply the last line before the engine's move expected.
+std::string ExpectedReplyIn(const std::string& text) {
+    std::vector<Thought> thoughts = Thoughts(text);
+    for (auto it = thoughts.rbegin(); it != thoughts.rend(); ++it)
+        if (it->pv.size() >= 2) return it->pv[1];
+    return "";
+}
+
+// An engine under xboard with "hard" and thinking shown, that has just
+// answered "go" from the position; returns what it printed up to its move.
+std::string StartPondering(EngineProcess& engine, const char* level) {
+    engine.Start();
+    for (const char* line : {"xboard", "protover 2", "book off", "hard", "post", level})
+        engine.SendLine(line);
+    engine.SendLine("setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+    engine.SendLine("go");
+    return engine.ReadUntil("move ");
+}
+
+TEST(XboardPonderTest, TheExpectedReplyKeepsWhatThePonderSearchFound) {
+    EngineProcess engine;
+    // A depth cap makes the line, and so the reply pondered on, the same on
+    // every run; the time only guards against a slow machine.
+    std::string before = StartPondering(engine, "st 30\nsd 8");
+    std::string reply = ExpectedReplyIn(before);
+    ASSERT_FALSE(reply.empty()) << before;
+    engine.ReadUntil("\n");
+    // Pondering shows its lines on the opponent's time.
+    std::string pondered;
+    while (!HasFailure() && (Thoughts(pondered).empty() || Thoughts(pondered).back().depth < 5))
+        pondered += engine.ReadUntil("\n");
+    engine.SendLine(reply);
+    std::string after = engine.ReadUntil("move ");
+    engine.ReadUntil("\n");
+    // No search started again from the first iteration.
+    for (const Thought& thought : Thoughts(after)) EXPECT_GE(thought.depth, 5) << after;
+    EXPECT_FALSE(Has(after, "Illegal")) << after;
+    engine.SendLine("ping 1");
+    EXPECT_FALSE(Has(engine.ReadUntil("pong 1\n"), "Illegal"));
+}
+
+TEST(XboardPonderTest, AnotherMoveOrCommandLeavesTheGameAsWithoutPondering) {
+    struct Case {
+        const char* lines;  // sent while the engine ponders
+        bool answers;       // the engine answers with a move
+        const char* check;  // "reply": the expected reply is legal again;
+                            // "own": the engine's own move is
+    } cases[] = {
+        {"OTHER", true, nullptr},
+        {"force", false, "reply"},
+        {"undo", false, "own"},
+        {"new", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        EngineProcess engine;
+        std::string before = StartPondering(engine, "sd 4");
+        std::string reply = ExpectedReplyIn(before);
+        ASSERT_FALSE(reply.empty()) << before;
+        std::string engineMove = engine.ReadUntil("\n");
+        engineMove.pop_back();
+        std::string lines = c.lines;
+        // Whichever of two quiet moves the line did not expect.
+        if (lines == "OTHER") lines = reply == "a6" ? "h6" : "a6";
+        engine.SendLine(lines);
+        engine.SendLine("ping 2");
+        std::string answer = engine.ReadUntil("pong 2\n");
+        EXPECT_EQ(Has(answer, "move "), c.answers) << c.lines << "\n" << answer;
+        EXPECT_FALSE(Has(answer, "Illegal")) << c.lines << "\n" << answer;
+        if (!c.check) continue;
+        engine.SendLine("force");
+        engine.SendLine(std::string(c.check) == "own" ? engineMove : reply);
+        engine.SendLine("ping 3");
+        std::string check = engine.ReadUntil("pong 3\n");
+        EXPECT_FALSE(Has(check, "Illegal")) << c.lines << "\n" << check;
+        EXPECT_FALSE(Has(check, "Error")) << c.lines << "\n" << check;
+    }
+}
+
+TEST(XboardPonderTest, PipedScriptPlaysTheSameGameHardOrEasy) {
+    // Piped, the reply may be queued before the engine moves. The game must
+    // stay legal and the engine answer each move, pondering or not.
+    for (const char* mode : {"hard", "easy"}) {
+        EngineProcess engine;
+        engine.Start();
+        engine.Send(std::string("xboard\nprotover 2\nbook off\n") + mode +
+                    "\nsd 3\ne2e4\nd2d4\nping 1\n");
+        std::string out = engine.ReadUntil("pong 1\n");
+        size_t first = out.find("move ");
+        ASSERT_NE(first, std::string::npos) << mode << out;
+        EXPECT_NE(out.find("move ", first + 1), std::string::npos) << mode << out;
+        EXPECT_FALSE(Has(out, "Illegal")) << mode << out;
+    }
+}
+
+}  // namespace
