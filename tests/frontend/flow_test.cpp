@@ -47,15 +47,9 @@ struct FlowTest : MenuFixture {
     }
     // Runs the game's loop through the presses scripted so far, and `extra`
     // milliseconds beyond.
-    void Play(uint32_t extra = 1000) {
-        RunLoopUntil(t + extra);
-        t = MemoryClock() + 100;
-    }
+    void Play(uint32_t extra = 1000) { RunGame(extra); }
     void Moves(std::initializer_list<const char*> moves) {
-        for (const char* m : moves) {
-            std::strcpy(inputstr, m);
-            ASSERT_EQ(parse_input(), 0) << m;
-        }
+        for (const char* m : moves) ASSERT_TRUE(TypeMove(m)) << m;
     }
     // Picks up and puts down with the pad's select on two screen squares.
     void Select(int c0, int r0, int c1, int r1) {

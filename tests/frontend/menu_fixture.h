@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+
+#include "commands/dispatch.h"
 
 #include "frontend/browser.h"
 #include "frontend/helpscreen.h"
@@ -75,6 +78,17 @@ struct MenuFixture : ::testing::Test {
         return ended;
     }
     bool Menu() { return Run(RunMenu); }
+    // Runs the game's loop through the inputs scripted so far, and `extra`
+    // milliseconds beyond.
+    void RunGame(uint32_t extra) {
+        RunLoopUntil(t + extra);
+        t = MemoryClock() + 100;
+    }
+    // A move typed as the console takes it; false when it is refused.
+    static bool TypeMove(const char* move) {
+        std::snprintf(inputstr, sizeof inputstr, "%s", move);
+        return parse_input() == 0;
+    }
     // The value shown after a settings label, without its padding.
     std::string Value(int item) {
         char text[UI_TEXT_SIZE];

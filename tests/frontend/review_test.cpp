@@ -36,14 +36,10 @@ struct ReviewTest : MenuFixture {
         MenuFixture::SetUp();
         mkdir("save", 0755);
     }
-    void Play(uint32_t extra = 600) {
-        RunLoopUntil(t + extra);
-        t = MemoryClock() + 100;
-    }
+    void Play(uint32_t extra = 600) { RunGame(extra); }
     void Moves(std::initializer_list<const char*> moves) {
         for (const char* m : moves) {
-            std::strcpy(inputstr, m);
-            ASSERT_EQ(parse_input(), 0) << m;
+            ASSERT_TRUE(TypeMove(m)) << m;
             AfterGameChange();
         }
     }
