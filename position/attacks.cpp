@@ -1,7 +1,7 @@
 #include "position/attacks.h"
 
-Bitboard attackMaps[2][7];
-Bitboard pieceAttacks[64];
+thread_local Bitboard attackMaps[2][7];
+thread_local Bitboard pieceAttacks[64];
 
 static inline bool Has(Bitboard b, int s) { return (b >> (63 - s)) & 1; }
 

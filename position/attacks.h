@@ -10,11 +10,11 @@
 
 // [colour][piece code]: squares attacked by that kind; [colour][0] the union.
 // Filled by ComputeAttackMaps (defined in attacks.cpp).
-extern Bitboard attackMaps[2][7];
+extern thread_local Bitboard attackMaps[2][7];
 // [square]: the plain attack set of the knight, bishop, rook or queen standing
 // there, as ComputeAttackMaps found it (defined in attacks.cpp); other
 // squares hold stale sets.
-extern Bitboard pieceAttacks[64];
+extern thread_local Bitboard pieceAttacks[64];
 
 Bitboard AttackersOf(int s, int c);
 // The men of both colours that bear on s: one look-up per line kind serves

@@ -2,21 +2,21 @@
 
 #include "position/bitboard.h"
 
-Position board;
-int32_t pieceOn[64];
-int32_t timesMoved[64];
-int32_t captureCount[2];
-uint64_t hashKey;
-uint64_t pawnHashKey;
+thread_local Position board;
+thread_local int32_t pieceOn[64];
+thread_local int32_t timesMoved[64];
+thread_local int32_t captureCount[2];
+thread_local uint64_t hashKey;
+thread_local uint64_t pawnHashKey;
 
-MoveListEntry moveStack[MOVE_STACK_SIZE];
-MoveListEntry* moveListStart[MAX_PLY + 1] = {moveStack, moveStack};
-int32_t generatedCount;
+thread_local MoveListEntry moveStack[MOVE_STACK_SIZE];
+thread_local MoveListEntry* moveListStart[MAX_PLY + 1];
+thread_local int32_t generatedCount;
 
-HistoryEntry gameHistory[HISTORY_SIZE];
-int32_t historyTop = -1;
-int32_t lastIrreversible = 0;
-int32_t gameStartPly = 0;
+thread_local HistoryEntry gameHistory[HISTORY_SIZE];
+thread_local int32_t historyTop = -1;
+thread_local int32_t lastIrreversible = 0;
+thread_local int32_t gameStartPly = 0;
 
 const char squareName[64][3] = {
     "a1", "b1", "c1", "d1", "e1", "f1", "g1", "h1", "a2", "b2", "c2", "d2", "e2", "f2", "g2", "h2",

@@ -91,26 +91,26 @@ constexpr int MAX_PLY = 64;  // moveListStart has MAX_PLY + 1 entries
 constexpr int HISTORY_SIZE = 600;
 
 // Defined in position.cpp.
-extern Position board;
-extern int32_t pieceOn[64];
-extern int32_t timesMoved[64];
-extern int32_t captureCount[2];
-extern uint64_t hashKey;
-extern uint64_t pawnHashKey;
+extern thread_local Position board;
+extern thread_local int32_t pieceOn[64];
+extern thread_local int32_t timesMoved[64];
+extern thread_local int32_t captureCount[2];
+extern thread_local uint64_t hashKey;
+extern thread_local uint64_t pawnHashKey;
 
-extern MoveListEntry moveStack[MOVE_STACK_SIZE];
-extern MoveListEntry* moveListStart[MAX_PLY + 1];
-extern int32_t generatedCount;
+extern thread_local MoveListEntry moveStack[MOVE_STACK_SIZE];
+extern thread_local MoveListEntry* moveListStart[MAX_PLY + 1];
+extern thread_local int32_t generatedCount;
 
-extern HistoryEntry gameHistory[HISTORY_SIZE];
-extern int32_t historyTop;
+extern thread_local HistoryEntry gameHistory[HISTORY_SIZE];
+extern thread_local int32_t historyTop;
 // History index of the last capture, pawn move or castling. Negative after a
 // set-up whose half-move clock was not 0: the game then counts as if such a
 // move had been made that many half-moves before the first entry.
-extern int32_t lastIrreversible;
+extern thread_local int32_t lastIrreversible;
 // Half-moves before the first history entry, counted from White's first move
 // of the game: 0 for a new game, more for a set-up position.
-extern int32_t gameStartPly;
+extern thread_local int32_t gameStartPly;
 
 // Constant letter and name tables.
 extern const char squareName[64][3];

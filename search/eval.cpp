@@ -8,23 +8,23 @@
 #include "search/evalterms.h"
 #include "search/pawnterms.h"
 
-int gamePhase = 1;
-Bitboard pieceSet[2];
-int maxPositionalScore[2] = {INITIAL_LAZY_MARGIN, INITIAL_LAZY_MARGIN};
-int maxPieceScore[2] = {INITIAL_LAZY_MARGIN, INITIAL_LAZY_MARGIN};
+thread_local int gamePhase = 1;
+thread_local Bitboard pieceSet[2];
+thread_local int maxPositionalScore[2] = {INITIAL_LAZY_MARGIN, INITIAL_LAZY_MARGIN};
+thread_local int maxPieceScore[2] = {INITIAL_LAZY_MARGIN, INITIAL_LAZY_MARGIN};
 // The search driver counts these at every search; until the first search they
 // hold the counts of the initial position.
-int16_t rootPawnCount = 16;
-int16_t rootPieceCount = 16;
-Bitboard weakPawns[2];
-Bitboard passedPawns[2];
-int hungCount[2];
-int32_t evalCount;
-int32_t fullEvalCount;
-int32_t pawnProbes;
-int32_t pawnHits;
-Bitboard pinnedPieces;
-int rootSide = WHITE;
+thread_local int16_t rootPawnCount = 16;
+thread_local int16_t rootPieceCount = 16;
+thread_local Bitboard weakPawns[2];
+thread_local Bitboard passedPawns[2];
+thread_local int hungCount[2];
+thread_local int32_t evalCount;
+thread_local int32_t fullEvalCount;
+thread_local int32_t pawnProbes;
+thread_local int32_t pawnHits;
+thread_local Bitboard pinnedPieces;
+thread_local int rootSide = WHITE;
 
 // For every piece left hanging, beyond the opponent's count.
 constexpr int HUNG_PIECE_PENALTY = 20;

@@ -3,7 +3,7 @@
 #include "position/position.h"
 #include "search/timecontrol.h"
 
-volatile uint32_t EngineFlags = XBOARD;
+std::atomic<uint32_t> EngineFlags = XBOARD;
 volatile std::sig_atomic_t interruptPending = 0;
 
 int searchDepth = 0;
@@ -25,12 +25,12 @@ int multiPv = 1;
 void DebugTrace(const char*, uint32_t) {}
 
 void SetEngineFlag(uint32_t bit) {
-    EngineFlags = EngineFlags | bit;
+    EngineFlags.fetch_or(bit);
     DebugTrace("Set   0x%x\n", bit);
 }
 
 void ClearEngineFlag(uint32_t bit) {
-    EngineFlags = EngineFlags & ~bit;
+    EngineFlags.fetch_and(~bit);
     DebugTrace("Clear 0x%x\n", bit);
 }
 

@@ -5,6 +5,7 @@
 // ClearEngineFlag, which call the (silent) debug trace.
 #pragma once
 
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 
@@ -24,16 +25,19 @@ constexpr uint32_t PONDERING = 0x2000;
 constexpr uint32_t HARD = 0x4000;
 constexpr uint32_t ANALYZE = 0x8000;
 
-// Defined in flags.cpp. Only the main code reads and writes it: the
-// interrupt handler raises interruptPending instead, which the search turns
-// into STOP_SEARCH where it polls.
-extern volatile uint32_t EngineFlags;
+// Defined in flags.cpp. Only the main thread writes it; the helper searches
+// read it (the stop and the table switches), hence atomic. The interrupt
+// handler raises interruptPending instead, which the search turns into
+// STOP_SEARCH where it polls.
+extern std::atomic<uint32_t> EngineFlags;
 // Set by the SIGINT handler and by nothing else; cleared by TakeInterrupt.
 extern volatile std::sig_atomic_t interruptPending;
 
 void SetEngineFlag(uint32_t bit);
 void ClearEngineFlag(uint32_t bit);
-inline bool TestEngineFlag(uint32_t bit) { return (EngineFlags & bit) != 0; }
+inline bool TestEngineFlag(uint32_t bit) {
+    return (EngineFlags.load(std::memory_order_relaxed) & bit) != 0;
+}
 // The one owner of GAME_OVER: every end of a game and every reopening of one
 // goes through these two, whoever decided it.
 void DeclareGameOver();

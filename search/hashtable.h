@@ -12,6 +12,7 @@
 // cleared from here.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "position/position.h"
@@ -26,7 +27,8 @@ constexpr int TT_QUIESCENCE = 5;  // stored by the quiescence search (depth 0)
 
 constexpr int MIN_HASH_SIZE = 1024;
 
-struct TranspositionEntry {
+// What an entry holds.
+struct TableRecord {
     uint64_t key;   // the full hashKey of the position
     Move move;      // best move, as the search list held it
     int32_t score;  // mate scores relative to the node
@@ -34,16 +36,29 @@ struct TranspositionEntry {
     uint8_t depth;  // remaining depth; 0 for the quiescence search
 };
 
+// An entry is two words that every thread reads and writes on its own, with
+// no lock: `data` packs the record but its key, `check` is the key XORed
+// with `data`. When two threads write an entry at once and its words come
+// from different writes, the check no longer gives the position's key and
+// the entry reads as a miss, never as another position's result.
+struct TranspositionEntry {
+    std::atomic<uint64_t> check;
+    std::atomic<uint64_t> data;
+};
+
+// The entry's record; the key of a torn entry matches no position.
+TableRecord ReadEntry(const TranspositionEntry& entry);
+
 // Defined in hashtable.cpp.
 extern int hashSize;  // entries per table, a power of two, at least 1024
 extern int hashMask;
 extern int pawnHashMask;
 extern TranspositionEntry* transpositionTable[2];  // [side to move]
 // Statistics, cleared at the start of every search.
-extern uint32_t hashProbes;
-extern uint32_t hashHits;
-extern uint32_t hashStores;
-extern uint32_t hashOverwrites;
+extern thread_local uint32_t hashProbes;
+extern thread_local uint32_t hashHits;
+extern thread_local uint32_t hashStores;
+extern thread_local uint32_t hashOverwrites;
 
 void CalcHashSize(long long n);
 void AllocateTables();

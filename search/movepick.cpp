@@ -14,7 +14,7 @@ constexpr int E4 = 28;
 constexpr bool uncoversLine[7] = {false, true, false, true, true, true, false};
 
 // Next entry each ply's picker will consider.
-static MoveListEntry* pickCursor[PLY_ARRAY_SIZE];
+static thread_local MoveListEntry* pickCursor[PLY_ARRAY_SIZE];
 
 // Sort bases of the general ordering (SortMoves): the hash move first, then
 // captures and promotions by the material they win, then killers, then the

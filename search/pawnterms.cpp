@@ -5,7 +5,7 @@
 #include "position/bitboard.h"
 #include "search/hashtable.h"
 
-PawnEntry pawnTable[2][PAWN_TABLE_SIZE];
+thread_local PawnEntry pawnTable[2][PAWN_TABLE_SIZE];
 
 void ClearPawnTables() { std::memset(pawnTable, 0, sizeof pawnTable); }
 

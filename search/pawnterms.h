@@ -25,7 +25,7 @@ constexpr int PAWN_TABLE_SIZE = 512;
 // Defined in pawnterms.cpp; indexed by the colour whose pawns were scored.
 // Static, so there is nothing to allocate; ClearPawnTables (declared with
 // the other hash tables in hashtable.h) is defined in pawnterms.cpp too.
-extern PawnEntry pawnTable[2][PAWN_TABLE_SIZE];
+extern thread_local PawnEntry pawnTable[2][PAWN_TABLE_SIZE];
 
 // Score of colour's pawn structure from colour's point of view.
 int PawnTerms(int colour);

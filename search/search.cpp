@@ -16,35 +16,35 @@
 #include "search/movepick.h"
 #include "search/timecontrol.h"
 
-int16_t inCheck[PLY_ARRAY_SIZE];
-int16_t queenThreat[2][PLY_ARRAY_SIZE];
-Move hashMove[PLY_ARRAY_SIZE];
-Move killer1[PLY_ARRAY_SIZE];
-Move killer2[PLY_ARRAY_SIZE];
-int16_t movePhase[PLY_ARRAY_SIZE];
-int32_t historyScore[2][4096];
+thread_local int16_t inCheck[PLY_ARRAY_SIZE];
+thread_local int16_t queenThreat[2][PLY_ARRAY_SIZE];
+thread_local Move hashMove[PLY_ARRAY_SIZE];
+thread_local Move killer1[PLY_ARRAY_SIZE];
+thread_local Move killer2[PLY_ARRAY_SIZE];
+thread_local int16_t movePhase[PLY_ARRAY_SIZE];
+thread_local int32_t historyScore[2][4096];
 
-int32_t rootBestScore = NO_ROOT_SCORE;
-int32_t lastRootScore = 0;
-int32_t previousScore = 0;
-int32_t iterationDepth = 0;
-int16_t rootMaterialBalance = 0;
-Move rootBestMove = 0;
+thread_local int32_t rootBestScore = NO_ROOT_SCORE;
+thread_local int32_t lastRootScore = 0;
+thread_local int32_t previousScore = 0;
+thread_local int32_t iterationDepth = 0;
+thread_local int16_t rootMaterialBalance = 0;
+thread_local Move rootBestMove = 0;
 
-uint32_t nodeCount = 0;
-uint32_t quiesceNodeCount = 0;
-uint32_t repetitionsFound = 0;
-uint32_t nullCutoffs = 0;
-uint32_t futilityPrunes = 0;
-uint32_t checkExtensions = 0;
-uint32_t recaptureExtensions = 0;
-uint32_t pawnExtensions = 0;
-uint32_t oneReplyExtensions = 0;
-uint32_t horizonExtensions = 0;
-uint32_t mateThreatExtensions = 0;
-uint32_t kingThreatExtensions = 0;
-int32_t selectiveDepth = 0;
-int32_t rootMoveIndex = 0;
+thread_local uint32_t nodeCount = 0;
+thread_local uint32_t quiesceNodeCount = 0;
+thread_local uint32_t repetitionsFound = 0;
+thread_local uint32_t nullCutoffs = 0;
+thread_local uint32_t futilityPrunes = 0;
+thread_local uint32_t checkExtensions = 0;
+thread_local uint32_t recaptureExtensions = 0;
+thread_local uint32_t pawnExtensions = 0;
+thread_local uint32_t oneReplyExtensions = 0;
+thread_local uint32_t horizonExtensions = 0;
+thread_local uint32_t mateThreatExtensions = 0;
+thread_local uint32_t kingThreatExtensions = 0;
+thread_local int32_t selectiveDepth = 0;
+thread_local int32_t rootMoveIndex = 0;
 
 // Node count at the last look at the host's input.
 static uint32_t lastInputCheck = 0;

@@ -36,39 +36,39 @@ constexpr int MAX_ITERATION_DEPTH = MAX_PLY - 1;
 constexpr int MOVE_LIST_RESERVE = 256;
 
 // Per-ply state (defined in search.cpp).
-extern int16_t inCheck[PLY_ARRAY_SIZE];
-extern int16_t queenThreat[2][PLY_ARRAY_SIZE];
-extern Move hashMove[PLY_ARRAY_SIZE];
-extern Move killer1[PLY_ARRAY_SIZE];
-extern Move killer2[PLY_ARRAY_SIZE];
-extern int16_t movePhase[PLY_ARRAY_SIZE];
+extern thread_local int16_t inCheck[PLY_ARRAY_SIZE];
+extern thread_local int16_t queenThreat[2][PLY_ARRAY_SIZE];
+extern thread_local Move hashMove[PLY_ARRAY_SIZE];
+extern thread_local Move killer1[PLY_ARRAY_SIZE];
+extern thread_local Move killer2[PLY_ARRAY_SIZE];
+extern thread_local int16_t movePhase[PLY_ARRAY_SIZE];
 
 // [colour that moved][origin * 64 + destination].
-extern int32_t historyScore[2][4096];
+extern thread_local int32_t historyScore[2][4096];
 
-extern int32_t rootBestScore;   // best root score of this iteration, NO_ROOT_SCORE until one exists
-extern int32_t lastRootScore;   // score of the root move searched last
-extern int32_t previousScore;   // result of the previous iteration
-extern int32_t iterationDepth;  // depth of the current iteration
-extern int16_t rootMaterialBalance;  // side to move's material lead when the search began
-extern Move rootBestMove;
+extern thread_local int32_t rootBestScore;   // best root score of this iteration, NO_ROOT_SCORE until one exists
+extern thread_local int32_t lastRootScore;   // score of the root move searched last
+extern thread_local int32_t previousScore;   // result of the previous iteration
+extern thread_local int32_t iterationDepth;  // depth of the current iteration
+extern thread_local int16_t rootMaterialBalance;  // side to move's material lead when the search began
+extern thread_local Move rootBestMove;
 
 // Statistics, cleared at the start of every search. Unsigned so that a very
 // long analysis wraps instead of overflowing.
-extern uint32_t nodeCount;
-extern uint32_t quiesceNodeCount;
-extern uint32_t repetitionsFound;
-extern uint32_t nullCutoffs;
-extern uint32_t futilityPrunes;
-extern uint32_t checkExtensions;
-extern uint32_t recaptureExtensions;
-extern uint32_t pawnExtensions;
-extern uint32_t oneReplyExtensions;
-extern uint32_t horizonExtensions;
-extern uint32_t mateThreatExtensions;
-extern uint32_t kingThreatExtensions;
-extern int32_t selectiveDepth;  // deepest ply reached by this search
-extern int32_t rootMoveIndex;   // place in the root list of the root move being searched
+extern thread_local uint32_t nodeCount;
+extern thread_local uint32_t quiesceNodeCount;
+extern thread_local uint32_t repetitionsFound;
+extern thread_local uint32_t nullCutoffs;
+extern thread_local uint32_t futilityPrunes;
+extern thread_local uint32_t checkExtensions;
+extern thread_local uint32_t recaptureExtensions;
+extern thread_local uint32_t pawnExtensions;
+extern thread_local uint32_t oneReplyExtensions;
+extern thread_local uint32_t horizonExtensions;
+extern thread_local uint32_t mateThreatExtensions;
+extern thread_local uint32_t kingThreatExtensions;
+extern thread_local int32_t selectiveDepth;  // deepest ply reached by this search
+extern thread_local int32_t rootMoveIndex;   // place in the root list of the root move being searched
 
 // Nodes between two looks at the host's input (EnginePollHook) inside the search.
 constexpr uint32_t INPUT_CHECK_NODES = 4096;

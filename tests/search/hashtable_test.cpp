@@ -44,7 +44,7 @@ TEST_F(TranspositionTest, AllocationReportsBothTables) {
     AllocateTables();
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out,
-              "Transposition table:  Entries=1K Size=48K\n"
+              "Transposition table:  Entries=1K Size=32K\n"
               "Pawn hash table: Entries=0K Size=32K\n");
     EngineFlags = EngineFlags | XBOARD;
     CalcHashSize(saved);
@@ -54,7 +54,7 @@ TEST_F(TranspositionTest, AllocationReportsBothTables) {
 TEST_F(TranspositionTest, MateScoresAreStoredRelativeToTheNode) {
     // 32765 stored at ply 4 is written as 32769 and reads back at ply 2 as 32767.
     StoreTransposition(WHITE, 3, 4, -100, 100, 32765, M("e2e4"));
-    EXPECT_EQ(Bucket(WHITE)->score, 32769);
+    EXPECT_EQ(ReadEntry(*Bucket(WHITE)).score, 32769);
     int score;
     Move move;
     EXPECT_EQ(ProbeTransposition(WHITE, 3, 2, &score, &move), TT_LOWER);
@@ -63,13 +63,13 @@ TEST_F(TranspositionTest, MateScoresAreStoredRelativeToTheNode) {
 
     // Being mated works the same way from the other side.
     StoreTransposition(BLACK, 3, 5, -100, 100, -32760, M("d2d4"));
-    EXPECT_EQ(Bucket(BLACK)->score, -32765);
+    EXPECT_EQ(ReadEntry(*Bucket(BLACK)).score, -32765);
     EXPECT_EQ(ProbeTransposition(BLACK, 9, 3, &score, &move), TT_UPPER);
     EXPECT_EQ(score, -32762);
 
     // Ordinary scores are stored as they are.
     StoreTransposition(WHITE, 4, 7, -100, 100, 32512, M("e2e4"));
-    EXPECT_EQ(Bucket(WHITE)->score, 32512);
+    EXPECT_EQ(ReadEntry(*Bucket(WHITE)).score, 32512);
 }
 
 // The score helpers name the same plies the search counts: a mated side
@@ -136,15 +136,15 @@ TEST_F(TranspositionTest, TheFirstEntryOfABucketKeepsTheDeeperResult) {
     EXPECT_EQ(hashOverwrites, 0u);
     // Shallower: goes to the second entry.
     StoreTransposition(WHITE, 3, 1, 0, 100, 40, M("d2d4"));
-    EXPECT_EQ(b[0].depth, 5);
-    EXPECT_EQ(b[1].depth, 3);
+    EXPECT_EQ(ReadEntry(b[0]).depth, 5);
+    EXPECT_EQ(ReadEntry(b[1]).depth, 3);
     EXPECT_EQ(hashOverwrites, 0u);
     // Deeper: takes the first entry and pushes the old one to the second.
     StoreTransposition(WHITE, 6, 1, 0, 100, 30, M("c2c4"));
-    EXPECT_EQ(b[0].depth, 6);
-    EXPECT_EQ(b[0].move, M("c2c4"));
-    EXPECT_EQ(b[1].depth, 5);
-    EXPECT_EQ(b[1].move, M("e2e4"));
+    EXPECT_EQ(ReadEntry(b[0]).depth, 6);
+    EXPECT_EQ(ReadEntry(b[0]).move, M("c2c4"));
+    EXPECT_EQ(ReadEntry(b[1]).depth, 5);
+    EXPECT_EQ(ReadEntry(b[1]).move, M("e2e4"));
     EXPECT_EQ(hashOverwrites, 1u);
     // A position whose key differs only in the high word shares the bucket
     // but matches neither entry.
@@ -180,5 +180,5 @@ TEST_F(TranspositionTest, ClearingEmptiesBothTables) {
     Move move;
     EXPECT_EQ(ProbeTransposition(WHITE, 1, 1, &score, &move), TT_MISS);
     EXPECT_EQ(ProbeTransposition(BLACK, 1, 1, &score, &move), TT_MISS);
-    EXPECT_EQ(Bucket(WHITE)->flag, 0);
+    EXPECT_EQ(ReadEntry(*Bucket(WHITE)).flag, 0);
 }
