@@ -11,6 +11,7 @@
 #include "search/game_reset.h"
 #include "search/hooks.h"
 #include "search/search.h"
+#include "search/threads.h"
 
 const char* const benchPositions[BENCH_POSITION_COUNT] = {
     // Openings.
@@ -52,13 +53,16 @@ uint64_t BenchPosition(int index, int depth) {
     messageHook = nullptr;
     pollHook = nullptr;
     Iterate();
-    return uint64_t(nodeCount) + quiesceNodeCount;
+    return SearchedNodes();
 }
 
-int RunBench(int depth) {
+int RunBench(int depth, int threads) {
     if (depth <= 0) depth = BENCH_DEFAULT_DEPTH;
     EngineStart();
-    std::printf("Bench: %d positions, depth %d\n", BENCH_POSITION_COUNT, depth);
+    if (!SetSearchThreads(threads)) return 2;
+    std::printf("Bench: %d positions, depth %d", BENCH_POSITION_COUNT, depth);
+    if (threads > 1) std::printf(", %d threads", threads);
+    std::printf("\n");
     uint64_t total = 0;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < BENCH_POSITION_COUNT; ++i) {

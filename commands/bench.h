@@ -17,8 +17,10 @@ constexpr int BENCH_DEFAULT_DEPTH = 6;
 extern const char* const benchPositions[BENCH_POSITION_COUNT];
 
 // Searches position index to depth; returns the nodes searched (main search
-// and quiescence), or 0 if the position does not set up.
+// and quiescence, every thread's), or 0 if the position does not set up.
 uint64_t BenchPosition(int index, int depth);
 // The bench mode of kestrel-engine; depth 0 means BENCH_DEFAULT_DEPTH.
-// Prints the nodes per position, the total and the nodes per second.
-int RunBench(int depth);
+// Prints the nodes per position, the total, the time and the nodes per
+// second. With one thread the node counts are the same on every run (the
+// signature); with more they vary from run to run.
+int RunBench(int depth, int threads = 1);

@@ -66,6 +66,7 @@ void CmdTime();
 void CmdRating();
 void CmdXboard();
 void CmdMemory();
+void CmdCores();
 void CmdEdit();
 void CmdPing();
 void CmdProtover();

@@ -10,6 +10,7 @@
 #include "records/book.h"
 #include "search/flags.h"
 #include "search/hashtable.h"
+#include "search/threads.h"
 #include "search/timecontrol.h"
 
 float reportedClock = 0;
@@ -190,6 +191,20 @@ void SetHashMegabytes(int mb) {
     CalcHashSize(static_cast<long long>(mb) * 1048576 /
                  static_cast<long long>(2 * sizeof(TranspositionEntry)));
     AllocateTables();
+}
+
+// xboard's "cores N": the threads every later search uses.
+void CmdCores() {
+    long long cores = 0;
+    if (!ReadNumber(inputToken[1], 1, MAX_SEARCH_THREADS, &cores)) {
+        std::printf(TestEngineFlag(XBOARD) ? "Error (cores must be 1 to %d): %s\n"
+                                           : "Cores must be 1 to %d, not %s\n",
+                    MAX_SEARCH_THREADS, inputToken[1]);
+        return;
+    }
+    SetSearchThreads(int(cores));
+    if (!TestEngineFlag(XBOARD))
+        std::printf("Searching on %d thread%s.\n", searchThreads, searchThreads == 1 ? "" : "s");
 }
 
 // xboard's "memory N": the tables' share of N megabytes (the pawn tables are

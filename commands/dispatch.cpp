@@ -28,7 +28,7 @@ const CommandEntry commandTable[COMMAND_COUNT + 1] = {
     {"black", CmdBlack},
     {"book", CmdBook},
     {"computer", CmdIgnore},
-    {"cores", CmdIgnore},
+    {"cores", CmdCores},
     {"depth", CmdDepth},
     {"draw", CmdIgnore},
     {"easy", CmdEasy},

@@ -1,7 +1,7 @@
 // kestrel-engine: the engine without the handheld front end.
 //   kestrel-engine                      the console (text and xboard protocol)
 //   kestrel-engine perft DEPTH [FEN] [--divide]
-//   kestrel-engine bench [DEPTH]
+//   kestrel-engine bench [DEPTH [THREADS]]
 //   kestrel-engine solve FILE [SECONDS]   an EPD test suite, SECONDS per position
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +12,17 @@
 #include "commands/perft.h"
 #include "commands/program_folder.h"
 #include "commands/testutil.h"
+#include "search/threads.h"
+
+// argv's number in [low, high], else -1.
+static long ReadArgument(const char* text, long low, long high) {
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    return (end == text || *end || n < low || n > high) ? -1 : n;
+}
 
 static int Usage() {
-    std::fprintf(stderr, "usage: kestrel-engine [perft DEPTH [FEN] [--divide] | bench [DEPTH]]\n");
+    std::fprintf(stderr, "usage: kestrel-engine [perft DEPTH [FEN] [--divide] | bench [DEPTH [THREADS]]]\n");
     return 2;
 }
 
@@ -23,17 +31,19 @@ int main(int argc, char** argv) {
     if (argc < 2) return RunConsole();
     if (std::strcmp(argv[1], "perft") == 0) return RunPerft(argc - 2, argv + 2);
     if (std::strcmp(argv[1], "bench") == 0) {
-        int depth = 0;
-        if (argc > 2) {
-            char* end = nullptr;
-            long d = std::strtol(argv[2], &end, 10);
-            if (*end || d < 1 || d > 60) {
-                std::fprintf(stderr, "kestrel-engine: bench depth must be 1 to 60\n");
-                return 2;
-            }
-            depth = int(d);
+        if (argc > 4) return Usage();
+        long depth = argc > 2 ? ReadArgument(argv[2], 1, 60) : 0;
+        if (depth < 0) {
+            std::fprintf(stderr, "kestrel-engine: bench depth must be 1 to 60\n");
+            return 2;
         }
-        return RunBench(depth);
+        long threads = argc > 3 ? ReadArgument(argv[3], 1, MAX_SEARCH_THREADS) : 1;
+        if (threads < 0) {
+            std::fprintf(stderr, "kestrel-engine: bench threads must be 1 to %d\n",
+                         MAX_SEARCH_THREADS);
+            return 2;
+        }
+        return RunBench(int(depth), int(threads));
     }
     if (std::strcmp(argv[1], "solve") == 0 && (argc == 3 || argc == 4)) {
         double seconds = SOLVE_DEFAULT_SECONDS;

@@ -78,7 +78,7 @@ const char* const helpText[] = {
     " Analyses the position until exit, showing the thinking; moves, undo,",
     " new and setboard change the position; '.' shows the search's status.",
     "cores N",
-    " Accepted and ignored: the engine searches on one thread.",
+    " Searches on N threads (1 to 64) sharing the hash table; 1 at start.",
     "null",
     " on - enables using the null move heuristic to speed search",
     " off - disables using the null move heuristic",

@@ -161,7 +161,7 @@ SolveTally SolveEpdFile(const char* name) {
         Iterate();
         const char* san = historyTop == before + 1 ? gameHistory[historyTop].san : "";
         tally.total += 1;
-        tally.nodes += long(nodeCount) + long(quiesceNodeCount);
+        tally.nodes += long(SearchedNodes());
         bool correct = MatchesBestMove(san, epdBestMove);
         if (correct) tally.correct += 1;
         std::printf("%s : ", epdId);

@@ -27,6 +27,7 @@
 #include "search/hashtable.h"
 #include "search/hooks.h"
 #include "search/search.h"
+#include "search/threads.h"
 #include "search/timecontrol.h"
 #include "records/words.h"
 
@@ -110,6 +111,7 @@ static void SendIdentity() {
          MAX_HASH_MEGABYTES);
     Send("option name OwnBook type check default true");
     Send("option name BookMode type combo default prefer var prefer var best var worst var random");
+    Send("option name Threads type spin default 1 min 1 max %d", MAX_SEARCH_THREADS);
     Send("option name Ponder type check default false");
     Send("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV);
     Send("option name UCI_AnalyseMode type check default false");
@@ -309,7 +311,7 @@ static void SendScore(char* out, size_t size, int score) {
 }
 
 static unsigned long SearchNodes() {
-    return static_cast<unsigned long>(nodeCount) + quiesceNodeCount;
+    return static_cast<unsigned long>(SearchedNodes());
 }
 
 static void SendCounts() {
@@ -643,6 +645,13 @@ static void UciSetOption(const char* args) {
         }
         // Pondering needs nothing set: the interface sends "go ponder".
         if (Is(name, "UCI_AnalyseMode")) analyseMode = Is(value, "true");
+    } else if (Is(name, "Threads")) {
+        long long threads = 0;
+        if (!ReadValue(value, 1, MAX_SEARCH_THREADS, &threads)) {
+            Send("info string Threads must be 1 to %d, not \"%s\"", MAX_SEARCH_THREADS, value);
+            return;
+        }
+        SetSearchThreads(int(threads));
     } else if (Is(name, "MultiPV")) {
         long long lines = 0;
         if (!ReadValue(value, 1, MAX_MULTI_PV, &lines)) {

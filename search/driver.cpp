@@ -17,6 +17,7 @@
 #include "search/hooks.h"
 #include "search/movepick.h"
 #include "search/search.h"
+#include "search/threads.h"
 #include "search/timecontrol.h"
 
 int searchesSinceBook = 0;
@@ -24,7 +25,6 @@ bool bookMoveFound = false;
 
 // The book is asked only this soon after it last answered.
 static constexpr int BOOK_SEARCH_LIMIT = 3;
-static constexpr int ASPIRATION_WINDOW = 75;
 // Free history entries a move needs: its own and one for testing the replies.
 static constexpr int HISTORY_ENTRIES_PER_MOVE = 2;
 
@@ -45,28 +45,6 @@ static uint64_t expectedKey = 0;
 static void InterruptHandler(int) { interruptPending = 1; }
 
 static bool LoggingToFile() { return engineOutput != nullptr && engineOutput != stdout; }
-
-// ---- Evaluation state reset at the start of every search. Kept in one place:
-// these globals belong to the evaluation.
-static void ResetEvaluationState(int side) {
-    int pawns = CountBits(board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]);
-    rootPawnCount = int16_t(pawns);
-    rootPieceCount = int16_t(CountBits(board.occupied) - pawns);
-    rootSide = side;
-    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = 150;
-    maxPieceScore[WHITE] = maxPieceScore[BLACK] = 150;
-    evalCount = 0;
-    fullEvalCount = 0;
-    pawnProbes = 0;
-    pawnHits = 0;
-}
-// ---- end of evaluation state
-
-static void ClearStatistics() {
-    ClearSearchStatistics();
-    hashProbes = hashHits = hashStores = hashOverwrites = 0;
-    generatedCount = 0;
-}
 
 // Generates and filters side to move's moves at ply; returns their number.
 static int GenerateRootList(int ply) {
@@ -174,7 +152,7 @@ static void FillThinkingLine(ThinkingLine& line, int score, char marker) {
     line.depth = iterationDepth;
     line.score = score;
     line.seconds = elapsedTime;
-    line.nodes = static_cast<unsigned long>(nodeCount) + quiesceNodeCount;
+    line.nodes = static_cast<unsigned long>(SearchedNodes());
     line.multiPv = currentLine;
     line.pvLength = 0;
     auto add = [&](Move move, int ply) {
@@ -202,7 +180,7 @@ void InstallInterruptHandler() {
 }
 
 void ShowLine(Move, int score, char marker) {
-    if (!TestEngineFlag(POST)) return;
+    if (searchThreadIndex != 0 || !TestEngineFlag(POST)) return;
     if (TestEngineFlag(SOLVE) && nodeCount < SOLVE_PROGRESS_NODES) return;
     // Analysis shows every new best move, as the interfaces expect of it.
     if (marker == '&' &&
@@ -221,7 +199,7 @@ void ShowLine(Move, int score, char marker) {
 
 void PrintSearchStatistics() {
     FILE* out = engineOutput ? engineOutput : stdout;
-    unsigned long nodes = static_cast<unsigned long>(nodeCount) + quiesceNodeCount;
+    unsigned long nodes = static_cast<unsigned long>(SearchedNodes());
     unsigned long rate =
         elapsedTime > 0 ? static_cast<unsigned long>(double(nodes) / elapsedTime) : 0;
     std::fprintf(out, "\nTime = %.1f Rate=%lu Nodes=[%lu/%lu/%lu] GenCnt=%ld\n", elapsedTime, rate,
@@ -294,31 +272,8 @@ static void Deepen(int score) {
     // Few men on the board make iterations so cheap that only the depth the
     // per-ply arrays allow ends the deepening.
     while (!TestEngineFlag(STOP_SEARCH) && iterationDepth < MAX_ITERATION_DEPTH) {
-        // The window: around the last score, or open on the side of a mate.
-        int alpha, beta;
-        if (v > MATE_BOUND) {
-            alpha = v - 1;
-            beta = INFINITE_SCORE;
-        } else if (v < -MATE_BOUND) {
-            alpha = -INFINITE_SCORE;
-            beta = v + 1;
-        } else {
-            alpha = v - ASPIRATION_WINDOW;
-            beta = v + ASPIRATION_WINDOW;
-        }
         iterationDepth++;
-        rootBestScore = NO_ROOT_SCORE;
-        v = SearchRootMoves(iterationDepth, alpha, beta);
-        // Outside the window: search again with it opened on that side.
-        if (v >= beta && v < INFINITE_SCORE && !TestEngineFlag(STOP_SEARCH)) {
-            ShowLine(rootBestMove, v, '+');
-            rootBestScore = NO_ROOT_SCORE;
-            v = SearchRootMoves(iterationDepth, beta, INFINITE_SCORE);
-        } else if (v <= alpha && !TestEngineFlag(STOP_SEARCH)) {
-            ShowLine(rootBestMove, v, '-');
-            rootBestScore = NO_ROOT_SCORE;
-            v = SearchRootMoves(iterationDepth, -INFINITE_SCORE, alpha);
-        }
+        v = SearchIteration(iterationDepth, v, ShowLine);
         // An analysis stopped by the interface has moved on to another
         // position: a line about the old one would be read as about the new.
         if (!(TestEngineFlag(ANALYZE) && TestEngineFlag(STOP_SEARCH)))
@@ -330,11 +285,31 @@ static void Deepen(int score) {
             elapsedTime >= (searchTime + searchTime) / 3)
             SetEngineFlag(STOP_SEARCH);
         // A mate within reach.
-        if (std::abs(v) + iterationDepth > -MATED_SCORE - 2) SetEngineFlag(STOP_SEARCH);
+        if (MateWithinReach(v, iterationDepth)) SetEngineFlag(STOP_SEARCH);
         if (iterationDepth == searchDepth) break;
         if (depthLimit > 0 && iterationDepth >= depthLimit) break;
         if (EnginePollHook()) SetEngineFlag(STOP_SEARCH);
     }
+}
+
+// No iteration goes deeper than the fixed depth or the depth cap, when set.
+static int DeepestIteration() {
+    int deepest = MAX_ITERATION_DEPTH;
+    if (searchDepth > 0 && searchDepth < deepest) deepest = searchDepth;
+    if (depthLimit > 0 && depthLimit < deepest) deepest = depthLimit;
+    return deepest;
+}
+
+// A helper that completed an iteration deeper than the main search reached
+// has the better answer: its move is played and its line shown. With
+// several lines the main search's stand, as they were shown together.
+static void TakeDeeperHelperResult() {
+    const HelperResult helper = DeepestHelperResult();
+    if (helper.depth <= iterationDepth || multiPv > 1) return;
+    iterationDepth = helper.depth;
+    rootBestMove = helper.move;
+    rootBestScore = previousScore = helper.score;
+    if (!TestEngineFlag(ANALYZE)) ShowLine(rootBestMove, helper.score, '.');
 }
 
 // The second move of the line the search found, before its move is played;
@@ -383,14 +358,9 @@ static void PlayBestMove(int s) {
 // Per-search state: the evaluation's, the statistics, the clock, the move
 // ordering tables and the stop flag.
 static void StartSearch(int s) {
-    ResetEvaluationState(s);
-    rootMaterialBalance = int16_t(board.material[s] - board.material[s ^ 1]);
-    ClearStatistics();
+    PrepareSearchState(s);
     elapsedTime = 0;
     GetTime(&searchStartTime);
-    std::memset(historyScore, 0, sizeof historyScore);
-    std::memset(killer1, 0, sizeof killer1);
-    std::memset(killer2, 0, sizeof killer2);
     ClearEngineFlag(STOP_SEARCH);
     // An interrupt between searches reaches the host but stops no search.
     if (TakeInterrupt() && interruptHook) interruptHook();
@@ -457,7 +427,13 @@ void Iterate() {
     }
     currentLine = 1;
     if (LoggingToFile()) WriteLogHeader(s, score);
+    const bool helped = searchThreads > 1 && !TestEngineFlag(STOP_SEARCH);
+    if (helped) StartHelperSearches(DeepestIteration());
     Deepen(score);
+    if (helped) {
+        StopHelperSearches();
+        TakeDeeperHelperResult();
+    }
     elapsedTime = ElapsedSeconds(searchStartTime);
     PlayBestMove(s);
 }

@@ -151,3 +151,16 @@ bool IsDrawnByRule() {
     if (noMate(BLACK) && minorOnly(WHITE)) return true;
     return false;
 }
+
+void ResetEvaluationState(int side) {
+    const int pawns = CountBits(board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]);
+    rootPawnCount = int16_t(pawns);
+    rootPieceCount = int16_t(CountBits(board.occupied) - pawns);
+    rootSide = side;
+    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = INITIAL_LAZY_MARGIN;
+    maxPieceScore[WHITE] = maxPieceScore[BLACK] = INITIAL_LAZY_MARGIN;
+    evalCount = 0;
+    fullEvalCount = 0;
+    pawnProbes = 0;
+    pawnHits = 0;
+}

@@ -44,6 +44,9 @@ extern thread_local int rootSide;           // side to move at the start of the 
 
 // Both lazy margins at the start of every search: they only grow from there.
 constexpr int INITIAL_LAZY_MARGIN = 150;
+// The evaluation's state at the start of a search for side: the root's
+// material counts, the side and the lazy margins; the counters zeroed.
+void ResetEvaluationState(int side);
 
 // Material above which the phase would run below 0 (many promotions) is held
 // at phase 0: every phase-indexed table has entries 0..8 only.

@@ -14,6 +14,7 @@
 #include "search/hooks.h"
 #include "search/hashtable.h"
 #include "search/movepick.h"
+#include "search/threads.h"
 #include "search/timecontrol.h"
 
 thread_local int16_t inCheck[PLY_ARRAY_SIZE];
@@ -46,8 +47,10 @@ thread_local uint32_t kingThreatExtensions = 0;
 thread_local int32_t selectiveDepth = 0;
 thread_local int32_t rootMoveIndex = 0;
 
-// Node count at the last look at the host's input.
-static uint32_t lastInputCheck = 0;
+// Node count at the last look at the host's input (a helper's: at the last
+// report of its count).
+static thread_local uint32_t lastInputCheck = 0;
+constexpr uint32_t HELPER_PUBLISH_NODES = 1024;
 
 // Nodes between two looks at the clock.
 constexpr uint32_t CLOCK_CHECK_NODES = 1024;
@@ -91,7 +94,9 @@ static inline bool LeftInCheck(int s, Move m, bool wasInCheck) {
     return InCheck(s) != 0;
 }
 
-static inline bool StopRequested() { return TestEngineFlag(STOP_SEARCH); }
+static inline bool StopRequested() { return TestEngineFlag(STOP_SEARCH) || HelperMustStop(); }
+
+bool SearchStopped() { return StopRequested(); }
 
 // Rewards grow with every cut-off of a long search; once one passes this
 // bound every score is halved, which keeps their order and keeps the sums in
@@ -136,16 +141,25 @@ void ClearSearchStatistics() {
 }
 
 void TimeCheck() {
+    uint32_t nodes = nodeCount + quiesceNodeCount;
+    // A helper only lets the main search see how far it has come.
+    if (searchThreadIndex != 0) {
+        if (nodes - lastInputCheck >= HELPER_PUBLISH_NODES) {
+            lastInputCheck = nodes;
+            PublishHelperNodes(nodes);
+        }
+        return;
+    }
     // The host's input is looked at under a fixed depth too, so that a move-now
     // request or a stop is answered within milliseconds, not at the end of an
     // iteration.
-    uint32_t nodes = nodeCount + quiesceNodeCount;
     if (nodes - lastInputCheck >= INPUT_CHECK_NODES) {
         lastInputCheck = nodes;
         if (EnginePollHook()) SetEngineFlag(STOP_SEARCH);
     }
     if (iterationDepth < 2) return;
-    if (searchRequest.nodes != 0 && nodes >= searchRequest.nodes) SetEngineFlag(STOP_SEARCH);
+    if (searchRequest.nodes != 0 && nodes + HelperNodes() >= searchRequest.nodes)
+        SetEngineFlag(STOP_SEARCH);
     if (searchDepth != 0 || nodeCount % CLOCK_CHECK_NODES != 0) return;
     elapsedTime = ElapsedSeconds(searchStartTime);
     if (elapsedTime >= searchTime) {
@@ -568,7 +582,7 @@ int QuiescenceSearch(int ply, int alpha, int beta) {
 
 // The progress line: iteration, place of the root move and the move itself.
 static void ShowRootMove(const MoveListEntry* e, int index, int rootMoves) {
-    if (TestEngineFlag(XBOARD) || !TestEngineFlag(POST)) return;
+    if (searchThreadIndex != 0 || TestEngineFlag(XBOARD) || !TestEngineFlag(POST)) return;
     if (nodeCount < SOLVE_PROGRESS_NODES && TestEngineFlag(SOLVE)) return;
     std::printf("\r%2d.         %2d/%2d%10s    ", iterationDepth, index + 1, rootMoves,
                 MoveToSan(e->move, 1));
@@ -648,4 +662,45 @@ int SearchRootMoves(int depth, int alpha, int beta) {
         moveListStart[1]->score = alphaIn;
     rootBestScore = best;
     return best;
+}
+
+uint64_t SearchedNodes() { return uint64_t(nodeCount) + quiesceNodeCount + HelperNodes(); }
+
+void PrepareSearchState(int side) {
+    ResetEvaluationState(side);
+    rootMaterialBalance = int16_t(board.material[side] - board.material[side ^ 1]);
+    ClearSearchStatistics();
+    hashProbes = hashHits = hashStores = hashOverwrites = 0;
+    generatedCount = 0;
+    std::memset(historyScore, 0, sizeof historyScore);
+    std::memset(killer1, 0, sizeof killer1);
+    std::memset(killer2, 0, sizeof killer2);
+}
+
+int SearchIteration(int depth, int lastScore, void (*showFail)(Move, int, char)) {
+    // The window: around the last score, or open on the side of a mate.
+    int alpha, beta;
+    if (lastScore > MATE_BOUND) {
+        alpha = lastScore - 1;
+        beta = INFINITE_SCORE;
+    } else if (lastScore < -MATE_BOUND) {
+        alpha = -INFINITE_SCORE;
+        beta = lastScore + 1;
+    } else {
+        alpha = lastScore - ASPIRATION_WINDOW;
+        beta = lastScore + ASPIRATION_WINDOW;
+    }
+    rootBestScore = NO_ROOT_SCORE;
+    int v = SearchRootMoves(depth, alpha, beta);
+    // Outside the window: search again with it opened on that side.
+    if (v >= beta && v < INFINITE_SCORE && !StopRequested()) {
+        if (showFail) showFail(rootBestMove, v, '+');
+        rootBestScore = NO_ROOT_SCORE;
+        v = SearchRootMoves(depth, beta, INFINITE_SCORE);
+    } else if (v <= alpha && !StopRequested()) {
+        if (showFail) showFail(rootBestMove, v, '-');
+        rootBestScore = NO_ROOT_SCORE;
+        v = SearchRootMoves(depth, -INFINITE_SCORE, alpha);
+    }
+    return v;
 }

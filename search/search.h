@@ -100,6 +100,24 @@ void ClearSearchStatistics();
 void TimeCheck();
 
 int SearchRootMoves(int depth, int alpha, int beta);
+
+// Half the width of the first window of an iteration around the last score.
+constexpr int ASPIRATION_WINDOW = 75;
+// One iteration at depth with an aspiration window around lastScore, opened
+// on the side the score falls out of; showFail, when given, sees the move
+// and score of each such fail ('+' high, '-' low). Returns the score.
+int SearchIteration(int depth, int lastScore, void (*showFail)(Move, int, char));
+// A mate close enough that no deeper iteration can change it.
+constexpr bool MateWithinReach(int score, int depth) {
+    return (score < 0 ? -score : score) + depth > -MATED_SCORE - 2;
+}
+// True once this thread's search has been told to stop.
+bool SearchStopped();
+// The per-search state of this thread: the evaluation's root state, the
+// statistics and the move-ordering tables.
+void PrepareSearchState(int side);
+// Nodes of the running or last search, every thread's.
+uint64_t SearchedNodes();
 // What a node is expected to be: on the principal variation (searched with
 // the full window), failing high (cut) or failing low (all).
 enum NodeKind { PV_NODE, ALL_NODE, CUT_NODE };

@@ -1,0 +1,180 @@
+#include "search/threads.h"
+
+#include <pthread.h>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "position/snapshot.h"
+#include "search/score.h"
+#include "search/search.h"
+
+int searchThreads = 1;
+thread_local int searchThreadIndex = 0;
+std::atomic<bool> helpersStop{false};
+
+namespace {
+
+// What the main search hands the helpers. Written under the pool's lock
+// before a start and left alone until every helper is idle again.
+struct SearchStart {
+    BoardHistorySnapshot position;
+    MoveListEntry rootMoves[MAX_ROOT_MOVES];
+    int rootMoveCount;
+    int maxDepth;
+    int firstScore;  // the root's static score: the first aspiration window's centre
+};
+
+struct Helper {
+    std::thread thread;
+    std::atomic<uint64_t> nodes{0};
+    HelperResult result{};  // under the pool's lock
+};
+
+}  // namespace
+
+static std::mutex poolMutex;
+static std::condition_variable poolWake;  // a start, or the pool closing
+static std::condition_variable poolIdle;  // the last running helper finished
+static uint64_t startCount = 0;           // each helper runs every new start once
+static int runningHelpers = 0;
+static bool poolClosing = false;
+static std::unique_ptr<SearchStart> searchStart;
+static std::vector<std::unique_ptr<Helper>> helpers;
+// The helper this thread is, on a helper's thread.
+static thread_local Helper* ownHelper = nullptr;
+
+bool SetSearchThreads(int count) {
+    if (count < 1 || count > MAX_SEARCH_THREADS) return false;
+    searchThreads = count;
+    return true;
+}
+
+void PublishHelperNodes(uint64_t nodes) {
+    if (ownHelper) ownHelper->nodes.store(nodes, std::memory_order_relaxed);
+}
+
+uint64_t HelperNodes() {
+    uint64_t sum = 0;
+    for (const auto& h : helpers) sum += h->nodes.load(std::memory_order_relaxed);
+    return sum;
+}
+
+HelperResult DeepestHelperResult() {
+    std::lock_guard lock(poolMutex);
+    HelperResult best{};
+    for (const auto& h : helpers)
+        if (h->result.depth > best.depth) best = h->result;
+    return best;
+}
+
+// The root of the start on this helper's own state, then iterative
+// deepening until the main search stops it or the depth is reached.
+static void RunHelperSearch(const SearchStart& start) {
+    RestoreBoardHistory(start.position);
+    moveListStart[0] = moveListStart[1] = moveStack;
+    std::memcpy(moveStack, start.rootMoves, sizeof(MoveListEntry) * size_t(start.rootMoveCount));
+    moveListStart[2] = moveStack + start.rootMoveCount;
+    PrepareSearchState(board.sideToMove);
+
+    int v = start.firstScore;
+    // Every other helper starts one ply deeper.
+    for (int depth = 1 + searchThreadIndex % 2; depth <= start.maxDepth; depth++) {
+        iterationDepth = depth;
+        v = SearchIteration(depth, v, nullptr);
+        if (SearchStopped()) break;
+        {
+            std::lock_guard lock(poolMutex);
+            ownHelper->result = HelperResult{depth, v, rootBestMove};
+        }
+        if (MateWithinReach(v, depth)) break;
+    }
+    PublishHelperNodes(uint64_t(nodeCount) + quiesceNodeCount);
+}
+
+static void HelperMain(Helper* self, int index, uint64_t seen) {
+    // Interrupts are the main thread's to take.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    searchThreadIndex = index;
+    ownHelper = self;
+    std::unique_lock lock(poolMutex);
+    for (;;) {
+        poolWake.wait(lock, [&] { return poolClosing || startCount != seen; });
+        if (poolClosing) return;
+        seen = startCount;
+        lock.unlock();
+        RunHelperSearch(*searchStart);
+        lock.lock();
+        if (--runningHelpers == 0) poolIdle.notify_all();
+    }
+}
+
+static void ClosePool() {
+    {
+        std::lock_guard lock(poolMutex);
+        poolClosing = true;
+    }
+    poolWake.notify_all();
+    for (auto& h : helpers) h->thread.join();
+    helpers.clear();
+    poolClosing = false;
+}
+
+// Between searches only: every helper is idle.
+static void ResizePool(int count) {
+    if (int(helpers.size()) == count) return;
+    ClosePool();
+    if (!searchStart) searchStart = std::make_unique<SearchStart>();
+    std::lock_guard lock(poolMutex);
+    for (int i = 0; i < count; i++) {
+        helpers.push_back(std::make_unique<Helper>());
+        Helper* h = helpers.back().get();
+        h->thread = std::thread(HelperMain, h, i + 1, startCount);
+    }
+}
+
+namespace {
+// Joins the helpers when the program ends, before the pool's lock goes.
+struct PoolCloser {
+    ~PoolCloser() {
+        helpersStop = true;
+        ClosePool();
+    }
+} poolCloser;
+}  // namespace
+
+void StartHelperSearches(int maxDepth) {
+    if (searchThreads <= 1) return;
+    ResizePool(searchThreads - 1);
+    {
+        std::lock_guard lock(poolMutex);
+        SearchStart& start = *searchStart;
+        SaveBoardHistory(start.position);
+        int count = int(moveListStart[2] - moveListStart[1]);
+        if (count > MAX_ROOT_MOVES) count = MAX_ROOT_MOVES;
+        std::memcpy(start.rootMoves, moveListStart[1], sizeof(MoveListEntry) * size_t(count));
+        start.rootMoveCount = count;
+        start.maxDepth = maxDepth;
+        start.firstScore = previousScore;
+        for (auto& h : helpers) {
+            h->nodes.store(0, std::memory_order_relaxed);
+            h->result = HelperResult{};
+        }
+        helpersStop = false;
+        runningHelpers = int(helpers.size());
+        startCount++;
+    }
+    poolWake.notify_all();
+}
+
+void StopHelperSearches() {
+    helpersStop = true;
+    std::unique_lock lock(poolMutex);
+    poolIdle.wait(lock, [] { return runningHelpers == 0; });
+}

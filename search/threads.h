@@ -1,0 +1,54 @@
+// Searches on several threads.
+//
+// With more than one thread a search runs as that many searches of the same
+// root sharing the transposition table: what one finds, the others read.
+// Nothing else is shared: each thread has its own position, move stack,
+// killers, history and pawn table (the per-thread state of position/ and
+// search/). The thread that calls Iterate is the main search: it alone reads
+// the clock, polls the host, prints and decides when all stop. The others,
+// the helpers, start at staggered depths so that they do not walk the same
+// tree in step, and report only the iterations they complete.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "position/position.h"
+
+constexpr int MAX_SEARCH_THREADS = 64;
+
+// Threads a search uses, the calling one included: 1 to MAX_SEARCH_THREADS
+// (defined in threads.cpp). Changed between searches only.
+extern int searchThreads;
+// 0 on the main search's thread, 1 and up on the helpers'.
+extern thread_local int searchThreadIndex;
+// Raised by the main search when it is done; the helpers stop at it.
+extern std::atomic<bool> helpersStop;
+
+// Takes count within 1..MAX_SEARCH_THREADS; false, and nothing changed,
+// when it is outside.
+bool SetSearchThreads(int count);
+
+// Starts the helpers on the root the main search has set up (its position
+// and root move list at ply 1), with no iteration deeper than maxDepth.
+// Nothing when searchThreads is 1.
+void StartHelperSearches(int maxDepth);
+// Stops the helpers and returns once every one is idle.
+void StopHelperSearches();
+
+inline bool HelperMustStop() {
+    return searchThreadIndex != 0 && helpersStop.load(std::memory_order_relaxed);
+}
+
+// A helper's count of nodes, made visible to the main search now and then.
+void PublishHelperNodes(uint64_t nodes);
+// The nodes the helpers have searched in this search, as last published.
+uint64_t HelperNodes();
+
+// The deepest iteration a helper completed in the search just stopped.
+struct HelperResult {
+    int depth;  // 0: none completed
+    int score;
+    Move move;
+};
+HelperResult DeepestHelperResult();
