@@ -31,7 +31,8 @@ void CmdPing() {
 void CmdProtover() {
     if (!TestEngineFlag(XBOARD)) return;
     std::printf(
-        "feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 colors=0 usermove=0 san=0 memory=1 smp=1 "
+        "feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 colors=0 usermove=0 san=0 memory=1 "
+        "smp=1 "
         "variants=\"normal\" myname=\"%s %s\"\n",
         PROGRAM_NAME, PROGRAM_VERSION);
     std::printf("feature option=\"MultiPV -spin 1 1 %d\"\n", MAX_MULTI_PV);

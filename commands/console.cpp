@@ -94,8 +94,7 @@ static void PrintAnalysisStatus() {
     int left = total - rootMoveIndex - 1;
     if (left < 0) left = 0;
     std::printf("stat01: %ld %lu %d %d %d", searching ? CentisecondsSinceSearchStart() : 0L,
-                static_cast<unsigned long>(SearchedNodes()), int(iterationDepth), left,
-                total);
+                static_cast<unsigned long>(SearchedNodes()), int(iterationDepth), left, total);
     if (searching && rootMoveIndex < total)
         std::printf(" %s", MoveToCoordinates(moveListStart[1][rootMoveIndex].move));
     std::printf("\n");

@@ -22,7 +22,8 @@ static long ReadArgument(const char* text, long low, long high) {
 }
 
 static int Usage() {
-    std::fprintf(stderr, "usage: kestrel-engine [perft DEPTH [FEN] [--divide] | bench [DEPTH [THREADS]]]\n");
+    std::fprintf(
+        stderr, "usage: kestrel-engine [perft DEPTH [FEN] [--divide] | bench [DEPTH [THREADS]]]\n");
     return 2;
 }
 

@@ -310,9 +310,7 @@ static void SendScore(char* out, size_t size, int score) {
         std::snprintf(out, size, "cp %d", score);
 }
 
-static unsigned long SearchNodes() {
-    return static_cast<unsigned long>(SearchedNodes());
-}
+static unsigned long SearchNodes() { return static_cast<unsigned long>(SearchedNodes()); }
 
 static void SendCounts() {
     long ms = long(elapsedTime * 1000);

@@ -17,8 +17,10 @@
 #include "frontend/move_entry.h"
 #include "frontend/review.h"
 #include "frontend/skin_images.h"
+#include "platform/platform.h"
 #include "position/position.h"
 #include "search/flags.h"
+#include "search/threads.h"
 
 UiState ui;
 
@@ -62,6 +64,12 @@ static void ResetCursor() {
 }
 
 // Settings read from a file that the game cannot use fall back to defaults.
+// Every processor, as far as the search can use them.
+static int DefaultSearchThreads() {
+    const int count = ProcessorCount();
+    return count < MAX_SEARCH_THREADS ? count : MAX_SEARCH_THREADS;
+}
+
 static void SanitizeSettings() {
     if (ui.gameMode < MODE_HUMAN_CPU || ui.gameMode > MODE_CPU_CPU) ui.gameMode = MODE_HUMAN_CPU;
     if (ui.playerColor != WHITE && ui.playerColor != BLACK) ui.playerColor = WHITE;
@@ -73,6 +81,8 @@ static void SanitizeSettings() {
     ui.showLastMove = ui.showLastMove != 0;
     if (ui.timeControl < TIME_CONTROL_OFF || ui.timeControl >= TIME_CONTROL_COUNT)
         ui.timeControl = TIME_CONTROL_OFF;
+    if (ui.searchThreads < 1 || ui.searchThreads > MAX_SEARCH_THREADS)
+        ui.searchThreads = DefaultSearchThreads();
 }
 
 // A control by its menu name ("3+2"); anything else is no clock.
@@ -106,6 +116,7 @@ void SetDefaults() {
     ui.showHints = 1;
     ui.showEvaluation = 1;
     ui.timeControl = TIME_CONTROL_OFF;
+    ui.searchThreads = DefaultSearchThreads();
     ui.book = 1;
     ui.showCoord = 1;
     ui.level = 0;
@@ -160,6 +171,8 @@ void ReadConfig() {
         } else if (!strcasecmp(key, "chess_show_eval")) {
             int on = ParseSwitch(text);
             ui.showEvaluation = on < 0 ? 1 : on;
+        } else if (!strcasecmp(key, "chess_threads")) {
+            ui.searchThreads = value;
         } else if (!strcasecmp(key, "chess_time_control")) {
             ui.timeControl = ParseTimeControl(text);
         } else if (!strcasecmp(key, "chess_show_coord"))
@@ -194,6 +207,7 @@ int WriteConfig() {
     std::fprintf(file, "chess_last_move=%d\n", ui.showLastMove);
     std::fprintf(file, "chess_move_hints=%d\n", ui.showHints);
     std::fprintf(file, "chess_show_eval=%d\n", ui.showEvaluation);
+    std::fprintf(file, "chess_threads=%d\n", ui.searchThreads);
     std::fprintf(
         file, "chess_time_control=%s\n",
         timeControls[ui.timeControl > 0 && ui.timeControl < TIME_CONTROL_COUNT ? ui.timeControl : 0]
@@ -276,6 +290,7 @@ void ApplySettings() {
     SetPlayerColor(ui.playerColor);
     SetSearchDepth(ui.searchDepth);
     SetBookMode(ui.book);
+    SetSearchThreads(ui.searchThreads);
     GameStartsOver();
 }
 

@@ -51,6 +51,9 @@ struct UiState {
     int32_t timeControl;
     // The engine's score beside the board.
     int32_t showEvaluation;
+    // Threads the computer thinks on; the processor count unless the
+    // configuration says otherwise.
+    int32_t searchThreads;
     int32_t screenshotRequest;
     int32_t screenshotCounter;
     char skinName[UI_TEXT_SIZE];

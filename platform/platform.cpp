@@ -1,10 +1,16 @@
 #include "platform/platform.h"
 
 #include <unistd.h>
+#include <thread>
 
 #include "platform/memory_platform.h"
 
 const Platform* activePlatform = &memoryPlatform;
+
+int ProcessorCount() {
+    const unsigned count = std::thread::hardware_concurrency();
+    return count == 0 ? 1 : int(count);
+}
 
 bool OnHandheld() { return access(HANDHELD_MENU_PROGRAM, X_OK) == 0; }
 

@@ -80,6 +80,9 @@ inline const char* PlatformError() { return activePlatform->error(); }
 constexpr const char* HANDHELD_MENU_DIR = "/usr/gp2x";
 constexpr const char* HANDHELD_MENU_PROGRAM = "/usr/gp2x/gp2xmenu";
 
+// The processors this machine offers, at least 1.
+int ProcessorCount();
+
 // True when the handheld's menu program exists (we run on the handheld).
 bool OnHandheld();
 // Changes to the menu's directory and replaces the process with it; returns

@@ -359,6 +359,7 @@ static void PlayBestMove(int s) {
 // ordering tables and the stop flag.
 static void StartSearch(int s) {
     PrepareSearchState(s);
+    ForgetHelperSearches();
     elapsedTime = 0;
     GetTime(&searchStartTime);
     ClearEngineFlag(STOP_SEARCH);

@@ -26,17 +26,19 @@
 #include "search/score.h"
 
 // Defined in eval.cpp.
-extern thread_local int gamePhase;              // 0 (opening, lots of material) .. 8 (bare)
-extern thread_local Bitboard pieceSet[2];       // knights, bishops, rooks and queens per colour
-extern thread_local int maxPositionalScore[2];  // first lazy margin, reset to INITIAL_LAZY_MARGIN per search
-extern thread_local int maxPieceScore[2];       // second lazy margin, reset to INITIAL_LAZY_MARGIN per search
-extern thread_local int16_t rootPawnCount;      // pawns on the board when the search began
-extern thread_local int16_t rootPieceCount;     // all other men then, kings included
-extern thread_local Bitboard weakPawns[2];      // backward or isolated, written by PawnTerms
-extern thread_local Bitboard passedPawns[2];    // written by PawnTerms
-extern thread_local int hungCount[2];           // last CountHungPieces result per colour
-extern thread_local int32_t evalCount;          // evaluations past the early exits
-extern thread_local int32_t fullEvalCount;      // evaluations that reached the piece terms
+extern thread_local int gamePhase;         // 0 (opening, lots of material) .. 8 (bare)
+extern thread_local Bitboard pieceSet[2];  // knights, bishops, rooks and queens per colour
+extern thread_local int
+    maxPositionalScore[2];  // first lazy margin, reset to INITIAL_LAZY_MARGIN per search
+extern thread_local int
+    maxPieceScore[2];  // second lazy margin, reset to INITIAL_LAZY_MARGIN per search
+extern thread_local int16_t rootPawnCount;    // pawns on the board when the search began
+extern thread_local int16_t rootPieceCount;   // all other men then, kings included
+extern thread_local Bitboard weakPawns[2];    // backward or isolated, written by PawnTerms
+extern thread_local Bitboard passedPawns[2];  // written by PawnTerms
+extern thread_local int hungCount[2];         // last CountHungPieces result per colour
+extern thread_local int32_t evalCount;        // evaluations past the early exits
+extern thread_local int32_t fullEvalCount;    // evaluations that reached the piece terms
 extern thread_local int32_t pawnProbes;
 extern thread_local int32_t pawnHits;
 extern thread_local Bitboard pinnedPieces;  // FindPinnedPieces, second stage only

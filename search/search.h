@@ -46,11 +46,13 @@ extern thread_local int16_t movePhase[PLY_ARRAY_SIZE];
 // [colour that moved][origin * 64 + destination].
 extern thread_local int32_t historyScore[2][4096];
 
-extern thread_local int32_t rootBestScore;   // best root score of this iteration, NO_ROOT_SCORE until one exists
+extern thread_local int32_t
+    rootBestScore;  // best root score of this iteration, NO_ROOT_SCORE until one exists
 extern thread_local int32_t lastRootScore;   // score of the root move searched last
 extern thread_local int32_t previousScore;   // result of the previous iteration
 extern thread_local int32_t iterationDepth;  // depth of the current iteration
-extern thread_local int16_t rootMaterialBalance;  // side to move's material lead when the search began
+extern thread_local int16_t
+    rootMaterialBalance;  // side to move's material lead when the search began
 extern thread_local Move rootBestMove;
 
 // Statistics, cleared at the start of every search. Unsigned so that a very
@@ -68,7 +70,8 @@ extern thread_local uint32_t horizonExtensions;
 extern thread_local uint32_t mateThreatExtensions;
 extern thread_local uint32_t kingThreatExtensions;
 extern thread_local int32_t selectiveDepth;  // deepest ply reached by this search
-extern thread_local int32_t rootMoveIndex;   // place in the root list of the root move being searched
+extern thread_local int32_t
+    rootMoveIndex;  // place in the root list of the root move being searched
 
 // Nodes between two looks at the host's input (EnginePollHook) inside the search.
 constexpr uint32_t INPUT_CHECK_NODES = 4096;

@@ -72,6 +72,14 @@ HelperResult DeepestHelperResult() {
     return best;
 }
 
+void ForgetHelperSearches() {
+    std::lock_guard lock(poolMutex);
+    for (auto& h : helpers) {
+        h->nodes.store(0, std::memory_order_relaxed);
+        h->result = HelperResult{};
+    }
+}
+
 // The root of the start on this helper's own state, then iterative
 // deepening until the main search stops it or the depth is reached.
 static void RunHelperSearch(const SearchStart& start) {
@@ -162,10 +170,6 @@ void StartHelperSearches(int maxDepth) {
         start.rootMoveCount = count;
         start.maxDepth = maxDepth;
         start.firstScore = previousScore;
-        for (auto& h : helpers) {
-            h->nodes.store(0, std::memory_order_relaxed);
-            h->result = HelperResult{};
-        }
         helpersStop = false;
         runningHelpers = int(helpers.size());
         startCount++;

@@ -29,6 +29,9 @@ extern std::atomic<bool> helpersStop;
 // when it is outside.
 bool SetSearchThreads(int count);
 
+// Every search starts with this: the helpers' nodes and results of the last
+// one are gone, whether or not this one uses them.
+void ForgetHelperSearches();
 // Starts the helpers on the root the main search has set up (its position
 // and root move list at ply 1), with no iteration deeper than maxDepth.
 // Nothing when searchThreads is 1.

@@ -56,6 +56,23 @@ TEST(EngineSessionTest, XboardGameTurnsMessagesIntoProtocolLines) {
     EXPECT_FALSE(Has(out, " : ")) << out;
 }
 
+// xboard offers "cores" when the interface asks for features; a count
+// out of range is refused and the game goes on with the last good one.
+TEST(EngineSessionTest, CoresSetTheThreadsOfEveryLaterSearch) {
+    std::string out = Session(
+        "xboard\nprotover 2\ncores 0\ncores 65\ncores two\ncores 3\nnew\nsd 5\nforce\n"
+        "e2e4\ngo\nping 1\n");
+    EXPECT_TRUE(Has(out, " smp=1 ")) << out;
+    EXPECT_TRUE(Has(out, "Error (cores must be 1 to 64): 0\n")) << out;
+    EXPECT_TRUE(Has(out, "Error (cores must be 1 to 64): 65\n")) << out;
+    EXPECT_TRUE(Has(out, "Error (cores must be 1 to 64): two\n")) << out;
+    EXPECT_TRUE(Has(out, "\nmove ")) << out;
+    EXPECT_TRUE(Has(out, "pong 1\n")) << out;
+    std::string console = Session("cores 2\ncores 99\n");
+    EXPECT_TRUE(Has(console, "Searching on 2 threads.\n")) << console;
+    EXPECT_TRUE(Has(console, "Cores must be 1 to 64, not 99\n")) << console;
+}
+
 TEST(EngineSessionTest, CommandsThatEndTheGameAbandonTheSearch) {
     // quit and force arrive while the engine thinks: no move is announced.
     // The book stays out of it wherever the test runs.

@@ -159,6 +159,9 @@ TEST_F(UciSession, BadInputIsAnsweredAndChangesNothing) {
         {"setoption name BookMode value sometimes", "info string BookMode must be"},
         {"setoption name Contempt value 10", "info string no option named \"Contempt\""},
         {"setoption Hash 8", "info string setoption refused: name expected"},
+        {"setoption name Threads value 0", "info string Threads must be 1 to 64, not \"0\""},
+        {"setoption name Threads value 65", "info string Threads must be 1 to 64"},
+        {"setoption name Threads value all", "info string Threads must be 1 to 64"},
         {"setoption name MultiPV value 0", "info string MultiPV must be 1 to 32"},
         {"setoption name MultiPV value 33", "info string MultiPV must be 1 to 32"},
         {"setoption name Move Overhead value -1", "info string Move Overhead must be 0 to 5000"},
@@ -243,6 +246,36 @@ TEST_F(UciSession, NodesSearchMovesAndTheLastLineBeforeTheMove) {
         EXPECT_TRUE(move == "a2a3" || move == "h2h3") << out;
         EXPECT_FALSE(Has(out, " pv c")) << out;
     }
+}
+
+// On several threads the interface sees one search: one line per
+// iteration, the nodes of all threads, one bestmove for each go, stop and
+// ponderhit obeyed.
+TEST_F(UciSession, ThreadsSearchAsOneForTheInterface) {
+    std::string hello = Ask("uci\n");
+    EXPECT_TRUE(Has(hello, "option name Threads type spin default 1 min 1 max 64\n")) << hello;
+    Ask("setoption name OwnBook value false\nsetoption name Threads value 3\n");
+    std::string out = Search("position startpos moves e2e4 e7e5\ngo depth 6\n");
+    for (int depth = 1; depth <= 6; depth++)
+        EXPECT_TRUE(Has(out, "info depth " + std::to_string(depth) + " ")) << out;
+    EXPECT_FALSE(Has(out, "info depth 7 ")) << out;
+    EXPECT_EQ(BestMove(out).size(), 4u) << out;
+
+    engine.SendLine("go infinite");
+    engine.ReadUntil("info depth 4 ");
+    std::string stopped = Search("stop\n");
+    EXPECT_EQ(BestMove(stopped).size(), 4u) << stopped;
+    EXPECT_EQ(Ask(""), "readyok\n");
+
+    engine.SendLine("go ponder wtime 2000 btime 2000");
+    engine.ReadUntil("info depth 3 ");
+    std::string hit = Search("ponderhit\n");
+    EXPECT_EQ(BestMove(hit).size(), 4u) << hit;
+    EXPECT_EQ(Ask(""), "readyok\n");
+
+    std::string restricted = Search("go depth 5 searchmoves a2a3 h2h3\n");
+    std::string move = BestMove(restricted);
+    EXPECT_TRUE(move == "a2a3" || move == "h2h3") << restricted;
 }
 
 TEST_F(UciSession, IsreadyIsAnsweredAtOnceWhateverIsQueued) {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -9,11 +10,15 @@
 #include "frontend/directory.h"
 #include "frontend/draw.h"
 #include "frontend/settings.h"
+#include "platform/platform.h"
 #include "position/position.h"
 #include "search/flags.h"
+#include "search/threads.h"
 #include "tests/frontend/fixture.h"
 
 namespace {
+
+int DefaultThreads() { return std::min(ProcessorCount(), MAX_SEARCH_THREADS); }
 
 struct SettingsTest : ::testing::Test {
     void SetUp() override {
@@ -65,6 +70,31 @@ TEST_F(SettingsTest, ValuesTheGameCannotUseFallBack) {
     EXPECT_EQ(ui.searchDepth, 0);
 }
 
+// The computer thinks on every processor unless the file says how many
+// threads; a file from before the setting, or a count the search cannot
+// use, gets that default.
+TEST_F(SettingsTest, SearchThreadsDefaultToTheProcessorCount) {
+    struct Case {
+        const char* text;
+        int threads;
+    } cases[] = {
+        {"chess_book=2\n", DefaultThreads()},
+        {"chess_threads=3\n", 3},
+        {"chess_threads=1\n", 1},
+        {"chess_threads=64\n", 64},
+        {"chess_threads=0\n", DefaultThreads()},
+        {"chess_threads=65\n", DefaultThreads()},
+        {"chess_threads=-2\n", DefaultThreads()},
+        {"chess_threads=many\n", DefaultThreads()},
+    };
+    for (const Case& c : cases) {
+        SetDefaults();
+        ReadConfigText(c.text);
+        EXPECT_EQ(ui.searchThreads, c.threads) << c.text;
+    }
+    EXPECT_GE(DefaultThreads(), 1);
+}
+
 TEST_F(SettingsTest, SkinNamesStayInsideTheSkinsFolder) {
     struct Case {
         const char* line;
@@ -93,13 +123,14 @@ TEST_F(SettingsTest, HugeAndBinaryFilesAreReadWithoutHarm) {
     EXPECT_EQ(ui.book, 2);
 }
 
-TEST_F(SettingsTest, DefaultsAreWrittenAsTwelveLinesAndReadBack) {
+TEST_F(SettingsTest, DefaultsAreWrittenOneLineEachAndReadBack) {
     ASSERT_EQ(WriteConfig(), 0);
     EXPECT_EQ(ReadTextFile("kestrel.cfg"),
               "chess_game_mode=0\nchess_level=0\nchess_book=1\nchess_search_depth=0\n"
               "chess_player_color=0\nchess_side_color=0\nchess_show_coord=1\n"
-              "chess_last_move=1\nchess_move_hints=1\nchess_show_eval=1\nchess_time_control="
-              "off\nskin_name=default\n");
+              "chess_last_move=1\nchess_move_hints=1\nchess_show_eval=1\nchess_threads=" +
+                  std::to_string(DefaultThreads()) +
+                  "\nchess_time_control=off\nskin_name=default\n");
     EXPECT_NE(access("kestrel.cfg.tmp", F_OK), 0);
 
     ui.gameMode = MODE_CPU_CPU;
@@ -111,6 +142,7 @@ TEST_F(SettingsTest, DefaultsAreWrittenAsTwelveLinesAndReadBack) {
     ui.showCoord = 0;
     ui.showLastMove = 0;
     ui.showHints = 0;
+    ui.searchThreads = 3;
     std::snprintf(ui.skinName, sizeof ui.skinName, "%s", "wood and brass");
     ASSERT_EQ(WriteConfig(), 0);
     UiState saved = ui;
@@ -125,6 +157,7 @@ TEST_F(SettingsTest, DefaultsAreWrittenAsTwelveLinesAndReadBack) {
     EXPECT_EQ(ui.showCoord, saved.showCoord);
     EXPECT_EQ(ui.showLastMove, saved.showLastMove);
     EXPECT_EQ(ui.showHints, 0);
+    EXPECT_EQ(ui.searchThreads, 3);
     EXPECT_STREQ(ui.skinName, "wood and brass");
 }
 

@@ -182,3 +182,46 @@ TEST_F(TranspositionTest, ClearingEmptiesBothTables) {
     EXPECT_EQ(ProbeTransposition(BLACK, 1, 1, &score, &move), TT_MISS);
     EXPECT_EQ(ReadEntry(*Bucket(WHITE)).flag, 0);
 }
+
+// Two threads writing one entry at once can leave it with one write's key
+// check and the other's data: such an entry is a miss for both positions,
+// never the other position's result.
+TEST_F(TranspositionTest, AnEntryTornBetweenTwoWritesReadsAsAMiss) {
+    const uint64_t first = hashKey;
+    const uint64_t second = first ^ (uint64_t(0x5A5A) << 32);  // the same bucket
+    int score;
+    Move move;
+    StoreTransposition(WHITE, 6, 1, -100, 100, 40, M("e2e4"));
+    TranspositionEntry& entry = Bucket(WHITE)[0];
+    const uint64_t firstCheck = entry.check.load();
+    hashKey = second;
+    ClearTransposition();
+    StoreTransposition(WHITE, 6, 1, -100, 100, -250, M("d2d4"));
+    ASSERT_EQ(&entry, &Bucket(WHITE)[0]);
+    // The second write's data under the first write's check.
+    entry.check.store(firstCheck);
+    EXPECT_EQ(ProbeTransposition(WHITE, 1, 1, &score, &move), TT_MISS);
+    Move pv = 0;
+    EXPECT_FALSE(TablePVMove(WHITE, 1, -250, &pv));
+    hashKey = first;
+    EXPECT_EQ(ProbeTransposition(WHITE, 1, 1, &score, &move), TT_MISS);
+    EXPECT_FALSE(TablePVMove(WHITE, 1, 40, &pv));
+
+    // Whole entries keep every field, the extremes included.
+    struct Case {
+        int depth, ply, score;
+        Move move;
+    } cases[] = {
+        {255, 1, 32760, MakeMove(63, 0) | MOVE_EN_PASSANT | MOVE_CASTLE | MOVE_NULL},
+        {60, 60, -32709, MakeMove(12, 28) | MOVE_CAPTURED_MASK | MOVE_PROMOTION_MASK},
+        {1, 1, -1, 1},
+    };
+    for (const Case& c : cases) {
+        ClearTransposition();
+        StoreTransposition(WHITE, c.depth, c.ply, -INFINITE_SCORE, INFINITE_SCORE, c.score, c.move);
+        EXPECT_EQ(ProbeTransposition(WHITE, c.depth, c.ply, &score, &move), TT_EXACT) << c.depth;
+        EXPECT_EQ(score, c.score);
+        EXPECT_EQ(move, c.move);
+        EXPECT_EQ(ReadEntry(*Bucket(WHITE)).depth, c.depth);
+    }
+}

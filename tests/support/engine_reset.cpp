@@ -12,6 +12,7 @@
 #include "search/flags.h"
 #include "search/game_reset.h"
 #include "search/hooks.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct StartSettings {
     int depthLimit;
     float moveOverhead;
     int multiPv;
+    int threads;
     int movesLeft[2];
     float timeLeft[2];
     decltype(bookMode) mode;
@@ -45,6 +47,7 @@ StartSettings TakeStartSettings() {
     s.depthLimit = depthLimit;
     s.moveOverhead = moveOverhead;
     s.multiPv = multiPv;
+    s.threads = searchThreads;
     std::memcpy(s.movesLeft, movesLeft, sizeof s.movesLeft);
     std::memcpy(s.timeLeft, timeLeft, sizeof s.timeLeft);
     s.mode = bookMode;
@@ -63,6 +66,7 @@ void PutBack(const StartSettings& s) {
     depthLimit = s.depthLimit;
     moveOverhead = s.moveOverhead;
     multiPv = s.multiPv;
+    SetSearchThreads(s.threads);
     std::memcpy(movesLeft, s.movesLeft, sizeof s.movesLeft);
     std::memcpy(timeLeft, s.timeLeft, sizeof s.timeLeft);
     bookMode = s.mode;
