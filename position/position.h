@@ -3,8 +3,9 @@
 // The engine keeps exactly one current position in global state that every
 // other part of the engine reads directly: the bitboard record `board`, the
 // square-to-piece array, the game history, the two hash keys and a stack of
-// move lists shared by the generators and the search. Nothing here is locked:
-// the engine runs on one thread.
+// move lists shared by the generators and the search. Each of these is per
+// thread: a search on several threads gives every thread its own copy (see
+// search/threads.h), so nothing here is locked.
 //
 // Squares: a1 = 0 ... h8 = 63 (rank * 8 + file). Square s is bit (63 - s) of a
 // Bitboard, so a1 is the most significant bit; counting leading zeros visits
