@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "commands/commands.h"
 #include "commands/lifecycle.h"
 #include "position/tables.h"
 #include "records/epd.h"
@@ -56,12 +57,14 @@ uint64_t BenchPosition(int index, int depth) {
     return SearchedNodes();
 }
 
-int RunBench(int depth, int threads) {
+int RunBench(int depth, int threads, int megabytes) {
     if (depth <= 0) depth = BENCH_DEFAULT_DEPTH;
     EngineStart();
     if (!SetSearchThreads(threads)) return 2;
+    if (megabytes > 0) SetHashMegabytes(megabytes);
     std::printf("Bench: %d positions, depth %d", BENCH_POSITION_COUNT, depth);
     if (threads > 1) std::printf(", %d threads", threads);
+    if (megabytes > 0) std::printf(", %d MB table", megabytes);
     std::printf("\n");
     uint64_t total = 0;
     auto start = std::chrono::steady_clock::now();

@@ -22,5 +22,7 @@ uint64_t BenchPosition(int index, int depth);
 // The bench mode of kestrel-engine; depth 0 means BENCH_DEFAULT_DEPTH.
 // Prints the nodes per position, the total, the time and the nodes per
 // second. With one thread the node counts are the same on every run (the
-// signature); with more they vary from run to run.
-int RunBench(int depth, int threads = 1);
+// signature); with more they vary from run to run. megabytes above 0 sizes
+// the transposition table as "memory" does; 0 keeps the engine's own
+// (the signature's) size.
+int RunBench(int depth, int threads = 1, int megabytes = 0);

@@ -1,13 +1,14 @@
 // kestrel-engine: the engine without the handheld front end.
 //   kestrel-engine                      the console (text and xboard protocol)
 //   kestrel-engine perft DEPTH [FEN] [--divide]
-//   kestrel-engine bench [DEPTH [THREADS]]
+//   kestrel-engine bench [DEPTH [THREADS [MEGABYTES]]]
 //   kestrel-engine solve FILE [SECONDS]   an EPD test suite, SECONDS per position
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "commands/bench.h"
+#include "commands/commands.h"
 #include "commands/console.h"
 #include "commands/perft.h"
 #include "commands/program_folder.h"
@@ -22,8 +23,9 @@ static long ReadArgument(const char* text, long low, long high) {
 }
 
 static int Usage() {
-    std::fprintf(
-        stderr, "usage: kestrel-engine [perft DEPTH [FEN] [--divide] | bench [DEPTH [THREADS]]]\n");
+    std::fprintf(stderr,
+                 "usage: kestrel-engine [perft DEPTH [FEN] [--divide] | bench [DEPTH [THREADS "
+                 "[MEGABYTES]]]]\n");
     return 2;
 }
 
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return RunConsole();
     if (std::strcmp(argv[1], "perft") == 0) return RunPerft(argc - 2, argv + 2);
     if (std::strcmp(argv[1], "bench") == 0) {
-        if (argc > 4) return Usage();
+        if (argc > 5) return Usage();
         long depth = argc > 2 ? ReadArgument(argv[2], 1, 60) : 0;
         if (depth < 0) {
             std::fprintf(stderr, "kestrel-engine: bench depth must be 1 to 60\n");
@@ -44,7 +46,13 @@ int main(int argc, char** argv) {
                          MAX_SEARCH_THREADS);
             return 2;
         }
-        return RunBench(int(depth), int(threads));
+        long megabytes = argc > 4 ? ReadArgument(argv[4], 1, MAX_HASH_MEGABYTES) : 0;
+        if (megabytes < 0) {
+            std::fprintf(stderr, "kestrel-engine: bench table size must be 1 to %d megabytes\n",
+                         MAX_HASH_MEGABYTES);
+            return 2;
+        }
+        return RunBench(int(depth), int(threads), int(megabytes));
     }
     if (std::strcmp(argv[1], "solve") == 0 && (argc == 3 || argc == 4)) {
         double seconds = SOLVE_DEFAULT_SECONDS;

@@ -35,6 +35,8 @@ static constexpr float PONDER_SECONDS = 1.0e9f;
 // and the limits a pondering search takes on when its move comes.
 static int currentLine = 1;
 static float plannedTime = 0, plannedMaxTime = 0;
+// The deepest iteration the main search completed.
+static int completedDepth = 0;
 
 // The reply the last search's line expects, and the position it answers.
 static Move expectedReply = 0;
@@ -265,6 +267,14 @@ static void SearchOtherLines(int depth) {
     rootBestScore = bestScore;
 }
 
+// No iteration goes deeper than the fixed depth or the depth cap, when set.
+static int DeepestIteration() {
+    int deepest = MAX_ITERATION_DEPTH;
+    if (searchDepth > 0 && searchDepth < deepest) deepest = searchDepth;
+    if (depthLimit > 0 && depthLimit < deepest) deepest = depthLimit;
+    return deepest;
+}
+
 // Iterative deepening with aspiration windows from the static score, until
 // time, depth, a mate, the host or the per-ply arrays end it.
 static void Deepen(int score) {
@@ -279,6 +289,7 @@ static void Deepen(int score) {
         if (!(TestEngineFlag(ANALYZE) && TestEngineFlag(STOP_SEARCH)))
             ShowLine(rootBestMove, v, '.');
         if (multiPv > 1 && !TestEngineFlag(STOP_SEARCH)) SearchOtherLines(iterationDepth);
+        if (!TestEngineFlag(STOP_SEARCH)) completedDepth = iterationDepth;
         previousScore = v;
         // No new iteration once two thirds of the time are gone.
         if (searchDepth == 0 && TestEngineFlag(TIME_CONTROL) &&
@@ -288,16 +299,9 @@ static void Deepen(int score) {
         if (MateWithinReach(v, iterationDepth)) SetEngineFlag(STOP_SEARCH);
         if (iterationDepth == searchDepth) break;
         if (depthLimit > 0 && iterationDepth >= depthLimit) break;
+        if (HelperCompletedTheLastDepth()) break;
         if (EnginePollHook()) SetEngineFlag(STOP_SEARCH);
     }
-}
-
-// No iteration goes deeper than the fixed depth or the depth cap, when set.
-static int DeepestIteration() {
-    int deepest = MAX_ITERATION_DEPTH;
-    if (searchDepth > 0 && searchDepth < deepest) deepest = searchDepth;
-    if (depthLimit > 0 && depthLimit < deepest) deepest = depthLimit;
-    return deepest;
 }
 
 // A helper that completed an iteration deeper than the main search reached
@@ -305,7 +309,7 @@ static int DeepestIteration() {
 // several lines the main search's stand, as they were shown together.
 static void TakeDeeperHelperResult() {
     const HelperResult helper = DeepestHelperResult();
-    if (helper.depth <= iterationDepth || multiPv > 1) return;
+    if (helper.depth <= completedDepth || multiPv > 1) return;
     iterationDepth = helper.depth;
     rootBestMove = helper.move;
     rootBestScore = previousScore = helper.score;
@@ -360,6 +364,7 @@ static void PlayBestMove(int s) {
 static void StartSearch(int s) {
     PrepareSearchState(s);
     ForgetHelperSearches();
+    completedDepth = 0;
     elapsedTime = 0;
     GetTime(&searchStartTime);
     ClearEngineFlag(STOP_SEARCH);
@@ -429,7 +434,10 @@ void Iterate() {
     currentLine = 1;
     if (LoggingToFile()) WriteLogHeader(s, score);
     const bool helped = searchThreads > 1 && !TestEngineFlag(STOP_SEARCH);
-    if (helped) StartHelperSearches(DeepestIteration());
+    // Several lines are the main search's alone: it must reach the depth itself.
+    if (helped)
+        StartHelperSearches(DeepestIteration(),
+                            DeepestIteration() < MAX_ITERATION_DEPTH && multiPv == 1);
     Deepen(score);
     if (helped) {
         StopHelperSearches();

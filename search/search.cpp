@@ -142,11 +142,14 @@ void ClearSearchStatistics() {
 
 void TimeCheck() {
     uint32_t nodes = nodeCount + quiesceNodeCount;
-    // A helper only lets the main search see how far it has come.
+    // A helper only lets the others see how far it has come, and stops them
+    // all once the node budget is spent.
     if (searchThreadIndex != 0) {
         if (nodes - lastInputCheck >= HELPER_PUBLISH_NODES) {
             lastInputCheck = nodes;
             PublishHelperNodes(nodes);
+            if (searchRequest.nodes != 0 && PublishedNodes() >= searchRequest.nodes)
+                helpersStop = true;
         }
         return;
     }
@@ -155,11 +158,13 @@ void TimeCheck() {
     // iteration.
     if (nodes - lastInputCheck >= INPUT_CHECK_NODES) {
         lastInputCheck = nodes;
-        if (EnginePollHook()) SetEngineFlag(STOP_SEARCH);
+        if (EnginePollHook() || HelperCompletedTheLastDepth()) SetEngineFlag(STOP_SEARCH);
     }
     if (iterationDepth < 2) return;
-    if (searchRequest.nodes != 0 && nodes + HelperNodes() >= searchRequest.nodes)
-        SetEngineFlag(STOP_SEARCH);
+    if (searchRequest.nodes != 0) {
+        PublishMainNodes(nodes);
+        if (nodes + HelperNodes() >= searchRequest.nodes) SetEngineFlag(STOP_SEARCH);
+    }
     if (searchDepth != 0 || nodeCount % CLOCK_CHECK_NODES != 0) return;
     elapsedTime = ElapsedSeconds(searchStartTime);
     if (elapsedTime >= searchTime) {

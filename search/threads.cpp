@@ -16,6 +16,7 @@
 int searchThreads = 1;
 thread_local int searchThreadIndex = 0;
 std::atomic<bool> helpersStop{false};
+std::atomic<int> helpersDeepest{0};
 
 namespace {
 
@@ -58,6 +59,12 @@ void PublishHelperNodes(uint64_t nodes) {
     if (ownHelper) ownHelper->nodes.store(nodes, std::memory_order_relaxed);
 }
 
+static std::atomic<uint64_t> mainNodes{0};
+
+void PublishMainNodes(uint64_t nodes) { mainNodes.store(nodes, std::memory_order_relaxed); }
+
+uint64_t PublishedNodes() { return mainNodes.load(std::memory_order_relaxed) + HelperNodes(); }
+
 uint64_t HelperNodes() {
     uint64_t sum = 0;
     for (const auto& h : helpers) sum += h->nodes.load(std::memory_order_relaxed);
@@ -74,14 +81,38 @@ HelperResult DeepestHelperResult() {
 
 void ForgetHelperSearches() {
     std::lock_guard lock(poolMutex);
+    helpersDeepest.store(0, std::memory_order_relaxed);
+    mainNodes.store(0, std::memory_order_relaxed);
     for (auto& h : helpers) {
         h->nodes.store(0, std::memory_order_relaxed);
         h->result = HelperResult{};
     }
 }
 
+// Which depths a helper skips, so that at every depth about half the
+// helpers search it and half are already one or more plies further: helper
+// k uses entry (k - 1) % SKIP_PATTERN; it skips depth d when
+// (d + phase) / size is odd.
+constexpr int SKIP_PATTERN = 20;
+constexpr int skipSize[SKIP_PATTERN] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
+constexpr int skipPhase[SKIP_PATTERN] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3,
+                                         4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
+
+static bool SkipsDepth(int helper, int depth) {
+    const int i = (helper - 1) % SKIP_PATTERN;
+    return ((depth + skipPhase[i]) / skipSize[i]) % 2 != 0;
+}
+
+static void CompletedIteration(int depth, int score) {
+    std::lock_guard lock(poolMutex);
+    ownHelper->result = HelperResult{depth, score, rootBestMove};
+    if (depth > helpersDeepest.load(std::memory_order_relaxed))
+        helpersDeepest.store(depth, std::memory_order_relaxed);
+}
+
 // The root of the start on this helper's own state, then iterative
-// deepening until the main search stops it or the depth is reached.
+// deepening until the main search stops it or the depth is reached; the
+// last depth allowed is never skipped.
 static void RunHelperSearch(const SearchStart& start) {
     RestoreBoardHistory(start.position);
     moveListStart[0] = moveListStart[1] = moveStack;
@@ -90,15 +121,12 @@ static void RunHelperSearch(const SearchStart& start) {
     PrepareSearchState(board.sideToMove);
 
     int v = start.firstScore;
-    // Every other helper starts one ply deeper.
-    for (int depth = 1 + searchThreadIndex % 2; depth <= start.maxDepth; depth++) {
+    for (int depth = 1; depth <= start.maxDepth; depth++) {
+        if (depth < start.maxDepth && SkipsDepth(searchThreadIndex, depth)) continue;
         iterationDepth = depth;
         v = SearchIteration(depth, v, nullptr);
         if (SearchStopped()) break;
-        {
-            std::lock_guard lock(poolMutex);
-            ownHelper->result = HelperResult{depth, v, rootBestMove};
-        }
+        CompletedIteration(depth, v);
         if (MateWithinReach(v, depth)) break;
     }
     PublishHelperNodes(uint64_t(nodeCount) + quiesceNodeCount);
@@ -157,8 +185,17 @@ struct PoolCloser {
 } poolCloser;
 }  // namespace
 
-void StartHelperSearches(int maxDepth) {
+// The depth that ends the search when a helper completes it; 0: none.
+static int goalDepth = 0;
+
+bool HelperCompletedTheLastDepth() {
+    return goalDepth > 0 && helpersDeepest.load(std::memory_order_relaxed) >= goalDepth;
+}
+
+void StartHelperSearches(int maxDepth, bool depthIsTheGoal) {
+    goalDepth = 0;
     if (searchThreads <= 1) return;
+    goalDepth = depthIsTheGoal ? maxDepth : 0;
     ResizePool(searchThreads - 1);
     {
         std::lock_guard lock(poolMutex);

@@ -6,8 +6,9 @@
 // killers, history and pawn table (the per-thread state of position/ and
 // search/). The thread that calls Iterate is the main search: it alone reads
 // the clock, polls the host, prints and decides when all stop. The others,
-// the helpers, start at staggered depths so that they do not walk the same
-// tree in step, and report only the iterations they complete.
+// the helpers, skip depths in a fixed pattern so that they do not walk the
+// same tree in step, and report only the iterations they complete. The
+// search has reached a depth when any thread has completed it.
 #pragma once
 
 #include <atomic>
@@ -24,6 +25,8 @@ extern int searchThreads;
 extern thread_local int searchThreadIndex;
 // Raised by the main search when it is done; the helpers stop at it.
 extern std::atomic<bool> helpersStop;
+// The deepest iteration a helper has completed in the running search.
+extern std::atomic<int> helpersDeepest;
 
 // Takes count within 1..MAX_SEARCH_THREADS; false, and nothing changed,
 // when it is outside.
@@ -33,9 +36,12 @@ bool SetSearchThreads(int count);
 // one are gone, whether or not this one uses them.
 void ForgetHelperSearches();
 // Starts the helpers on the root the main search has set up (its position
-// and root move list at ply 1), with no iteration deeper than maxDepth.
+// and root move list at ply 1), with no iteration deeper than maxDepth;
+// with depthIsTheGoal a helper completing maxDepth ends the search.
 // Nothing when searchThreads is 1.
-void StartHelperSearches(int maxDepth);
+void StartHelperSearches(int maxDepth, bool depthIsTheGoal);
+// A helper has completed the depth that is the running search's goal.
+bool HelperCompletedTheLastDepth();
 // Stops the helpers and returns once every one is idle.
 void StopHelperSearches();
 
@@ -43,10 +49,14 @@ inline bool HelperMustStop() {
     return searchThreadIndex != 0 && helpersStop.load(std::memory_order_relaxed);
 }
 
-// A helper's count of nodes, made visible to the main search now and then.
+// A thread's count of nodes, made visible to the others now and then (the
+// main search's when it looks at its node budget).
 void PublishHelperNodes(uint64_t nodes);
+void PublishMainNodes(uint64_t nodes);
 // The nodes the helpers have searched in this search, as last published.
 uint64_t HelperNodes();
+// Every thread's nodes as last published.
+uint64_t PublishedNodes();
 
 // The deepest iteration a helper completed in the search just stopped.
 struct HelperResult {

@@ -3,8 +3,10 @@
 # machine has four processors) 4 threads, side by side in one run: the bench
 # positions searched to a fixed depth, each thread count in turn, ROUNDS
 # times, so that a change in the machine's load falls on all of them alike.
+# The threads share a transposition table of MEGABYTES (default 64, as an
+# interface would give; the bench's own table is too small to share much).
 #
-#   tools/smp_bench.sh [-d DEPTH] [-r ROUNDS] [-t "1 2 4"] [-e ENGINE]
+#   tools/smp_bench.sh [-d DEPTH] [-r ROUNDS] [-t "1 2 4"] [-m MEGABYTES] [-e ENGINE]
 #
 # Prints every run, then per thread count the median time, the speed-up over
 # one thread and the median nodes per second.
@@ -12,24 +14,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 depth=8
 rounds=3
+megabytes=64
 engine=build/kestrel-engine
 if [ "$(nproc)" -ge 4 ]; then threads="1 2 4"; else threads="1 2"; fi
-while getopts "d:r:t:e:" opt; do
+while getopts "d:r:t:m:e:" opt; do
     case "$opt" in
         d) depth="$OPTARG" ;;
         r) rounds="$OPTARG" ;;
         t) threads="$OPTARG" ;;
+        m) megabytes="$OPTARG" ;;
         e) engine="$OPTARG" ;;
-        *) sed -n '2,10p' "$0"; exit 2 ;;
+        *) sed -n '2,12p' "$0"; exit 2 ;;
     esac
 done
 [ -x "$engine" ] || { echo "no engine at $engine: build first" >&2; exit 2; }
-echo "depth $depth, $rounds rounds, threads: $threads, $(nproc) processors"
+echo "depth $depth, $rounds rounds, threads: $threads, table $megabytes MB, $(nproc) processors"
 runs=$(mktemp)
 trap 'rm -f "$runs"' EXIT
 for ((round = 1; round <= rounds; round++)); do
     for t in $threads; do
-        out=$("$engine" bench "$depth" "$t")
+        out=$("$engine" bench "$depth" "$t" "$megabytes")
         seconds=$(sed -n 's/^Time: \([0-9.]*\) s$/\1/p' <<<"$out")
         nodes=$(sed -n 's/^Total nodes: //p' <<<"$out")
         nps=$(sed -n 's/^Nodes per second: //p' <<<"$out")

@@ -56,22 +56,21 @@ TEST_F(ThreadsTest, ForcedAnswersAreTheSameOnEveryThreadCount) {
     }
 }
 
-TEST_F(ThreadsTest, OneThreadIsTheSearchOfOneThreadNodeForNode) {
+// Back on one thread after a search on three, the pool left behind plays no
+// part: no helper result, no helper nodes. (That one thread is the search
+// of old, node for node, is the bench signature's test.)
+TEST_F(ThreadsTest, BackOnOneThreadTheHelpersTakeNoPart) {
     const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1";
-    std::vector<uint64_t> counts;
-    for (int threads : {1, 1, 3, 1}) {
+    for (int threads : {3, 1}) {
         SetSearchThreads(threads);
         Position(fen);
-        ClearTransposition();
         searchDepth = 5;
         Iterate();
-        if (threads == 1) counts.push_back(SearchedNodes());
         EXPECT_EQ(historyTop, 0);
     }
-    // A pool left from the three-thread search changes nothing.
-    EXPECT_EQ(counts[0], counts[1]);
-    EXPECT_EQ(counts[1], counts[2]);
     EXPECT_EQ(DeepestHelperResult().depth, 0);
+    EXPECT_EQ(SearchedNodes(), uint64_t(nodeCount) + quiesceNodeCount);
+    EXPECT_EQ(iterationDepth, 5);
 }
 
 TEST_F(ThreadsTest, EveryStopIsObeyedAndTheGameIsLeftAsItWas) {
