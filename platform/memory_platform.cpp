@@ -103,8 +103,10 @@ static void TextInput(int on) { memoryTextInput = on; }
 
 static const char* Error() { return memoryOpenFails ? "video mode refused (scripted)" : ""; }
 
+static int Processors() { return 1; }
+
 const Platform memoryPlatform = {Open,      Close,     Present,   Ticks,     Delay, PollEvent,
-                                 PushEvent, ReadStick, ReadMouse, TextInput, Error};
+                                 PushEvent, ReadStick, ReadMouse, TextInput, Error, Processors};
 
 void UseMemoryPlatform(uint32_t startMs) {
     clockMs = startMs;

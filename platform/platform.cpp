@@ -7,7 +7,7 @@
 
 const Platform* activePlatform = &memoryPlatform;
 
-int ProcessorCount() {
+int MachineProcessors() {
     const unsigned count = std::thread::hardware_concurrency();
     return count == 0 ? 1 : int(count);
 }

@@ -59,6 +59,9 @@ struct Platform {
     // events instead of buttons (their releases still release buttons).
     void (*textInput)(int on);
     const char* (*error)();
+    // The processors the game may think on, at least 1 (the in-memory
+    // platform has one, so that scripted games play the same every run).
+    int (*processors)();
 };
 
 // Defined in platform.cpp: the implementation the calls below go to.
@@ -75,13 +78,14 @@ inline void PlatformReadStick(int* x, int* y) { activePlatform->readStick(x, y);
 inline bool PlatformReadMouse(int* x, int* y) { return activePlatform->readMouse(x, y); }
 inline void PlatformTextInput(int on) { activePlatform->textInput(on); }
 inline const char* PlatformError() { return activePlatform->error(); }
+inline int ProcessorCount() { return activePlatform->processors(); }
 
 // The handheld's own menu program, started in place of this one at exit.
 constexpr const char* HANDHELD_MENU_DIR = "/usr/gp2x";
 constexpr const char* HANDHELD_MENU_PROGRAM = "/usr/gp2x/gp2xmenu";
 
 // The processors this machine offers, at least 1.
-int ProcessorCount();
+int MachineProcessors();
 
 // True when the handheld's menu program exists (we run on the handheld).
 bool OnHandheld();

@@ -230,7 +230,7 @@ static void TextInput(int on) { textInput = on; }
 static const char* Error() { return SDL_GetError(); }
 
 const Platform sdlPlatform = {Open,      Close,     Present,   Ticks,     Delay, PollEvent,
-                              PushEvent, ReadStick, ReadMouse, TextInput, Error};
+                              PushEvent, ReadStick, ReadMouse, TextInput, Error, MachineProcessors};
 
 int FitScale(int desktopWidth, int desktopHeight) {
     int k = (desktopWidth - WINDOW_FRAME_WIDTH) / SCREEN_WIDTH;

@@ -25,6 +25,7 @@
 #include "records/epd.h"
 #include "search/flags.h"
 #include "search/hooks.h"
+#include "search/threads.h"
 #include "tests/frontend/fixture.h"
 
 namespace {
@@ -332,6 +333,19 @@ TEST_F(GameTest, ComputerPlaysItselfUntilButtonThreeAndResumesOnX) {
     MemoryPress(8100, 1, 50);
     RunLoopUntil(9400);
     EXPECT_GT(historyTop, paused);
+}
+
+// The game thinks on the threads its file asks for (the in-memory platform
+// has one processor, so without the line one thread), and plays on.
+TEST_F(GameTest, TheComputerThinksOnTheThreadsTheFileAsks) {
+    Start();
+    EXPECT_EQ(ui.searchThreads, 1);
+    EXPECT_EQ(searchThreads, 1);
+    Start("chess_game_mode=2\nchess_threads=3\n");
+    EXPECT_EQ(searchThreads, 3);
+    RunLoopUntil(7000);
+    EXPECT_GE(historyTop, 4);
+    for (int i = 0; i <= historyTop; i++) EXPECT_NE(gameHistory[i].move, 0) << i;
 }
 
 TEST_F(GameTest, PanelButtonsToggleAndRepeatWhileHeld) {

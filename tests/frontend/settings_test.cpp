@@ -93,6 +93,7 @@ TEST_F(SettingsTest, SearchThreadsDefaultToTheProcessorCount) {
         EXPECT_EQ(ui.searchThreads, c.threads) << c.text;
     }
     EXPECT_GE(DefaultThreads(), 1);
+    EXPECT_GE(MachineProcessors(), 1);
 }
 
 TEST_F(SettingsTest, SkinNamesStayInsideTheSkinsFolder) {
