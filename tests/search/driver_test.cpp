@@ -8,6 +8,7 @@
 
 #include "commands/lifecycle.h"
 #include "search/game_reset.h"
+#include "search/threads.h"
 #include "search_fixture.h"
 
 namespace {
@@ -516,16 +517,21 @@ TEST_F(LimitsTest, ANodeBudgetStopsSoonAfterItAndTheFirstIterationAlwaysEnds) {
 }
 
 TEST_F(LimitsTest, ARestrictedRootSearchesOnlyTheMovesAsked) {
-    // White can take the queen; only the two rook moves are allowed.
-    Position("4k3/8/8/3q4/8/8/3R4/R3K3 w - - 0 1");
+    // White can take the queen; only the two rook moves are allowed, on one
+    // thread and on several.
     const Move allowed[] = {MakeMove(0, 8), MakeMove(0, 1)};  // Ra2, Rb1
-    searchRequest.rootMoveCount = 2;
-    searchRequest.rootMoves[0] = allowed[0];
-    searchRequest.rootMoves[1] = allowed[1];
-    searchDepth = 4;
-    Iterate();
-    Move played = gameHistory[0].move & MOVE_KEY_MASK;
-    EXPECT_TRUE(played == allowed[0] || played == allowed[1]) << played;
+    for (int threads : {1, 3}) {
+        SetSearchThreads(threads);
+        Position("4k3/8/8/3q4/8/8/3R4/R3K3 w - - 0 1");
+        searchRequest.rootMoveCount = 2;
+        searchRequest.rootMoves[0] = allowed[0];
+        searchRequest.rootMoves[1] = allowed[1];
+        searchDepth = 4 + threads;
+        Iterate();
+        Move played = gameHistory[0].move & MOVE_KEY_MASK;
+        EXPECT_TRUE(played == allowed[0] || played == allowed[1]) << played;
+    }
+    SetSearchThreads(1);
     // Moves of which none is legal here leave every move to the search.
     Position("4k3/8/8/3q4/8/8/3R4/R3K3 w - - 0 1");
     searchRequest.rootMoves[0] = searchRequest.rootMoves[1] = MakeMove(12, 36);

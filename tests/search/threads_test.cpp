@@ -131,20 +131,9 @@ TEST_F(ThreadsTest, ManyShortSearchesAndChangesOfTheThreadCount) {
     EXPECT_EQ(searchThreads, 2);
 }
 
-// The analysis lines and the restriction of the root hold on every thread.
-TEST_F(ThreadsTest, SeveralLinesAndARestrictedRoot) {
+// The analysis lines hold on several threads: the main search shows them all.
+TEST_F(ThreadsTest, SeveralLinesOnSeveralThreads) {
     SetSearchThreads(3);
-    Position("4k3/8/8/3q4/8/8/3R4/R3K3 w - - 0 1");
-    const Move allowed[] = {MakeMove(0, 8), MakeMove(0, 1)};  // Ra2, Rb1
-    searchRequest.rootMoveCount = 2;
-    searchRequest.rootMoves[0] = allowed[0];
-    searchRequest.rootMoves[1] = allowed[1];
-    searchDepth = 6;
-    Iterate();
-    Move played = gameHistory[0].move & MOVE_KEY_MASK;
-    EXPECT_TRUE(played == allowed[0] || played == allowed[1]) << played;
-    ClearSearchRequest();
-
     Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
     multiPv = 3;
     SetEngineFlag(POST);
