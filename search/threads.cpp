@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,8 @@ static int runningHelpers = 0;
 static bool poolClosing = false;
 static std::unique_ptr<SearchStart> searchStart;
 static std::vector<std::unique_ptr<Helper>> helpers;
+// The main search's node count, as it last published it.
+static std::atomic<uint64_t> mainNodes{0};
 // The helper this thread is, on a helper's thread.
 static thread_local Helper* ownHelper = nullptr;
 
@@ -59,17 +62,15 @@ void PublishHelperNodes(uint64_t nodes) {
     if (ownHelper) ownHelper->nodes.store(nodes, std::memory_order_relaxed);
 }
 
-static std::atomic<uint64_t> mainNodes{0};
-
 void PublishMainNodes(uint64_t nodes) { mainNodes.store(nodes, std::memory_order_relaxed); }
-
-uint64_t PublishedNodes() { return mainNodes.load(std::memory_order_relaxed) + HelperNodes(); }
 
 uint64_t HelperNodes() {
     uint64_t sum = 0;
     for (const auto& h : helpers) sum += h->nodes.load(std::memory_order_relaxed);
     return sum;
 }
+
+uint64_t PublishedNodes() { return mainNodes.load(std::memory_order_relaxed) + HelperNodes(); }
 
 HelperResult DeepestHelperResult() {
     std::lock_guard lock(poolMutex);
@@ -169,9 +170,14 @@ static void ResizePool(int count) {
     if (!searchStart) searchStart = std::make_unique<SearchStart>();
     std::lock_guard lock(poolMutex);
     for (int i = 0; i < count; i++) {
-        helpers.push_back(std::make_unique<Helper>());
-        Helper* h = helpers.back().get();
-        h->thread = std::thread(HelperMain, h, i + 1, startCount);
+        auto h = std::make_unique<Helper>();
+        // A system that gives no more threads gets a smaller pool, not a crash.
+        try {
+            h->thread = std::thread(HelperMain, h.get(), i + 1, startCount);
+        } catch (const std::system_error&) {
+            break;
+        }
+        helpers.push_back(std::move(h));
     }
 }
 
