@@ -37,20 +37,29 @@ struct Helper {
     HelperResult result{};  // under the pool's lock
 };
 
+struct Pool {
+    std::mutex lock;
+    std::condition_variable wake;  // a start, or the pool closing
+    std::condition_variable idle;  // the last running helper finished
+    uint64_t startCount = 0;       // each helper runs every new start once
+    int running = 0;
+    bool closing = false;
+    SearchStart start;
+    std::vector<std::unique_ptr<Helper>> helpers;
+};
+
 }  // namespace
 
-static std::mutex poolMutex;
-static std::condition_variable poolWake;  // a start, or the pool closing
-static std::condition_variable poolIdle;  // the last running helper finished
-static uint64_t startCount = 0;           // each helper runs every new start once
-static int runningHelpers = 0;
-static bool poolClosing = false;
-static std::unique_ptr<SearchStart> searchStart;
-static std::vector<std::unique_ptr<Helper>> helpers;
+// Made with the first helper and never destroyed: when the program ends
+// idle helpers still wait on its lock, and a process forked from this one
+// (a test's child) has none of its threads to join.
+static Pool* pool = nullptr;
 // The main search's node count, as it last published it.
 static std::atomic<uint64_t> mainNodes{0};
 // The helper this thread is, on a helper's thread.
 static thread_local Helper* ownHelper = nullptr;
+// The depth that ends the search when a helper completes it; 0: none.
+static int goalDepth = 0;
 
 bool SetSearchThreads(int count) {
     if (count < 1 || count > MAX_SEARCH_THREADS) return false;
@@ -64,27 +73,31 @@ void PublishHelperNodes(uint64_t nodes) {
 
 void PublishMainNodes(uint64_t nodes) { mainNodes.store(nodes, std::memory_order_relaxed); }
 
+// The pool's helpers are changed only between searches, by the main search.
 uint64_t HelperNodes() {
     uint64_t sum = 0;
-    for (const auto& h : helpers) sum += h->nodes.load(std::memory_order_relaxed);
+    if (pool)
+        for (const auto& h : pool->helpers) sum += h->nodes.load(std::memory_order_relaxed);
     return sum;
 }
 
 uint64_t PublishedNodes() { return mainNodes.load(std::memory_order_relaxed) + HelperNodes(); }
 
 HelperResult DeepestHelperResult() {
-    std::lock_guard lock(poolMutex);
     HelperResult best{};
-    for (const auto& h : helpers)
+    if (!pool) return best;
+    std::lock_guard guard(pool->lock);
+    for (const auto& h : pool->helpers)
         if (h->result.depth > best.depth) best = h->result;
     return best;
 }
 
 void ForgetHelperSearches() {
-    std::lock_guard lock(poolMutex);
     helpersDeepest.store(0, std::memory_order_relaxed);
     mainNodes.store(0, std::memory_order_relaxed);
-    for (auto& h : helpers) {
+    if (!pool) return;
+    std::lock_guard guard(pool->lock);
+    for (auto& h : pool->helpers) {
         h->nodes.store(0, std::memory_order_relaxed);
         h->result = HelperResult{};
     }
@@ -105,7 +118,7 @@ static bool SkipsDepth(int helper, int depth) {
 }
 
 static void CompletedIteration(int depth, int score) {
-    std::lock_guard lock(poolMutex);
+    std::lock_guard guard(pool->lock);
     ownHelper->result = HelperResult{depth, score, rootBestMove};
     if (depth > helpersDeepest.load(std::memory_order_relaxed))
         helpersDeepest.store(depth, std::memory_order_relaxed);
@@ -140,59 +153,43 @@ static void HelperMain(Helper* self, int index, uint64_t seen) {
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
     searchThreadIndex = index;
     ownHelper = self;
-    std::unique_lock lock(poolMutex);
+    std::unique_lock guard(pool->lock);
     for (;;) {
-        poolWake.wait(lock, [&] { return poolClosing || startCount != seen; });
-        if (poolClosing) return;
-        seen = startCount;
-        lock.unlock();
-        RunHelperSearch(*searchStart);
-        lock.lock();
-        if (--runningHelpers == 0) poolIdle.notify_all();
+        pool->wake.wait(guard, [&] { return pool->closing || pool->startCount != seen; });
+        if (pool->closing) return;
+        seen = pool->startCount;
+        guard.unlock();
+        RunHelperSearch(pool->start);
+        guard.lock();
+        if (--pool->running == 0) pool->idle.notify_all();
     }
-}
-
-static void ClosePool() {
-    {
-        std::lock_guard lock(poolMutex);
-        poolClosing = true;
-    }
-    poolWake.notify_all();
-    for (auto& h : helpers) h->thread.join();
-    helpers.clear();
-    poolClosing = false;
 }
 
 // Between searches only: every helper is idle.
 static void ResizePool(int count) {
-    if (int(helpers.size()) == count) return;
-    ClosePool();
-    if (!searchStart) searchStart = std::make_unique<SearchStart>();
-    std::lock_guard lock(poolMutex);
+    if (!pool) pool = new Pool;
+    if (int(pool->helpers.size()) == count) return;
+    {
+        std::lock_guard guard(pool->lock);
+        pool->closing = true;
+    }
+    pool->wake.notify_all();
+    for (auto& h : pool->helpers) h->thread.join();
+    pool->helpers.clear();
+    pool->closing = false;
+
+    std::lock_guard guard(pool->lock);
     for (int i = 0; i < count; i++) {
         auto h = std::make_unique<Helper>();
         // A system that gives no more threads gets a smaller pool, not a crash.
         try {
-            h->thread = std::thread(HelperMain, h.get(), i + 1, startCount);
+            h->thread = std::thread(HelperMain, h.get(), i + 1, pool->startCount);
         } catch (const std::system_error&) {
             break;
         }
-        helpers.push_back(std::move(h));
+        pool->helpers.push_back(std::move(h));
     }
 }
-
-namespace {
-// Joins the helpers when the program ends, before the pool's lock goes.
-struct PoolCloser {
-    ~PoolCloser() {
-        helpersStop = true;
-        ClosePool();
-    }
-} poolCloser;
-}  // namespace
-
-// The depth that ends the search when a helper completes it; 0: none.
-static int goalDepth = 0;
 
 bool HelperCompletedTheLastDepth() {
     return goalDepth > 0 && helpersDeepest.load(std::memory_order_relaxed) >= goalDepth;
@@ -204,8 +201,8 @@ void StartHelperSearches(int maxDepth, bool depthIsTheGoal) {
     goalDepth = depthIsTheGoal ? maxDepth : 0;
     ResizePool(searchThreads - 1);
     {
-        std::lock_guard lock(poolMutex);
-        SearchStart& start = *searchStart;
+        std::lock_guard guard(pool->lock);
+        SearchStart& start = pool->start;
         SaveBoardHistory(start.position);
         int count = int(moveListStart[2] - moveListStart[1]);
         if (count > MAX_ROOT_MOVES) count = MAX_ROOT_MOVES;
@@ -214,14 +211,15 @@ void StartHelperSearches(int maxDepth, bool depthIsTheGoal) {
         start.maxDepth = maxDepth;
         start.firstScore = previousScore;
         helpersStop = false;
-        runningHelpers = int(helpers.size());
-        startCount++;
+        pool->running = int(pool->helpers.size());
+        pool->startCount++;
     }
-    poolWake.notify_all();
+    pool->wake.notify_all();
 }
 
 void StopHelperSearches() {
     helpersStop = true;
-    std::unique_lock lock(poolMutex);
-    poolIdle.wait(lock, [] { return runningHelpers == 0; });
+    if (!pool) return;
+    std::unique_lock guard(pool->lock);
+    pool->idle.wait(guard, [] { return pool->running == 0; });
 }
