@@ -35,6 +35,10 @@ static bool pondering = false;
 // Text forms of that reply: coordinates and SAN, marks stripped.
 static char ponderCoordinates[8];
 static char ponderSan[16];
+// The side the engine ponders for, and the book count before that search
+// began (the allocation at the expected move sees what a new search would).
+static int ponderSide = WHITE;
+static int searchesBeforePonder = 0;
 // Analysis is to (re)start from the current position.
 static bool analysisDue = false;
 // Half-move at which the engine last offered a draw.
@@ -141,8 +145,43 @@ static bool GamePoll() {
 
 // Lines that leave the game as it is and may wait behind a ponder search.
 static bool LeavesPonderAlone(const char* word) {
-    return !*word || MatchWord(word, ".") || MatchWord(word, "time") || MatchWord(word, "otim") ||
-           MatchWord(word, "post") || MatchWord(word, "nopost");
+    return !*word || MatchWord(word, ".") || MatchWord(word, "otim") || MatchWord(word, "post") ||
+           MatchWord(word, "nopost");
+}
+
+// xboard reports the engine's clock just before the opponent's move, which
+// comes while the engine ponders: the clock is kept for the search that
+// answers that move (taken at the hit, or by Think after another move).
+// True when the line was such a report and is used up.
+static bool TakeClockReport(const char* word) {
+    if (!MatchWord(word, "time")) return false;
+    long long centiseconds = 0;
+    const char* operand = SkipBlanks(word + std::strcspn(word, " \t"));
+    if (ReadNumber(operand, -1000000000LL, 1000000000LL, &centiseconds)) {
+        reportedClock = float(centiseconds) / 100.0f;
+        reportedClockPending = 1;
+    }
+    return true;
+}
+
+// The expected move came: the clock the interface sent while pondering is
+// the engine's from now on. A search still running is timed from it as a
+// search started now would be; a search that had ended already made its
+// move at once, so the clock only gains the increment.
+static void ApplyReportedClockAtHit() {
+    if (!reportedClockPending) return;
+    reportedClockPending = 0;
+    if (!searching) {
+        timeLeft[ponderSide] = reportedClock + (tcIncrement > 0.0f ? tcIncrement : 0.0f);
+        return;
+    }
+    timeLeft[ponderSide] = reportedClock;
+    if (!TestEngineFlag(TIME_CONTROL)) return;
+    const int counted = searchesSinceBook;
+    searchesSinceBook = searchesBeforePonder;
+    AllocateTime(ponderSide);
+    SetSearchLimits(ponderSide);
+    searchesSinceBook = counted;
 }
 
 // The move text without check marks equals the reply being pondered on.
@@ -162,11 +201,17 @@ static bool PonderPoll() {
     int cursor = 0;
     while (NextQueuedLine(&cursor, line, sizeof line, &where)) {
         const char* word = SkipBlanks(line);
+        if (TakeClockReport(word)) {
+            DropQueuedLine(where);
+            cursor = 0;
+            continue;
+        }
         if (LeavesPonderAlone(word)) continue;
         if (IsPonderedMove(word)) {
             DropQueuedLine(where);
             pondering = false;
             PonderHit();
+            ApplyReportedClockAtHit();
             return GamePoll();
         }
         if (interrupt == INTERRUPT_NONE) interrupt = INTERRUPT_ABANDON;
@@ -259,6 +304,8 @@ static bool PonderOnExpectedReply() {
     interrupt = INTERRUPT_NONE;
     SearchRecord record;
     SaveBeforeSearch(record);
+    ponderSide = board.sideToMove;
+    searchesBeforePonder = searchesSinceBook;
     pondering = true;
     SetEngineFlag(PONDERING);
     searching = true;

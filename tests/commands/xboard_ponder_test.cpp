@@ -1,5 +1,6 @@
 // xboard's "hard": the engine thinks on the opponent's time over the reply
 // its line expects, driven through the engine's standard input.
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -76,6 +77,49 @@ TEST(XboardPonderTest, TheExpectedReplyKeepsWhatThePonderSearchFound) {
     EXPECT_FALSE(Has(after, "Illegal")) << after;
     engine.SendLine("ping 1");
     EXPECT_FALSE(Has(engine.ReadUntil("pong 1\n"), "Illegal"));
+}
+
+// Reads lines until a thinking line of at least depth comes (or none does).
+std::string ReadThoughtsTo(EngineProcess& engine, int depth) {
+    std::string text;
+    while (Thoughts(text).empty() || Thoughts(text).back().depth < depth) {
+        std::string line = engine.ReadUntil("\n");
+        text += line;
+        if (line.empty() || line.back() != '\n') break;
+    }
+    return text;
+}
+
+TEST(XboardPonderTest, TheClockSentWhilePonderingTimesTheAnsweringSearch) {
+    // The engine ponders with ten minutes on its clock; with the opponent's
+    // move xboard reports one second left. The answer must be timed from
+    // that second, whether the move was the expected one or not: timed from
+    // the ten minutes it would take some twenty seconds.
+    for (bool expected : {true, false}) {
+        EngineProcess engine;
+        engine.Start();
+        for (const char* line :
+             {"xboard", "protover 2", "book off", "hard", "post", "level 0 10 0", "time 60000",
+              "otim 60000",
+              "setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", "go"})
+            engine.SendLine(line);
+        // Played at once after a few iterations, so its line has a reply.
+        std::string before = ReadThoughtsTo(engine, 5);
+        engine.SendLine("?");
+        before += engine.ReadUntil("move ");
+        std::string reply = ExpectedReplyIn(before);
+        ASSERT_FALSE(reply.empty()) << before;
+        engine.ReadUntil("\n");
+        ReadThoughtsTo(engine, 4);
+        std::string move = expected ? reply : reply == "a6" ? "h6" : "a6";
+        auto sent = std::chrono::steady_clock::now();
+        engine.Send("time 100\notim 60000\n" + move + "\n");
+        std::string after = engine.ReadUntil("move ");
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        EXPECT_LT(seconds, 5.0) << move << "\n" << after;
+        EXPECT_FALSE(Has(after, "Illegal")) << move << "\n" << after;
+    }
 }
 
 TEST(XboardPonderTest, AnotherMoveOrCommandLeavesTheGameAsWithoutPondering) {
