@@ -306,6 +306,9 @@ static bool PonderOnExpectedReply() {
     SaveBeforeSearch(record);
     ponderSide = board.sideToMove;
     searchesBeforePonder = searchesSinceBook;
+    // The ponder search runs without a time limit; a fixed time per move
+    // (which no allocation sets again) must outlive it, hit or not.
+    const float timePerMove = searchTime, timeLimit = maxSearchTime;
     pondering = true;
     SetEngineFlag(PONDERING);
     searching = true;
@@ -314,6 +317,8 @@ static bool PonderOnExpectedReply() {
     WaitForPonderDecision();
     ClearEngineFlag(PONDERING);
     ClearEngineFlag(MOVE_REQUESTED);
+    searchTime = timePerMove;
+    maxSearchTime = timeLimit;
     // The expected move came exactly when the ponder flag was dropped.
     const bool hit = !pondering;
     pondering = false;

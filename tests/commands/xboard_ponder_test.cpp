@@ -90,6 +90,39 @@ std::string ReadThoughtsTo(EngineProcess& engine, int depth) {
     return text;
 }
 
+// An engine under xboard with "hard" that has answered "go" from the
+// position after the setup lines (with "?" after a few iterations when
+// moveNow) and ponders on the reply its line expects, which is returned. A
+// search stopped inside an iteration may leave no reply to ponder on: then
+// the engine sits idle and a fresh one is tried.
+std::string PonderAfter(EngineProcess& engine, const std::vector<std::string>& setup,
+                        bool moveNow) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        engine.Stop();
+        engine.Start();
+        for (const char* line : {"xboard", "protover 2", "book off", "hard", "post"})
+            engine.SendLine(line);
+        for (const std::string& line : setup) engine.SendLine(line);
+        engine.SendLine(
+            "setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+        engine.SendLine("go");
+        std::string before;
+        if (moveNow) {
+            before = ReadThoughtsTo(engine, 5);
+            engine.SendLine("?");
+        }
+        before += engine.ReadUntil("move ");
+        engine.ReadUntil("\n");
+        std::string reply = ExpectedReplyIn(before);
+        std::string thought;
+        if (!reply.empty() && engine.ReadUntilWithin("\n", 3000, &thought) &&
+            !Thoughts(thought).empty())
+            return reply;
+    }
+    ADD_FAILURE() << "the engine never pondered";
+    return "";
+}
+
 TEST(XboardPonderTest, TheClockSentWhilePonderingTimesTheAnsweringSearch) {
     // The engine ponders with ten minutes on its clock; with the opponent's
     // move xboard reports one second left. The answer must be timed from
@@ -97,19 +130,8 @@ TEST(XboardPonderTest, TheClockSentWhilePonderingTimesTheAnsweringSearch) {
     // the ten minutes it would take some twenty seconds.
     for (bool expected : {true, false}) {
         EngineProcess engine;
-        engine.Start();
-        for (const char* line :
-             {"xboard", "protover 2", "book off", "hard", "post", "level 0 10 0", "time 60000",
-              "otim 60000",
-              "setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", "go"})
-            engine.SendLine(line);
-        // Played at once after a few iterations, so its line has a reply.
-        std::string before = ReadThoughtsTo(engine, 5);
-        engine.SendLine("?");
-        before += engine.ReadUntil("move ");
-        std::string reply = ExpectedReplyIn(before);
-        ASSERT_FALSE(reply.empty()) << before;
-        engine.ReadUntil("\n");
+        std::string reply = PonderAfter(engine, {"level 0 10 0", "time 60000", "otim 60000"}, true);
+        ASSERT_FALSE(reply.empty());
         ReadThoughtsTo(engine, 4);
         std::string move = expected ? reply : reply == "a6" ? "h6" : "a6";
         auto sent = std::chrono::steady_clock::now();
@@ -119,6 +141,32 @@ TEST(XboardPonderTest, TheClockSentWhilePonderingTimesTheAnsweringSearch) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
         EXPECT_LT(seconds, 5.0) << move << "\n" << after;
         EXPECT_FALSE(Has(after, "Illegal")) << move << "\n" << after;
+    }
+}
+
+TEST(XboardPonderTest, AFixedTimePerMoveOutlivesThePonderSearch) {
+    // Under "st 1" every answer takes at most the second, whether the
+    // opponent played the reply pondered on or another move, and so does
+    // the answer after that.
+    for (bool expected : {true, false}) {
+        EngineProcess engine;
+        std::string reply = PonderAfter(engine, {"st 1"}, false);
+        ASSERT_FALSE(reply.empty());
+        std::string move = expected ? reply : reply == "a6" ? "h6" : "a6";
+        for (int answer = 0; answer < 2; ++answer) {
+            auto start = std::chrono::steady_clock::now();
+            engine.SendLine(move);
+            std::string after = engine.ReadUntil("move ");
+            double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(seconds, 3.0) << move << "\n" << after;
+            EXPECT_FALSE(Has(after, "Illegal")) << move << "\n" << after;
+            // The next move: whatever reply the engine expects, or a quiet
+            // one when it expects none.
+            engine.ReadUntil("\n");
+            move = ExpectedReplyIn(after);
+            if (move.empty()) break;
+        }
     }
 }
 
