@@ -91,13 +91,12 @@ std::string ReadThoughtsTo(EngineProcess& engine, int depth) {
 }
 
 // An engine under xboard with "hard" that has answered "go" from the
-// position after the setup lines (with "?" after a few iterations when
-// moveNow) and ponders on the reply its line expects, which is returned. A
-// search stopped inside an iteration may leave no reply to ponder on: then
-// the engine sits idle and a fresh one is tried.
-std::string PonderAfter(EngineProcess& engine, const std::vector<std::string>& setup,
-                        bool moveNow) {
-    for (int attempt = 0; attempt < 8; ++attempt) {
+// position after the setup lines and ponders on the reply its line
+// expects, which is returned. A search stopped inside an iteration may
+// leave no reply to ponder on: then the engine sits idle and a fresh one is
+// tried.
+std::string PonderAfter(EngineProcess& engine, const std::vector<std::string>& setup) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         engine.Stop();
         engine.Start();
         for (const char* line : {"xboard", "protover 2", "book off", "hard", "post"})
@@ -106,12 +105,7 @@ std::string PonderAfter(EngineProcess& engine, const std::vector<std::string>& s
         engine.SendLine(
             "setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
         engine.SendLine("go");
-        std::string before;
-        if (moveNow) {
-            before = ReadThoughtsTo(engine, 5);
-            engine.SendLine("?");
-        }
-        before += engine.ReadUntil("move ");
+        std::string before = engine.ReadUntil("move ");
         engine.ReadUntil("\n");
         std::string reply = ExpectedReplyIn(before);
         std::string thought;
@@ -123,14 +117,42 @@ std::string PonderAfter(EngineProcess& engine, const std::vector<std::string>& s
     return "";
 }
 
+TEST(XboardPonderTest, PondersAfterASearchItsClockStopped) {
+    // A search stopped by its time inside an iteration still showed a line
+    // with a reply: the engine ponders on it.
+    const std::vector<std::vector<std::string>> setups = {
+        {"level 0 10 30", "time 100", "otim 60000"},
+        {"st 0.3"},
+        {"st 1"},
+    };
+    for (const std::vector<std::string>& setup : setups) {
+        EngineProcess engine;
+        engine.Start();
+        for (const char* line : {"xboard", "protover 2", "book off", "hard", "post"})
+            engine.SendLine(line);
+        for (const std::string& line : setup) engine.SendLine(line);
+        engine.SendLine(
+            "setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+        engine.SendLine("go");
+        std::string before = engine.ReadUntil("move ");
+        engine.ReadUntil("\n");
+        ASSERT_FALSE(ExpectedReplyIn(before).empty()) << setup[0] << "\n" << before;
+        std::string thought;
+        EXPECT_TRUE(engine.ReadUntilWithin("\n", 3000, &thought) && !Thoughts(thought).empty())
+            << setup[0] << "\n"
+            << before << thought;
+    }
+}
+
 TEST(XboardPonderTest, TheClockSentWhilePonderingTimesTheAnsweringSearch) {
-    // The engine ponders with ten minutes on its clock; with the opponent's
-    // move xboard reports one second left. The answer must be timed from
-    // that second, whether the move was the expected one or not: timed from
-    // the ten minutes it would take some twenty seconds.
+    // With one second on its clock and thirty to come with its move, the
+    // engine answers at once and ponders with some thirty seconds on its
+    // clock; with the opponent's move xboard reports one second left. The
+    // answer must be timed from that second, whether the move was the
+    // expected one or not: timed from the thirty it would take some fifteen.
     for (bool expected : {true, false}) {
         EngineProcess engine;
-        std::string reply = PonderAfter(engine, {"level 0 10 0", "time 60000", "otim 60000"}, true);
+        std::string reply = PonderAfter(engine, {"level 0 10 30", "time 100", "otim 60000"});
         ASSERT_FALSE(reply.empty());
         ReadThoughtsTo(engine, 4);
         std::string move = expected ? reply : reply == "a6" ? "h6" : "a6";
@@ -150,7 +172,7 @@ TEST(XboardPonderTest, AFixedTimePerMoveOutlivesThePonderSearch) {
     // the answer after that.
     for (bool expected : {true, false}) {
         EngineProcess engine;
-        std::string reply = PonderAfter(engine, {"st 1"}, false);
+        std::string reply = PonderAfter(engine, {"st 1"});
         ASSERT_FALSE(reply.empty());
         std::string move = expected ? reply : reply == "a6" ? "h6" : "a6";
         for (int answer = 0; answer < 2; ++answer) {
