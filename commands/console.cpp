@@ -35,6 +35,15 @@ static bool pondering = false;
 // Text forms of that reply: coordinates and SAN, marks stripped.
 static char ponderCoordinates[8];
 static char ponderSan[16];
+// The side the engine ponders for, and the book count before that search
+// began (the allocation at the expected move sees what a new search would).
+static int ponderSide = WHITE;
+static int searchesBeforePonder = 0;
+// The first two moves of the last thinking line shown: when a search
+// stopped inside an iteration leaves no reply in its tables, the line
+// still says which reply it expected after its move.
+static Move lineMove = 0;
+static Move lineReply = 0;
 // Analysis is to (re)start from the current position.
 static bool analysisDue = false;
 // Half-move at which the engine last offered a draw.
@@ -70,6 +79,10 @@ static int XboardScore(int score) {
 }
 
 void ConsoleThinking(const ThinkingLine& line) {
+    if (line.multiPv <= 1 && line.pvLength >= 2) {
+        lineMove = line.pv[0];
+        lineReply = line.pv[1];
+    }
     bool xboard = TestEngineFlag(XBOARD);
     FILE* log = engineOutput != nullptr && engineOutput != stdout ? engineOutput : nullptr;
     if (xboard) {
@@ -140,8 +153,43 @@ static bool GamePoll() {
 
 // Lines that leave the game as it is and may wait behind a ponder search.
 static bool LeavesPonderAlone(const char* word) {
-    return !*word || MatchWord(word, ".") || MatchWord(word, "time") || MatchWord(word, "otim") ||
-           MatchWord(word, "post") || MatchWord(word, "nopost");
+    return !*word || MatchWord(word, ".") || MatchWord(word, "otim") || MatchWord(word, "post") ||
+           MatchWord(word, "nopost");
+}
+
+// xboard reports the engine's clock just before the opponent's move, which
+// comes while the engine ponders: the clock is kept for the search that
+// answers that move (taken at the hit, or by Think after another move).
+// True when the line was such a report and is used up; a malformed one
+// is left to run as any other line.
+static bool TakeClockReport(const char* word) {
+    if (!MatchWord(word, "time")) return false;
+    long long centiseconds = 0;
+    const char* operand = SkipBlanks(word + std::strcspn(word, " \t"));
+    if (!ReadNumber(operand, -1000000000LL, 1000000000LL, &centiseconds)) return false;
+    reportedClock = float(centiseconds) / 100.0f;
+    reportedClockPending = 1;
+    return true;
+}
+
+// The expected move came: the clock the interface sent while pondering is
+// the engine's from now on. A search still running is timed from it as a
+// search started now would be; a search that had ended already made its
+// move at once, so the clock only gains the increment.
+static void ApplyReportedClockAtHit() {
+    if (!reportedClockPending) return;
+    reportedClockPending = 0;
+    if (!searching) {
+        timeLeft[ponderSide] = reportedClock + (tcIncrement > 0.0f ? tcIncrement : 0.0f);
+        return;
+    }
+    timeLeft[ponderSide] = reportedClock;
+    if (!TestEngineFlag(TIME_CONTROL)) return;
+    const int counted = searchesSinceBook;
+    searchesSinceBook = searchesBeforePonder;
+    AllocateTime(ponderSide);
+    SetSearchLimits(ponderSide);
+    searchesSinceBook = counted;
 }
 
 // The move text without check marks equals the reply being pondered on.
@@ -161,11 +209,17 @@ static bool PonderPoll() {
     int cursor = 0;
     while (NextQueuedLine(&cursor, line, sizeof line, &where)) {
         const char* word = SkipBlanks(line);
+        if (TakeClockReport(word)) {
+            DropQueuedLine(where);
+            cursor = 0;
+            continue;
+        }
         if (LeavesPonderAlone(word)) continue;
         if (IsPonderedMove(word)) {
             DropQueuedLine(where);
             pondering = false;
             PonderHit();
+            ApplyReportedClockAtHit();
             return GamePoll();
         }
         if (interrupt == INTERRUPT_NONE) interrupt = INTERRUPT_ABANDON;
@@ -235,6 +289,19 @@ static void WaitForPonderDecision() {
     }
 }
 
+// The reply the last thinking line expected after the move just played,
+// when it is a legal move of the position now; else 0.
+static Move ReplyOfLastLine() {
+    if (!lineReply || historyTop < 0 ||
+        (gameHistory[historyTop].move & MOVE_KEY_MASK) != (lineMove & MOVE_KEY_MASK))
+        return 0;
+    const int count = GenerateLegalMoves(1);
+    for (int i = 0; i < count; i++)
+        if ((moveListStart[1][i].move & MOVE_KEY_MASK) == (lineReply & MOVE_KEY_MASK))
+            return moveListStart[1][i].move;
+    return 0;
+}
+
 // After the engine's move under "hard": plays the reply its line expects and
 // searches on it. True when that reply came and the engine answered it.
 static bool PonderOnExpectedReply() {
@@ -243,6 +310,7 @@ static bool PonderOnExpectedReply() {
         !GameHasRoom())
         return false;
     Move expected = ExpectedReply();
+    if (!expected) expected = ReplyOfLastLine();
     if (!expected) return false;
     std::snprintf(ponderCoordinates, sizeof ponderCoordinates, "%s", MoveToCoordinates(expected));
     std::snprintf(ponderSan, sizeof ponderSan, "%s", MoveToSan(expected, 1));
@@ -258,6 +326,12 @@ static bool PonderOnExpectedReply() {
     interrupt = INTERRUPT_NONE;
     SearchRecord record;
     SaveBeforeSearch(record);
+    ponderSide = board.sideToMove;
+    searchesBeforePonder = searchesSinceBook;
+    lineMove = lineReply = 0;
+    // The ponder search runs without a time limit; a fixed time per move
+    // (which no allocation sets again) must outlive it, hit or not.
+    const float timePerMove = searchTime, timeLimit = maxSearchTime;
     pondering = true;
     SetEngineFlag(PONDERING);
     searching = true;
@@ -266,6 +340,8 @@ static bool PonderOnExpectedReply() {
     WaitForPonderDecision();
     ClearEngineFlag(PONDERING);
     ClearEngineFlag(MOVE_REQUESTED);
+    searchTime = timePerMove;
+    maxSearchTime = timeLimit;
     // The expected move came exactly when the ponder flag was dropped.
     const bool hit = !pondering;
     pondering = false;
@@ -294,6 +370,7 @@ static void Think() {
     interrupt = INTERRUPT_NONE;
     SearchRecord record;
     SaveBeforeSearch(record);
+    lineMove = lineReply = 0;
     searching = true;
     Iterate();
     searching = false;

@@ -248,10 +248,16 @@ TEST_F(CommandsTest, SetboardAcceptsLegalPositionsAndRefusesOthersIntact) {
         EXPECT_EQ(historyTop, 0) << line;
         EXPECT_STREQ(gameHistory[0].san, "e4") << line;
     }
+    // Under xboard the user is told, but not of the pieceless board an
+    // analysis interface parks its analyser on; the game stays either way.
     SetEngineFlag(XBOARD);
     EXPECT_EQ(
-        Output("setboard 8/8/8/8/8/8/8/8 w - - 0 1").rfind("tellusererror Illegal position", 0),
+        Output("setboard 4k3/8/8/8/8/8/8/8 w - - 0 1").rfind("tellusererror Illegal position", 0),
         0u);
+    EXPECT_EQ(Output("setboard 8/8/8/8/8/8/8/8 w - - 0 1"), "");
+    EXPECT_EQ(Output("setboard 8/8/8/8/8/8/8/8"), "");
+    EXPECT_EQ(hashKey, key);
+    EXPECT_STREQ(gameHistory[0].san, "e4");
 }
 
 // The hint is the reply the engine's own line expects; without one, a

@@ -88,6 +88,22 @@ class EngineProcess {
         return all;
     }
 
+    // Everything printed up to and including marker when it comes within
+    // milliseconds; otherwise false, nothing used up and no failure: for
+    // what the engine may rightly not print.
+    bool ReadUntilWithin(const std::string& marker, int milliseconds, std::string* out) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (;;) {
+            size_t at = pending.find(marker);
+            if (at != std::string::npos) {
+                *out = pending.substr(0, at + marker.size());
+                pending.erase(0, at + marker.size());
+                return true;
+            }
+            if (!ReadMore(deadline)) return false;
+        }
+    }
+
     // Everything printed until the engine exits.
     std::string ReadToEnd() {
         auto deadline =

@@ -107,6 +107,35 @@ TEST(XboardAnalysisTest, AnalysesEveryPositionUntilExit) {
     EXPECT_EQ(quiet, "pong 8\n");
 }
 
+TEST(XboardAnalysisTest, AnAnalyserParkedOnAnEmptyBoardStaysQuiet) {
+    // An analysis interface sets every position with setboard and, between
+    // two, leaves analysis and parks the engine on an empty board. The user
+    // sees every message box the engine asks for: there must be none, and
+    // each position must still be analysed.
+    EngineProcess engine;
+    engine.Start();
+    for (const char* line : {"xboard", "protover 2", "new", "post", "analyze", "force",
+                             "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+                             "exit", "setboard 8/8/8/8/8/8/8/8 w - - 0 1", "force",
+                             "setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1",
+                             "post", "analyze", "ping 1"})
+        engine.SendLine(line);
+    std::string out = engine.ReadUntil("pong 1\n");
+    // Analysis goes on after the ping, from Black's position after 1.e4.
+    engine.ReadUntil("\n4 ");
+    std::string black = engine.ReadUntil("\n");
+    engine.SendLine("exit");
+    engine.SendLine("setboard 8/8/8/8/8/8/8/8 w - - 0 1");
+    engine.SendLine("ping 2");
+    out += engine.ReadUntil("pong 2\n");
+    EXPECT_FALSE(Has(out, "tellusererror")) << out;
+    EXPECT_FALSE(Has(out, "Error")) << out;
+    EXPECT_FALSE(Has(black, " e4")) << black;
+    EXPECT_TRUE(Has(black, "e5") || Has(black, "c5") || Has(black, "Nf6") || Has(black, "d5") ||
+                Has(black, "Nc6") || Has(black, "e6"))
+        << black;
+}
+
 TEST(XboardAnalysisTest, MemoryAndCoresAreAcceptedAndTheBookIsOn) {
     // With the book on the first move comes without a thinking line.
     std::string book = Piped("xboard\nprotover 2\nmemory 8\ncores 2\npost\nnew\ngo\nping 1\n");

@@ -1,5 +1,6 @@
 // xboard's "hard": the engine thinks on the opponent's time over the reply
 // its line expects, driven through the engine's standard input.
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -76,6 +77,119 @@ TEST(XboardPonderTest, TheExpectedReplyKeepsWhatThePonderSearchFound) {
     EXPECT_FALSE(Has(after, "Illegal")) << after;
     engine.SendLine("ping 1");
     EXPECT_FALSE(Has(engine.ReadUntil("pong 1\n"), "Illegal"));
+}
+
+// Reads lines until a thinking line of at least depth comes (or none does).
+std::string ReadThoughtsTo(EngineProcess& engine, int depth) {
+    std::string text;
+    while (Thoughts(text).empty() || Thoughts(text).back().depth < depth) {
+        std::string line = engine.ReadUntil("\n");
+        text += line;
+        if (line.empty() || line.back() != '\n') break;
+    }
+    return text;
+}
+
+// An engine under xboard with "hard" that has answered "go" from the
+// position after the setup lines and ponders on the reply its line
+// expects, which is returned. A search stopped inside an iteration may
+// leave no reply to ponder on: then the engine sits idle and a fresh one is
+// tried.
+std::string PonderAfter(EngineProcess& engine, const std::vector<std::string>& setup) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        engine.Stop();
+        engine.Start();
+        for (const char* line : {"xboard", "protover 2", "book off", "hard", "post"})
+            engine.SendLine(line);
+        for (const std::string& line : setup) engine.SendLine(line);
+        engine.SendLine(
+            "setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+        engine.SendLine("go");
+        std::string before = engine.ReadUntil("move ");
+        engine.ReadUntil("\n");
+        std::string reply = ExpectedReplyIn(before);
+        std::string thought;
+        if (!reply.empty() && engine.ReadUntilWithin("\n", 3000, &thought) &&
+            !Thoughts(thought).empty())
+            return reply;
+    }
+    ADD_FAILURE() << "the engine never pondered";
+    return "";
+}
+
+TEST(XboardPonderTest, PondersAfterASearchItsClockStopped) {
+    // A search stopped by its time inside an iteration still showed a line
+    // with a reply: the engine ponders on it.
+    const std::vector<std::vector<std::string>> setups = {
+        {"level 0 10 30", "time 100", "otim 60000"},
+        {"st 0.3"},
+        {"st 1"},
+    };
+    for (const std::vector<std::string>& setup : setups) {
+        EngineProcess engine;
+        engine.Start();
+        for (const char* line : {"xboard", "protover 2", "book off", "hard", "post"})
+            engine.SendLine(line);
+        for (const std::string& line : setup) engine.SendLine(line);
+        engine.SendLine(
+            "setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+        engine.SendLine("go");
+        std::string before = engine.ReadUntil("move ");
+        engine.ReadUntil("\n");
+        ASSERT_FALSE(ExpectedReplyIn(before).empty()) << setup[0] << "\n" << before;
+        std::string thought;
+        EXPECT_TRUE(engine.ReadUntilWithin("\n", 3000, &thought) && !Thoughts(thought).empty())
+            << setup[0] << "\n"
+            << before << thought;
+    }
+}
+
+TEST(XboardPonderTest, TheClockSentWhilePonderingTimesTheAnsweringSearch) {
+    // With one second on its clock and thirty to come with its move, the
+    // engine answers at once and ponders with some thirty seconds on its
+    // clock; with the opponent's move xboard reports one second left. The
+    // answer must be timed from that second, whether the move was the
+    // expected one or not: timed from the thirty it would take some fifteen.
+    for (bool expected : {true, false}) {
+        EngineProcess engine;
+        std::string reply = PonderAfter(engine, {"level 0 10 30", "time 100", "otim 60000"});
+        ASSERT_FALSE(reply.empty());
+        ReadThoughtsTo(engine, 4);
+        std::string move = expected ? reply : reply == "a6" ? "h6" : "a6";
+        auto sent = std::chrono::steady_clock::now();
+        engine.Send("time 100\notim 60000\n" + move + "\n");
+        std::string after = engine.ReadUntil("move ");
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        EXPECT_LT(seconds, 5.0) << move << "\n" << after;
+        EXPECT_FALSE(Has(after, "Illegal")) << move << "\n" << after;
+    }
+}
+
+TEST(XboardPonderTest, AFixedTimePerMoveOutlivesThePonderSearch) {
+    // Under "st 1" every answer takes at most the second, whether the
+    // opponent played the reply pondered on or another move, and so does
+    // the answer after that.
+    for (bool expected : {true, false}) {
+        EngineProcess engine;
+        std::string reply = PonderAfter(engine, {"st 1"});
+        ASSERT_FALSE(reply.empty());
+        std::string move = expected ? reply : reply == "a6" ? "h6" : "a6";
+        for (int answer = 0; answer < 2; ++answer) {
+            auto start = std::chrono::steady_clock::now();
+            engine.SendLine(move);
+            std::string after = engine.ReadUntil("move ");
+            double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(seconds, 3.0) << move << "\n" << after;
+            EXPECT_FALSE(Has(after, "Illegal")) << move << "\n" << after;
+            // The next move: whatever reply the engine expects, or a quiet
+            // one when it expects none.
+            engine.ReadUntil("\n");
+            move = ExpectedReplyIn(after);
+            if (move.empty()) break;
+        }
+    }
 }
 
 TEST(XboardPonderTest, AnotherMoveOrCommandLeavesTheGameAsWithoutPondering) {
