@@ -46,12 +46,14 @@ std::string ExpectedReplyIn(const std::string& text) {
     return "";
 }
 
-// An engine under xboard with "hard" and thinking shown, that has just
-// answered "go" from the position; returns what it printed up to its move.
-std::string StartPondering(EngineProcess& engine, const char* level) {
+// An engine under xboard with "hard" and thinking shown, given the setup
+// lines, that has just answered "go" from a position after 1.e4 e5 2.Nf3
+// Nc6; returns what it printed up to its move.
+std::string StartPondering(EngineProcess& engine, const std::vector<std::string>& setup) {
     engine.Start();
-    for (const char* line : {"xboard", "protover 2", "book off", "hard", "post", level})
+    for (const char* line : {"xboard", "protover 2", "book off", "hard", "post"})
         engine.SendLine(line);
+    for (const std::string& line : setup) engine.SendLine(line);
     engine.SendLine("setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
     engine.SendLine("go");
     return engine.ReadUntil("move ");
@@ -61,7 +63,7 @@ TEST(XboardPonderTest, TheExpectedReplyKeepsWhatThePonderSearchFound) {
     EngineProcess engine;
     // A depth cap makes the line, and so the reply pondered on, the same on
     // every run; the time only guards against a slow machine.
-    std::string before = StartPondering(engine, "st 30\nsd 8");
+    std::string before = StartPondering(engine, {"st 30\nsd 8"});
     std::string reply = ExpectedReplyIn(before);
     ASSERT_FALSE(reply.empty()) << before;
     engine.ReadUntil("\n");
@@ -98,16 +100,8 @@ std::string ReadThoughtsTo(EngineProcess& engine, int depth) {
 std::string PonderAfter(EngineProcess& engine, const std::vector<std::string>& setup) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         engine.Stop();
-        engine.Start();
-        for (const char* line : {"xboard", "protover 2", "book off", "hard", "post"})
-            engine.SendLine(line);
-        for (const std::string& line : setup) engine.SendLine(line);
-        engine.SendLine(
-            "setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-        engine.SendLine("go");
-        std::string before = engine.ReadUntil("move ");
+        std::string reply = ExpectedReplyIn(StartPondering(engine, setup));
         engine.ReadUntil("\n");
-        std::string reply = ExpectedReplyIn(before);
         std::string thought;
         if (!reply.empty() && engine.ReadUntilWithin("\n", 3000, &thought) &&
             !Thoughts(thought).empty())
@@ -127,14 +121,7 @@ TEST(XboardPonderTest, PondersAfterASearchItsClockStopped) {
     };
     for (const std::vector<std::string>& setup : setups) {
         EngineProcess engine;
-        engine.Start();
-        for (const char* line : {"xboard", "protover 2", "book off", "hard", "post"})
-            engine.SendLine(line);
-        for (const std::string& line : setup) engine.SendLine(line);
-        engine.SendLine(
-            "setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-        engine.SendLine("go");
-        std::string before = engine.ReadUntil("move ");
+        const std::string before = StartPondering(engine, setup);
         engine.ReadUntil("\n");
         ASSERT_FALSE(ExpectedReplyIn(before).empty()) << setup[0] << "\n" << before;
         std::string thought;
@@ -206,7 +193,7 @@ TEST(XboardPonderTest, AnotherMoveOrCommandLeavesTheGameAsWithoutPondering) {
     };
     for (const Case& c : cases) {
         EngineProcess engine;
-        std::string before = StartPondering(engine, "sd 4");
+        std::string before = StartPondering(engine, {"sd 4"});
         std::string reply = ExpectedReplyIn(before);
         ASSERT_FALSE(reply.empty()) << before;
         std::string engineMove = engine.ReadUntil("\n");
