@@ -45,16 +45,15 @@ uint64_t BenchPosition(int index, int depth) {
     if (index < 0 || index >= BENCH_POSITION_COUNT) return 0;
     if (SetupFromEpd(benchPositions[index]) != 0 || !CheckPosition()) return 0;
     ClearGameState();
-    // The machine-protocol flag keeps the board and the statistics quiet.
-    for (uint32_t bit : {POST, TIME_CONTROL, SOLVE, MANUAL, STOP_SEARCH}) ClearEngineFlag(bit);
-    for (uint32_t bit : {XBOARD, USE_HASH, USE_NULL}) SetEngineFlag(bit);
-    bookMode = 0;
-    searchDepth = depth;
+    for (uint32_t bit : {SOLVE, STOP_SEARCH}) ClearEngineFlag(bit);
+    for (uint32_t bit : {USE_HASH, USE_NULL}) SetEngineFlag(bit);
+    // The evaluation leans towards the engine's own colour: the side to move.
     computerSide = board.sideToMove;
-    messageHook = nullptr;
     pollHook = nullptr;
-    Iterate();
-    return SearchedNodes();
+    SearchLimits limits;
+    limits.depth = depth;
+    limits.threads = searchThreads;
+    return Think(limits).nodes;
 }
 
 int RunBench(int depth, int threads, int megabytes) {

@@ -10,9 +10,8 @@
 #include <cstdint>
 
 #include "position/position.h"
+#include "records/game.h"
 
-// The message that starts every refusal caused by a full game history.
-constexpr const char* GAME_FULL_MESSAGE = "Game history full";
 // The deepest fixed search depth the per-ply tables allow.
 constexpr int MAX_SEARCH_DEPTH = MAX_PLY - 1;
 

@@ -38,7 +38,7 @@ void ShowEvaluation() {
                     hungCount[c], captureCount[c]);
     }
     std::printf("Phase: %d\t", phase);
-    int score = IsDrawnByRule() ? 0 : EvaluatePosition(-INFINITE_SCORE, INFINITE_SCORE);
+    int score = ScoredAsDraw() ? 0 : EvaluatePosition(-INFINITE_SCORE, INFINITE_SCORE);
     std::printf("score = %d\n", score);
     std::printf("\n");
 }

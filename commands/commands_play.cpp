@@ -1,6 +1,5 @@
 // Who moves and who plays: colours, force mode, analysis, quitting, hints.
 #include <cstdio>
-#include <initializer_list>
 
 #include "commands/commands.h"
 #include "commands/dispatch.h"
@@ -16,6 +15,7 @@
 #include "search/game_reset.h"
 #include "search/hooks.h"
 #include "search/search.h"
+#include "search/threads.h"
 
 // Plies of the search behind a hint when neither a line nor the book has one.
 static constexpr int HINT_DEPTH = 5;
@@ -87,35 +87,12 @@ void CmdSwitch() {
     std::printf("%s to move\n", board.sideToMove == WHITE ? "White" : "Black");
 }
 
-// The reply a short search finds, the game left as it was; 0 if none.
+// The reply a short, silent search finds; 0 if none.
 static Move SearchedHint() {
-    const int depth = searchDepth, limit = depthLimit;
-    const uint32_t flags = EngineFlags;
-    const int16_t book = bookMode;
-    void (*gameEnd)(const GameEndReport&) = gameEndHook;
-    searchDepth = HINT_DEPTH;
-    depthLimit = 0;
-    bookMode = 0;
-    gameEndHook = nullptr;
-    // Silent: no thinking, and the move announced only as an interface's
-    // move is, which every host leaves unprinted.
-    ClearEngineFlag(POST);
-    ClearEngineFlag(TIME_CONTROL);
-    SetEngineFlag(XBOARD);
-    SearchRecord record;
-    SaveBeforeSearch(record);
-    Iterate();
-    Move move = TakeBackSearch(record);
-    searchDepth = depth;
-    depthLimit = limit;
-    bookMode = book;
-    gameEndHook = gameEnd;
-    for (uint32_t bit : {POST, TIME_CONTROL, XBOARD})
-        if (flags & bit)
-            SetEngineFlag(bit);
-        else
-            ClearEngineFlag(bit);
-    return move;
+    SearchLimits limits;
+    limits.depth = HINT_DEPTH;
+    limits.threads = searchThreads;
+    return Think(limits).best;
 }
 
 // The move the engine expects: the reply its last line foresaw, else the

@@ -35,10 +35,11 @@ static bool pondering = false;
 // Text forms of that reply: coordinates and SAN, marks stripped.
 static char ponderCoordinates[8];
 static char ponderSan[16];
-// The side the engine ponders for, and the book count before that search
-// began (the allocation at the expected move sees what a new search would).
+// The side the engine ponders for, the limits its search takes on when the
+// expected move comes, and whether it came while the search still ran.
 static int ponderSide = WHITE;
-static int searchesBeforePonder = 0;
+static SearchLimits ponderLimits;
+static bool hitWhileSearching = false;
 // The first two moves of the last thinking line shown: when a search
 // stopped inside an iteration leaves no reply in its tables, the line
 // still says which reply it expected after its move.
@@ -176,20 +177,18 @@ static bool TakeClockReport(const char* word) {
 // the engine's from now on. A search still running is timed from it as a
 // search started now would be; a search that had ended already made its
 // move at once, so the clock only gains the increment.
-static void ApplyReportedClockAtHit() {
-    if (!reportedClockPending) return;
-    reportedClockPending = 0;
-    if (!searching) {
-        timeLeft[ponderSide] = reportedClock + (tcIncrement > 0.0f ? tcIncrement : 0.0f);
-        return;
+static void TakePonderHit() {
+    pondering = false;
+    hitWhileSearching = searching;
+    if (reportedClockPending) {
+        reportedClockPending = 0;
+        timeLeft[ponderSide] = reportedClock;
+        if (searching && TestEngineFlag(TIME_CONTROL)) {
+            ponderLimits = GameLimits(ponderSide);
+            ponderLimits.ponder = true;
+        }
     }
-    timeLeft[ponderSide] = reportedClock;
-    if (!TestEngineFlag(TIME_CONTROL)) return;
-    const int counted = searchesSinceBook;
-    searchesSinceBook = searchesBeforePonder;
-    AllocateTime(ponderSide);
-    SetSearchLimits(ponderSide);
-    searchesSinceBook = counted;
+    PonderHit(ponderLimits);
 }
 
 // The move text without check marks equals the reply being pondered on.
@@ -217,9 +216,7 @@ static bool PonderPoll() {
         if (LeavesPonderAlone(word)) continue;
         if (IsPonderedMove(word)) {
             DropQueuedLine(where);
-            pondering = false;
-            PonderHit();
-            ApplyReportedClockAtHit();
+            TakePonderHit();
             return GamePoll();
         }
         if (interrupt == INTERRUPT_NONE) interrupt = INTERRUPT_ABANDON;
@@ -246,26 +243,27 @@ static void OfferDraw() {
     std::fflush(stdout);
 }
 
+// The one place the console ends a game: when the rules end it here.
+static bool DecideGameEnd() {
+    const GameEnd end = ChessRulesEnd();
+    if (end != END_NONE) ReportResult(end);
+    return end != END_NONE;
+}
+
 static void AfterPlayerMove() {
     // In force mode the interface plays both sides and knows the rules itself.
     if (TestEngineFlag(XBOARD) && TestEngineFlag(MANUAL)) return;
-    GameEnd end = ChessRulesEnd();
     bool engineAnswers = !TestEngineFlag(MANUAL) && !TestEngineFlag(GAME_OVER);
-    if (!TestEngineFlag(XBOARD) && (!engineAnswers || end != END_NONE)) DisplayBoard();
-    if (end != END_NONE) ReportResult(end);
+    if (!TestEngineFlag(XBOARD) && (!engineAnswers || ChessRulesEnd() != END_NONE))
+        DisplayBoard();
+    DecideGameEnd();
 }
 
-static void AfterEngineMove() {
-    GameEnd end = ChessRulesEnd();
-    if (end != END_NONE) {
-        ReportResult(end);
-        return;
-    }
-    if (TestEngineFlag(GAME_OVER)) {
-        // Only the engine's own draw rule saw an end: chess goes on.
-        ReopenGame();
-        OfferDraw();
-    }
+// After the engine's move (or its search that found none): the rules'
+// end, or, where the engine itself scores the position a draw, an offer.
+static void AfterEngineMove(bool moved) {
+    if (DecideGameEnd()) return;
+    if (moved && (ScoredAsDraw() || RepetitionCount() >= 2)) OfferDraw();
 }
 
 static void AnnounceEngineMove() {
@@ -316,44 +314,42 @@ static bool PonderOnExpectedReply() {
     std::snprintf(ponderSan, sizeof ponderSan, "%s", MoveToSan(expected, 1));
     ponderSan[std::strcspn(ponderSan, "+#")] = 0;
     const int before = historyTop;
-    std::snprintf(inputstr, sizeof inputstr, "%s", ponderCoordinates);
-    if (parse_input() != 0 || historyTop != before + 1) return false;
-    if (ChessRulesEnd() != END_NONE) {
+    const PlayedMove reply =
+        PlayMove(expected, TurnSeconds(), MoveAuthor::PLAYER, ponderCoordinates);
+    if (!reply.played) return false;
+    if (reply.result != END_NONE) {
         CmdUndo();
-        ClearEngineFlag(MOVE_REQUESTED);
         return false;
     }
     interrupt = INTERRUPT_NONE;
-    SearchRecord record;
-    SaveBeforeSearch(record);
     ponderSide = board.sideToMove;
-    searchesBeforePonder = searchesSinceBook;
     lineMove = lineReply = 0;
-    // The ponder search runs without a time limit; a fixed time per move
-    // (which no allocation sets again) must outlive it, hit or not.
-    const float timePerMove = searchTime, timeLimit = maxSearchTime;
+    ponderLimits = GameLimits(ponderSide);
+    ponderLimits.ponder = true;
     pondering = true;
-    SetEngineFlag(PONDERING);
+    hitWhileSearching = false;
     searching = true;
-    Iterate();
+    SearchResult result = Think(ponderLimits);
     searching = false;
     WaitForPonderDecision();
-    ClearEngineFlag(PONDERING);
-    ClearEngineFlag(MOVE_REQUESTED);
-    searchTime = timePerMove;
-    maxSearchTime = timeLimit;
-    // The expected move came exactly when the ponder flag was dropped.
+    // The expected move came exactly when pondering was dropped.
     const bool hit = !pondering;
     pondering = false;
-    const bool moved = historyTop == record.historyTop + 1;
-    if (hit && interrupt != INTERRUPT_ABANDON && moved) return true;
+    if (hit && interrupt != INTERRUPT_ABANDON && result.best) {
+        // A search that had ended before the move came answers at once.
+        if (!hitWhileSearching) result.seconds = 0;
+        CountGameSearch(result);
+        if (PlayEngineMove(result).played) return true;
+    }
     // The search's move is dropped; the opponent's move stays only if it came.
-    TakeBackSearch(record);
     if (!hit && historyTop == before + 1) CmdUndo();
     return false;
 }
 
-static void Think() {
+// The engine's move when the game asks for one: the search under the
+// game's limits, the move played and announced, the game's end decided,
+// and then, under "hard", pondering on the expected reply.
+static void EngineMove() {
     if (!TestEngineFlag(MOVE_REQUESTED) || TestEngineFlag(MANUAL) || TestEngineFlag(GAME_OVER) ||
         TestEngineFlag(QUIT))
         return;
@@ -368,27 +364,22 @@ static void Think() {
         reportedClockPending = 0;
     }
     interrupt = INTERRUPT_NONE;
-    SearchRecord record;
-    SaveBeforeSearch(record);
     lineMove = lineReply = 0;
     searching = true;
-    Iterate();
+    const SearchResult result = Think(GameLimits(board.sideToMove));
     searching = false;
     ClearEngineFlag(MOVE_REQUESTED);
-    bool moved = historyTop == record.historyTop + 1;
-    // The interface ended or changed the game: the move was never made.
-    if (interrupt == INTERRUPT_ABANDON) {
-        TakeBackSearch(record);
-        return;
-    }
+    // The interface ended or changed the game: the move is never made.
+    if (interrupt == INTERRUPT_ABANDON) return;
+    CountGameSearch(result);
+    const bool moved = result.best && PlayEngineMove(result).played;
     if (moved) AnnounceEngineMove();
-    AfterEngineMove();
+    AfterEngineMove(moved);
     while (moved && PonderOnExpectedReply()) {
         AnnounceEngineMove();
-        AfterEngineMove();
+        AfterEngineMove(true);
     }
 }
-
 static void Prompt() {
     std::printf("%s (%d) : ", board.sideToMove == WHITE ? "White" : "Black",
                 MoveNumberAt(historyTop + 1));
@@ -419,15 +410,14 @@ static void RunLine(const char* line) {
         return;
     }
     if (!*word) return;
-    std::snprintf(inputstr, sizeof inputstr, "%s", line);
     int before = historyTop;
     uint64_t positionBefore = hashKey;
     // A load can leave a game one half-move longer: only a move made from
     // this position is the player's.
-    if (parse_input() == 0 && historyTop == before + 1 &&
+    if (RunCommandLine(line) == 0 && historyTop == before + 1 &&
         gameHistory[historyTop].hashKey == positionBefore)
         AfterPlayerMove();
-    Think();
+    EngineMove();
     // Whatever the line changed, analysis goes on from the position now.
     analysisDue = TestEngineFlag(ANALYZE);
     std::fflush(stdout);
@@ -460,20 +450,20 @@ bool LooksLikeMove(const char* text) {
     return digit;
 }
 
-void ConsoleMessage(const char* text) {
+void ConsoleMessage(const Message& message) {
     // The console announces moves itself, and the interface knows the moves
     // it sent.
-    if (messageKind == MessageKind::MOVE_PLAYED) return;
+    if (message.kind == MessageKind::MOVE_PLAYED) return;
     if (!TestEngineFlag(XBOARD)) {
-        std::printf("%s\n", text);
-    } else if (messageKind == MessageKind::ILLEGAL_MOVE) {
-        const char* what = text + std::strlen(ILLEGAL_MOVE_PREFIX);
-        std::printf(LooksLikeMove(what) ? "Illegal move: %s\n" : "Error (unknown command): %s\n",
-                    what);
-    } else if (messageKind == MessageKind::GAME_FULL) {
-        std::printf("tellusererror %s\n", text);
-    } else if (messageKind != MessageKind::MOVE_ECHO) {
-        std::printf("# %s\n", text);
+        std::printf("%s\n", message.text);
+    } else if (message.kind == MessageKind::ILLEGAL_MOVE) {
+        std::printf(LooksLikeMove(message.subject) ? "Illegal move: %s\n"
+                                                   : "Error (unknown command): %s\n",
+                    message.subject);
+    } else if (message.kind == MessageKind::GAME_FULL) {
+        std::printf("tellusererror %s\n", message.text);
+    } else if (message.kind != MessageKind::MOVE_ECHO) {
+        std::printf("# %s\n", message.text);
     }
     std::fflush(stdout);
 }

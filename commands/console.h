@@ -44,8 +44,8 @@ int ReadConsoleLine(char* out);
 // answers "." in analysis. 1 when the running search must stop.
 int ConsolePoll();
 // The message-line hook: prints the text as the current mode wants it,
-// chosen by messageKind.
-void ConsoleMessage(const char* text);
+// chosen by its kind; a refused move is named by its subject.
+void ConsoleMessage(const Message& message);
 // The thinking hook: the line for a person, or for xboard, and to the log.
 void ConsoleThinking(const ThinkingLine& line);
 // "1-0 {White mates}" and the like; empty for END_NONE.

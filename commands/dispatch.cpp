@@ -1,6 +1,7 @@
 #include "commands/dispatch.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "commands/commands.h"
@@ -87,8 +88,6 @@ const CommandEntry commandTable[COMMAND_COUNT + 1] = {
 
 static bool EndsWord(char c) { return c == 0 || IsWhiteSpace(c); }
 
-bool GameHasRoom() { return historyTop + 1 < GAME_HALF_MOVE_LIMIT; }
-
 // Splits inputstr into the three tokens and cuts trailing blanks.
 static void SplitInput() {
     inputstr[INPUT_SIZE - 1] = 0;
@@ -112,31 +111,17 @@ int parse_input() {
     }
     MoveListEntry* entry = ParseMoveReporting(inputToken[0]);
     if (!entry) {
-        SetMessageOf(MessageKind::ILLEGAL_MOVE, "%s%s", ILLEGAL_MOVE_PREFIX, inputToken[0]);
+        RefuseMove(inputToken[0]);
         return 1;
     }
-    if (!GameHasRoom()) {
-        SetMessageOf(MessageKind::GAME_FULL, "%s: %d half-moves, %s refused", GAME_FULL_MESSAGE,
-                     GAME_HALF_MOVE_LIMIT, inputToken[0]);
-        return 1;
-    }
-    // The SAN text needs the position before the move.
-    char san[sizeof gameHistory[0].san];
-    std::strncpy(san, MoveToSan(entry->move, 1), sizeof san - 1);
-    san[sizeof san - 1] = 0;
-    Move move = entry->move;
-    int side = board.sideToMove;
-    DoMove(side, &move);
-    std::memcpy(gameHistory[historyTop].san, san, sizeof san);
-    // The player's time is kept with the move and charged like the engine's,
-    // so that undo gives back exactly what the move took.
-    double seconds = TurnSeconds();
-    gameHistory[historyTop].elapsed = float(seconds);
-    if (TestEngineFlag(TIME_CONTROL)) ChargeClock(side, double(float(seconds)));
-    StartTurnClock();
-    SetMessageOf(MessageKind::MOVE_ECHO, "%3d. %s", historyTop + 1, inputToken[0]);
+    if (!PlayMove(entry->move, TurnSeconds(), MoveAuthor::PLAYER, inputToken[0]).played) return 1;
     SetEngineFlag(MOVE_REQUESTED);
     return 0;
+}
+
+int RunCommandLine(const char* line) {
+    std::snprintf(inputstr, sizeof inputstr, "%s", line);
+    return parse_input();
 }
 
 void CmdNew() {

@@ -87,10 +87,11 @@ void PrintTimeSettings() {
         if (moves > 0) std::printf(", %d moves to go", moves);
         std::printf("\n");
     }
-    float saved = searchTime;
-    AllocateTime(board.sideToMove);
-    std::printf("Next search: %.2f s\n", double(searchTime));
-    searchTime = saved;
+    // The clock's plan, whatever depth is set.
+    const int side = board.sideToMove;
+    SearchLimits limits = GameLimits(side);
+    limits.depth = 0;
+    std::printf("Next search: %.2f s\n", double(PlanSearchTime(limits, side).normal));
 }
 
 void PrintMoveList(int ply) {

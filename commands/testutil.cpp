@@ -7,6 +7,7 @@
 
 #include "commands/dispatch.h"
 #include "commands/display.h"
+#include "commands/thinking.h"
 #include "position/movegen.h"
 #include "position/notation.h"
 #include "position/position.h"
@@ -157,11 +158,10 @@ SolveTally SolveEpdFile(const char* name) {
         // Each position is a game of its own: an end seen in the last one
         // must not stop this search.
         ReopenGame();
-        int before = historyTop;
-        Iterate();
-        const char* san = historyTop == before + 1 ? gameHistory[historyTop].san : "";
+        const SearchResult result = Think(GameLimits(board.sideToMove));
+        const char* san = result.best && PlayEngineMove(result).played ? gameHistory[historyTop].san : "";
         tally.total += 1;
-        tally.nodes += long(SearchedNodes());
+        tally.nodes += long(result.nodes);
         bool correct = MatchesBestMove(san, epdBestMove);
         if (correct) tally.correct += 1;
         std::printf("%s : ", epdId);

@@ -3,66 +3,54 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "position/makemove.h"
+#include "position/hooks.h"
+#include "position/movegen.h"
 #include "search/driver.h"
 #include "search/flags.h"
 #include "search/search.h"
+#include "search/threads.h"
 
-// Longer than any analysis: the search never stops for time.
-static constexpr float ENDLESS_SECONDS = 1.0e9f;
 // Characters of moves on one thinking line before it wraps.
 static constexpr int VARIATION_LINE_WIDTH = 31;
 
-void SaveBeforeSearch(SearchRecord& record) {
-    record.historyTop = historyTop;
-    for (int side : {WHITE, BLACK}) {
-        record.timeLeft[side] = timeLeft[side];
-        record.movesLeft[side] = movesLeft[side];
+// The reply the line of the engine's last move expects, and the position
+// it answers.
+static Move expectedReply = 0;
+static uint64_t expectedKey = 0;
+
+static bool LoggingToFile() { return engineOutput != nullptr && engineOutput != stdout; }
+
+PlayedMove PlayEngineMove(const SearchResult& result) {
+    const PlayedMove played = PlayMove(result.best, result.seconds, MoveAuthor::ENGINE);
+    if (!played.played) return played;
+    expectedReply = result.ponder;
+    expectedKey = hashKey;
+    if (TestEngineFlag(XBOARD)) return played;
+    if (!result.fromBook) PrintSearchStatistics();
+    if (!TestEngineFlag(SOLVE)) ShowBoard();
+    if (LoggingToFile()) {
+        std::fprintf(engineOutput, "\nMy move is : %s\n", gameHistory[historyTop].san);
+        std::fflush(engineOutput);
     }
-    record.gameOver = TestEngineFlag(GAME_OVER);
-    record.searchesSinceBook = searchesSinceBook;
+    return played;
 }
 
-Move TakeBackSearch(const SearchRecord& record) {
-    Move move = 0;
-    if (historyTop == record.historyTop + 1) {
-        move = gameHistory[historyTop].move;
-        Move copy = move;
-        UndoMove(board.sideToMove, &copy);
-    }
-    for (int side : {WHITE, BLACK}) {
-        timeLeft[side] = record.timeLeft[side];
-        movesLeft[side] = record.movesLeft[side];
-    }
-    if (record.gameOver)
-        DeclareGameOver();
-    else
-        ReopenGame();
-    searchesSinceBook = record.searchesSinceBook;
-    return move;
+Move ExpectedReply() {
+    if (expectedReply == 0 || expectedKey != hashKey) return 0;
+    const int count = GenerateLegalMoves(1);
+    for (int i = 0; i < count; i++)
+        if ((moveListStart[1][i].move & MOVE_KEY_MASK) == (expectedReply & MOVE_KEY_MASK))
+            return moveListStart[1][i].move;
+    return 0;
 }
 
 Move AnalysePosition() {
-    const int depth = searchDepth;
-    const float time = searchTime, maxTime = maxSearchTime;
-    const bool clock = TestEngineFlag(TIME_CONTROL);
-    const int16_t book = bookMode;
-    searchDepth = 0;
-    searchTime = maxSearchTime = ENDLESS_SECONDS;
-    ClearEngineFlag(TIME_CONTROL);
-    bookMode = 0;
-
-    SearchRecord record;
-    SaveBeforeSearch(record);
-    Iterate();
-    Move move = TakeBackSearch(record);
-
-    searchDepth = depth;
-    searchTime = time;
-    maxSearchTime = maxTime;
-    if (clock) SetEngineFlag(TIME_CONTROL);
-    bookMode = book;
-    return move;
+    SearchLimits limits;
+    limits.depthCap = depthLimit;
+    limits.multiPv = multiPv;
+    limits.threads = searchThreads;
+    limits.post = TestEngineFlag(POST);
+    return Think(limits).best;
 }
 
 int MateMoves(int score) {

@@ -1,35 +1,28 @@
-// Searches whose move the game does not keep.
-//
-// Iterate searches and plays its move into the game, with its clock and book
-// bookkeeping. Analysis, the UCI mode and a search that the interface
-// abandons need the move without the game changing: the record taken before
-// the search lets the move be taken back whole, clocks and all, so that a
-// move is either played completely or not at all.
+// The console's side of a search: the engine's move played and reported,
+// the reply it expects, an analysis, and the thinking lines as text.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
 #include "position/position.h"
+#include "records/game.h"
 #include "search/hooks.h"
+#include "search/limits.h"
 
-struct SearchRecord {
-    int historyTop;
-    float timeLeft[2];
-    int movesLeft[2];
-    bool gameOver;
-    int searchesSinceBook;
-};
-
-void SaveBeforeSearch(SearchRecord& record);
-// Takes back the move the search played, if it played one, and puts the
-// clocks, the book counter and the game-over state back as they were.
-// Returns the move taken back; 0 when the search played none.
-Move TakeBackSearch(const SearchRecord& record);
+// Plays the move a search found for the side to move (PlayMove, charged
+// the search's time) and reports it as the console does for a person: the
+// search's statistics (not after a book move), the board (not while
+// solving) and the move in the log file; under xboard nothing. Keeps the
+// reply the search's line expects for ExpectedReply.
+PlayedMove PlayEngineMove(const SearchResult& result);
+// The reply the line of the engine's last move expected, when the position
+// is still the one that move left and the reply is legal in it; 0 otherwise.
+// Fills ply 1's move list.
+Move ExpectedReply();
 // Searches the current position with no clock, no depth limit and no book:
-// only the poll hook, a mate found or the deepest iteration ends it. The game
-// and the settings stay as they were. Returns the best move (0 when there is
-// no legal move).
+// only the poll hook, a mate found or the deepest iteration ends it.
+// Returns the best move (0 when there is no legal move).
 Move AnalysePosition();
 
 // Moves to the mate a mate score promises, for either side.

@@ -48,7 +48,7 @@ static bool quitRequested = false;
 static bool searching = false;        // inside the search (not waiting for "stop")
 static bool endless = false;          // bestmove only after "stop" (or "ponderhit")
 static bool endlessAfterHit = false;  // what endless becomes on "ponderhit"
-static double hardSeconds = 0;        // "movetime": never search longer; 0: no such limit
+static SearchLimits searchLimits;     // what the running search was given
 static Move lastPv[MAX_PLY + 1];
 static int lastPvLength = 0;
 static int lastScore = 0;  // the main line's last score, for the line before bestmove
@@ -238,7 +238,7 @@ static void UciPosition(const char* args) {
 // already ended answers at once.
 static void TakePonderHit() {
     if (searching && TestEngineFlag(PONDERING)) {
-        PonderHit();
+        PonderHit(searchLimits);
         endless = endlessAfterHit;
     } else {
         stopRequested = true;
@@ -282,10 +282,6 @@ static void TakeQueuedCommands() {
 static int UciPoll() {
     ReadAvailableInput();
     TakeQueuedCommands();
-    // The first iteration always finishes: every answer has been searched.
-    if (hardSeconds > 0 && !TestEngineFlag(PONDERING) && iterationDepth >= 2 &&
-        ElapsedSeconds(searchStartTime) >= hardSeconds)
-        stopRequested = true;
     // Nobody is left to send "stop".
     if (endless && consoleInput.endOfInput && consoleInput.length == 0) stopRequested = true;
     return stopRequested || quitRequested;
@@ -346,10 +342,10 @@ static void UciThinking(const ThinkingLine& line) {
     Send("%s", "");
 }
 
-static void UciMessage(const char* text) {
+static void UciMessage(const Message& message) {
     // The move is the interface's to announce.
-    if (messageKind == MessageKind::MOVE_PLAYED) return;
-    Send("info string %s", text);
+    if (message.kind == MessageKind::MOVE_PLAYED) return;
+    Send("info string %s", message.text);
 }
 
 struct GoLimits {
@@ -441,67 +437,52 @@ static void ReadGo(const char* args, GoLimits& limits) {
     }
 }
 
-// Settings a "go" changes, put back when it is over.
-struct SavedSettings {
-    int depth, moves, sudden;
-    float increment, time;
-    bool clock;
-    int16_t book;
-};
-
-static SavedSettings SaveSettings() {
-    return {searchDepth, tcMoves,    suddenDeath,
-            tcIncrement, searchTime, TestEngineFlag(TIME_CONTROL),
-            bookMode};
-}
-
-static void RestoreSettings(const SavedSettings& s) {
-    searchDepth = s.depth;
-    tcIncrement = s.increment;
-    tcMoves = s.moves;
-    suddenDeath = s.sudden;
-    searchTime = s.time;
-    if (s.clock)
-        SetEngineFlag(TIME_CONTROL);
-    else
-        ClearEngineFlag(TIME_CONTROL);
-    bookMode = s.book;
-}
-
-// Longer than any search: only "stop" (or a depth, a node count) ends it.
-static constexpr float ENDLESS_SECONDS = 1.0e9f;
-
 // True when the "go" limits its search by time, depth or a mate count.
 static bool Timed(const GoLimits& limits) {
     return limits.moveTime || limits.clock[board.sideToMove] || limits.depth || limits.mate;
 }
 
-// The limits of a search, in the engine's own settings: a clock goes
-// through the time allocation as the engine's own games do, with the moves
-// to go, when given, as the count to the control.
-static void ApplyLimits(const GoLimits& limits) {
+// The book answers only a game's timed search: never an analysis, a
+// restricted root or a search while pondering.
+static bool BookAnswers(const GoLimits& go) {
+    return ownBook && !analyseMode && !go.infinite && !go.ponder && go.searchMoveCount == 0 &&
+           Timed(go) && searchesSinceBook <= BOOK_SEARCH_LIMIT;
+}
+
+// The search a "go" asks for: a clock is planned as the engine's own games
+// are, with the moves to go, when given, as the count to the control; a
+// "movetime", less the interface's lag, is never passed (the first
+// iteration always finishes: every answer has been searched).
+static SearchLimits LimitsOf(const GoLimits& go) {
     const int side = board.sideToMove;
-    long long depth = limits.depth ? limits.depth : 2 * limits.mate;
-    searchDepth = int(depth > MAX_SEARCH_DEPTH ? MAX_SEARCH_DEPTH : depth);
-    ClearEngineFlag(TIME_CONTROL);
-    tcIncrement = 0;
-    hardSeconds = 0;
-    searchTime = ENDLESS_SECONDS;
-    if (limits.moveTime) {
+    SearchLimits limits;
+    long long depth = go.depth ? go.depth : 2 * go.mate;
+    limits.depth = int(depth > MAX_SEARCH_DEPTH ? MAX_SEARCH_DEPTH : depth);
+    limits.depthCap = depthLimit;
+    if (go.moveTime) {
         // The interface's own lag comes off the time it gave.
-        double seconds = double(limits.moveTime) / 1000.0;
+        double seconds = double(go.moveTime) / 1000.0;
         double planned = seconds - double(moveOverhead);
         if (planned < seconds / 2) planned = seconds / 2;
-        searchTime = float(planned);
-        hardSeconds = planned;
-    } else if (limits.clock[side]) {
-        SetEngineFlag(TIME_CONTROL);
-        timeLeft[side] = float(double(limits.time[side]) / 1000.0);
-        tcIncrement = float(double(limits.increment[side]) / 1000.0);
-        tcMoves = 0;
-        suddenDeath = limits.movesToGo ? 0 : 1;
-        movesLeft[side] = int(limits.movesToGo);
+        limits.moveTime = float(planned);
+        limits.moveTimeIsHard = true;
+    } else if (go.clock[side]) {
+        limits.clock = true;
+        limits.time[side] = float(double(go.time[side]) / 1000.0);
+        limits.increment[side] = float(double(go.increment[side]) / 1000.0);
+        limits.movesToGo = int(go.movesToGo);
     }
+    limits.moveOverhead = moveOverhead;
+    limits.nodes = static_cast<unsigned long>(go.nodes);
+    limits.rootMoveCount = go.searchMoveCount;
+    std::memcpy(limits.rootMoves, go.searchMoves, sizeof(Move) * size_t(go.searchMoveCount));
+    limits.ponder = go.ponder;
+    limits.multiPv = multiPv;
+    limits.book = BookAnswers(go);
+    limits.searchesSinceBook = searchesSinceBook;
+    limits.threads = searchThreads;
+    limits.post = true;
+    return limits;
 }
 
 static void SendBestMove(Move move) {
@@ -535,40 +516,17 @@ static void SendBestMove(Move move) {
         Send("bestmove %s", best);
 }
 
-// The book answers only a game's timed search: never an analysis, a
-// restricted root or a search while pondering.
-static int16_t BookModeFor(const GoLimits& limits) {
-    bool book = ownBook && !analyseMode && !limits.infinite && !limits.ponder &&
-                limits.searchMoveCount == 0 && Timed(limits);
-    return int16_t(book ? bookChoice : int(BOOK_MODE_OFF));
-}
-
 // Runs the search the "go" asked for and returns its move; the game stays
 // as it was.
-static Move RunSearch(const GoLimits& limits) {
-    ClearSearchRequest();
-    searchRequest.nodes = static_cast<unsigned long>(limits.nodes);
-    searchRequest.rootMoveCount = limits.searchMoveCount;
-    std::memcpy(searchRequest.rootMoves, limits.searchMoves,
-                sizeof(Move) * size_t(limits.searchMoveCount));
-    SavedSettings settings = SaveSettings();
-    ApplyLimits(limits);
-    bookMode = BookModeFor(limits);
-    if (limits.ponder) SetEngineFlag(PONDERING);
-    SearchRecord record;
-    SaveBeforeSearch(record);
+static Move RunSearch(const GoLimits& go) {
+    searchLimits = LimitsOf(go);
     searching = true;
-    Iterate();
+    const SearchResult result = Think(searchLimits);
     searching = false;
     // The book's count of searches goes on as in a game.
-    int booked = searchesSinceBook;
-    Move move = TakeBackSearch(record);
-    searchesSinceBook = booked;
+    CountGameSearch(result);
     if (endless) WaitForStop();
-    ClearEngineFlag(PONDERING);
-    ClearSearchRequest();
-    RestoreSettings(settings);
-    return move;
+    return result.best;
 }
 
 static void UciGo(const char* args) {
@@ -581,7 +539,6 @@ static void UciGo(const char* args) {
     ReadGo(args, limits);
     ApplyHash();
     stopRequested = quitRequested = false;
-    hardSeconds = 0;
     lastPvLength = 0;
     lastScoreKnown = false;
     iterationDepth = 0;
@@ -601,6 +558,9 @@ static void UciGo(const char* args) {
 }
 
 // ---- options
+
+// The book's own setting follows the options: the mode chosen, or off.
+static void UseBookChoice() { bookMode = int16_t(ownBook ? bookChoice : int(BOOK_MODE_OFF)); }
 
 static void UciSetOption(const char* args) {
     // setoption name <id> [value <x>]; the id may hold blanks.
@@ -636,6 +596,7 @@ static void UciSetOption(const char* args) {
             return;
         }
         ownBook = Is(value, "true");
+        UseBookChoice();
     } else if (Is(name, "Ponder") || Is(name, "UCI_AnalyseMode")) {
         if (!Is(value, "true") && !Is(value, "false")) {
             Send("info string %s must be true or false, not \"%s\"", name, value);
@@ -669,6 +630,7 @@ static void UciSetOption(const char* args) {
         for (int m = BOOK_MODE_RANDOM; m < BOOK_MODE_COUNT; ++m)
             if (Is(value, bookModeName[m])) {
                 bookChoice = m;
+                UseBookChoice();
                 return;
             }
         Send("info string BookMode must be prefer, best, worst or random, not \"%s\"", value);
@@ -717,6 +679,7 @@ void StartUci() {
     ownBook = !bookModeChosen || bookMode != BOOK_MODE_OFF;
     bookChoice =
         bookModeChosen && bookMode != BOOK_MODE_OFF ? int(bookMode) : int(BOOK_MODE_PREFER);
+    UseBookChoice();
     stopRequested = quitRequested = false;
     analyseMode = false;
     moveOverhead = float(UCI_DEFAULT_MOVE_OVERHEAD_MS) / 1000.0f;

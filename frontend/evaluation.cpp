@@ -22,8 +22,8 @@ static int searchSide = WHITE;
 static int32_t positionScore = NO_SCORE;
 static uint64_t positionKey = 0;
 
-void NoteSearchScore(int side) {
-    searchScore = bookMoveFound ? NO_SCORE : previousScore;
+void NoteSearchScore(int side, const SearchResult& result) {
+    searchScore = result.scoreKnown ? result.score : NO_SCORE;
     searchSide = side;
 }
 

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
+#include "search/limits.h"
+
 // After a search for `side`: remembers its score (none for a book move).
-void NoteSearchScore(int side);
+void NoteSearchScore(int side, const SearchResult& result);
 // The last search's score from White's side; false when it gave none (a
 // book move, a forced move).
 bool SearchScore(int32_t* white);

@@ -33,11 +33,11 @@ void ShowLastingStripMessage(const char* format, ...) {
     va_end(args);
 }
 
-void StripMessageHook(const char* text) {
-    if (messageKind == MessageKind::MOVE_PLAYED || messageKind == MessageKind::MOVE_ECHO) return;
+void StripMessageHook(const Message& message) {
+    if (message.kind == MessageKind::MOVE_PLAYED || message.kind == MessageKind::MOVE_ECHO) return;
     // A result on the strip outlasts what the engine says after it.
     if (strip.visible && strip.lasting) return;
-    ShowStripMessage("%s", text);
+    ShowStripMessage("%s", message.text);
 }
 
 bool StripExpired() {

@@ -35,7 +35,7 @@ void ShowStripMessage(const char* format, ...) __attribute__((format(printf, 1, 
 void ShowLastingStripMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The engine's message line: shown unless it only reports a move, which the
 // board already shows.
-void StripMessageHook(const char* text);
+void StripMessageHook(const Message& message);
 // True once, when a shown message's time has run out (the screen then needs
 // drawing again).
 bool StripExpired();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "commands/dispatch.h"
+#include "commands/thinking.h"
 #include "frontend/board_marks.h"
 #include "frontend/draw.h"
 #include "frontend/clock.h"
@@ -16,11 +17,14 @@
 #include "frontend/settings.h"
 #include "frontend/skin_images.h"
 #include "platform/platform.h"
+#include "position/movegen.h"
+#include "position/notation.h"
 #include "position/position.h"
 #include "records/pgn.h"
 #include "search/driver.h"
 #include "search/flags.h"
 #include "search/hooks.h"
+#include "search/timecontrol.h"
 
 PieceDrag pieceDrag = {};
 uint32_t computerMoveShownAt = 0;
@@ -207,22 +211,23 @@ void SelectSquare() {
     }
     int fromColor = 0, fromIndex = -1;
     SquarePiece(ui.cursorCol[0], ui.cursorRow[0], &fromColor, &fromIndex);
+    char text[8];
     MoveText(ui.cursorCol[0], ui.cursorRow[0], ui.cursorCol[1], ui.cursorRow[1],
-             fromIndex == IMAGE_PAWN, inputstr);
-    // A legal promotion asks for the piece; an illegal one is refused by the
-    // engine as any other move.
+             fromIndex == IMAGE_PAWN, text);
+    // A legal promotion asks for the piece; an illegal one is refused as
+    // any other move.
     const int from = ScreenSquare(ui.cursorCol[0], ui.cursorRow[0]);
     const int to = ScreenSquare(ui.cursorCol[1], ui.cursorRow[1]);
-    if (inputstr[4] && (LegalTargets(from) >> to & 1)) {
+    if (text[4] && (LegalTargets(from) >> to & 1)) {
         char piece = ChoosePromotion(fromColor, ui.cursorCol[1], ui.cursorRow[1]);
         if (!piece) {
             ui.selected = 0;
             redrawPending = 1;
             return;
         }
-        inputstr[4] = piece;
+        text[4] = piece;
     }
-    if (!MayLeaveLine(inputstr)) {
+    if (!MayLeaveLine(text)) {
         ui.selected = 0;
         redrawPending = 1;
         return;
@@ -234,7 +239,14 @@ void SelectSquare() {
         return;
     }
     messageText[0] = 0;
-    if (parse_input() == 0 && !CheckGameEnd()) AnnounceCheck();
+    GenerateLegalMoves(1);
+    const MoveListEntry* legal = FindMoveInList(1, from, to, text[4] ? text[4] : ' ');
+    if (!legal) {
+        RefuseMove(text);
+    } else if (PlayMove(legal->move, TurnSeconds(), MoveAuthor::PLAYER, text).played) {
+        SetEngineFlag(MOVE_REQUESTED);
+        if (!CheckGameEnd()) AnnounceCheck();
+    }
     AfterGameChange();
     DrawGameScreen();
     Flip();
@@ -270,9 +282,11 @@ void ComputerMove() {
     const int side = board.sideToMove;
     searchStartedAt = PlatformTicks();
     searching = true;
-    Iterate();
+    const SearchResult result = Think(GameLimits(side));
     searching = false;
-    NoteSearchScore(side);
+    CountGameSearch(result);
+    NoteSearchScore(side, result);
+    if (result.best) PlayEngineMove(result);
     ClockChargeSearch();
     AfterGameChange(true);
     ClearEngineFlag(MOVE_REQUESTED);

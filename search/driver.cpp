@@ -20,27 +20,21 @@
 #include "search/threads.h"
 #include "search/timecontrol.h"
 
-int searchesSinceBook = 0;
-bool bookMoveFound = false;
-
-// The book is asked only this soon after it last answered.
-static constexpr int BOOK_SEARCH_LIMIT = 3;
-// Free history entries a move needs: its own and one for testing the replies.
+// Free history entries a search needs: one for the move and one for
+// testing the replies.
 static constexpr int HISTORY_ENTRIES_PER_MOVE = 2;
 
-// Longer than any ponder: only the host ends it.
-static constexpr float PONDER_SECONDS = 1.0e9f;
-
-// Per search: which of the best root moves is being searched (1: the best),
-// and the limits a pondering search takes on when its move comes.
+// The running search, as Think set it up: which of the best root moves is
+// being searched (1: the best), how many lines and whether they are shown,
+// the depths that end it, and the deepest iteration the main search
+// completed. Only the thread that called Think reads them.
 static int currentLine = 1;
-static float plannedTime = 0, plannedMaxTime = 0;
-// The deepest iteration the main search completed.
+static int linesWanted = 1;
+static bool linesShown = false;
+static int fixedDepth = 0, depthCap = 0;
+static bool clockRuns = false;
+static int thinkingSide = WHITE;
 static int completedDepth = 0;
-
-// The reply the last search's line expects, and the position it answers.
-static Move expectedReply = 0;
-static uint64_t expectedKey = 0;
 
 // A handler may only set a flag of this type: the search takes it at its
 // next poll.
@@ -58,12 +52,13 @@ static int GenerateRootList(int ply) {
 
 // Keeps only the root moves the host asked for, when any of them is legal;
 // returns the number of root moves.
-static int RestrictRootMoves(int rootMoves) {
-    if (searchRequest.rootMoveCount <= 0) return rootMoves;
+static int RestrictRootMoves(int rootMoves, const SearchLimits& limits) {
+    const int count = limits.rootMoveCount < MAX_ROOT_MOVES ? limits.rootMoveCount : MAX_ROOT_MOVES;
+    if (count <= 0) return rootMoves;
     MoveListEntry* kept = moveListStart[1];
     for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; e++)
-        for (int i = 0; i < searchRequest.rootMoveCount; i++)
-            if ((searchRequest.rootMoves[i] & MOVE_KEY_MASK) == (e->move & MOVE_KEY_MASK)) {
+        for (int i = 0; i < count; i++)
+            if ((limits.rootMoves[i] & MOVE_KEY_MASK) == (e->move & MOVE_KEY_MASK)) {
                 *kept++ = *e;
                 break;
             }
@@ -81,17 +76,17 @@ static Move FirstChoice() {
     return best->move;
 }
 
-static void WriteLogHeader(int side, int rootScore) {
+static void WriteLogHeader(const SearchLimits& limits, int side, int rootScore) {
     std::fprintf(engineOutput, "Entered Iterate() for %s.\n", "analyzing");
     std::fprintf(engineOutput, "Root = %d\t", rootScore);
     std::fprintf(engineOutput, "Phase = %d\t", gamePhase);
-    if (searchDepth != 0)
-        std::fprintf(engineOutput, "Depth = %d\n", searchDepth);
+    if (limits.depth != 0)
+        std::fprintf(engineOutput, "Depth = %d\n", limits.depth);
     else
         std::fprintf(engineOutput, "\nTime = %.2f, Max = %.2f, Left = %.2f, Moves= %d\n",
-                     double(searchTime), double(maxSearchTime), double(timeLeft[side]),
-                     movesLeft[side]);
-    if (TestEngineFlag(POST))
+                     double(searchRequest.normalSeconds), double(searchRequest.hardSeconds),
+                     double(limits.time[side]), limits.movesToGo);
+    if (limits.post)
         std::fprintf(engineOutput, "Ply   Time     Eval      Nodes   Principal-Variation\n");
 }
 
@@ -167,11 +162,6 @@ static void FillThinkingLine(ThinkingLine& line, int score, char marker) {
         add(rootBestMove, 1);
 }
 
-static void ReportGameEnd(GameEndKind how, int loser, bool beforeMove) {
-    DeclareGameOver();
-    if (gameEndHook) gameEndHook(GameEndReport{how, loser, beforeMove});
-}
-
 void InstallInterruptHandler() {
     struct sigaction action = {};
     action.sa_handler = InterruptHandler;
@@ -182,7 +172,7 @@ void InstallInterruptHandler() {
 }
 
 void ShowLine(Move, int score, char marker) {
-    if (searchThreadIndex != 0 || !TestEngineFlag(POST)) return;
+    if (searchThreadIndex != 0 || !linesShown) return;
     if (TestEngineFlag(SOLVE) && nodeCount < SOLVE_PROGRESS_NODES) return;
     // Analysis shows every new best move, as the interfaces expect of it.
     if (marker == '&' &&
@@ -250,7 +240,7 @@ static void MoveToFront(MoveListEntry* at, Move move) {
 static void SearchOtherLines(int depth) {
     MoveListEntry* first = moveListStart[1];
     const int rootMoves = int(moveListStart[2] - first);
-    const int lines = multiPv < rootMoves ? multiPv : rootMoves;
+    const int lines = linesWanted < rootMoves ? linesWanted : rootMoves;
     const Move best = rootBestMove;
     const int bestScore = rootBestScore;
     for (int k = 1; k < lines && !TestEngineFlag(STOP_SEARCH); k++) {
@@ -270,8 +260,8 @@ static void SearchOtherLines(int depth) {
 // No iteration goes deeper than the fixed depth or the depth cap, when set.
 static int DeepestIteration() {
     int deepest = MAX_ITERATION_DEPTH;
-    if (searchDepth > 0 && searchDepth < deepest) deepest = searchDepth;
-    if (depthLimit > 0 && depthLimit < deepest) deepest = depthLimit;
+    if (fixedDepth > 0 && fixedDepth < deepest) deepest = fixedDepth;
+    if (depthCap > 0 && depthCap < deepest) deepest = depthCap;
     return deepest;
 }
 
@@ -288,17 +278,17 @@ static void Deepen(int score) {
         // position: a line about the old one would be read as about the new.
         if (!(TestEngineFlag(ANALYZE) && TestEngineFlag(STOP_SEARCH)))
             ShowLine(rootBestMove, v, '.');
-        if (multiPv > 1 && !TestEngineFlag(STOP_SEARCH)) SearchOtherLines(iterationDepth);
+        if (linesWanted > 1 && !TestEngineFlag(STOP_SEARCH)) SearchOtherLines(iterationDepth);
         if (!TestEngineFlag(STOP_SEARCH)) completedDepth = iterationDepth;
         previousScore = v;
         // No new iteration once two thirds of the time are gone.
-        if (searchDepth == 0 && TestEngineFlag(TIME_CONTROL) &&
-            elapsedTime >= (searchTime + searchTime) / 3)
+        if (fixedDepth == 0 && clockRuns &&
+            elapsedTime >= (searchRequest.normalSeconds + searchRequest.normalSeconds) / 3)
             SetEngineFlag(STOP_SEARCH);
         // A mate within reach.
         if (MateWithinReach(v, iterationDepth)) SetEngineFlag(STOP_SEARCH);
-        if (iterationDepth == searchDepth) break;
-        if (depthLimit > 0 && iterationDepth >= depthLimit) break;
+        if (iterationDepth == fixedDepth) break;
+        if (depthCap > 0 && iterationDepth >= depthCap) break;
         if (HelperCompletedTheLastDepth()) break;
         if (EnginePollHook()) SetEngineFlag(STOP_SEARCH);
     }
@@ -309,15 +299,15 @@ static void Deepen(int score) {
 // several lines the main search's stand, as they were shown together.
 static void TakeDeeperHelperResult() {
     const HelperResult helper = DeepestHelperResult();
-    if (helper.depth <= completedDepth || multiPv > 1) return;
+    if (helper.depth <= completedDepth || linesWanted > 1) return;
     iterationDepth = helper.depth;
     rootBestMove = helper.move;
     rootBestScore = previousScore = helper.score;
     if (!TestEngineFlag(ANALYZE)) ShowLine(rootBestMove, helper.score, '.');
 }
 
-// The second move of the line the search found, before its move is played;
-// 0 when the line ends with the move.
+// The second move of the line the search found; 0 when the line ends with
+// the move.
 static Move LineReply(int score) {
     Move reply = 0;
     WalkPrincipalVariation(score, [&](Move move, int ply) {
@@ -326,42 +316,9 @@ static Move LineReply(int score) {
     return reply;
 }
 
-// Plays rootBestMove for side s into the game, charges its clock and reports
-// it; then tells the host when the move ended the game.
-static void PlayBestMove(int s) {
-    char san[SAN_SIZE];
-    std::snprintf(san, sizeof san, "%s", MoveToSan(rootBestMove, 1));
-    Move reply = bookMoveFound || !TestEngineFlag(USE_HASH) ? 0 : LineReply(previousScore);
-    DoMove(s, &rootBestMove);
-    expectedReply = reply;
-    expectedKey = hashKey;
-    std::memcpy(gameHistory[historyTop].san, san, sizeof san);
-    gameHistory[historyTop].elapsed = float(elapsedTime);
-    if (TestEngineFlag(TIME_CONTROL)) UpdateClock(s);
-    StartTurnClock();
-
-    if (TestEngineFlag(XBOARD)) {
-        SetMessageOf(MessageKind::MOVE_PLAYED, "My move is %s", MoveToCoordinates(rootBestMove));
-    } else {
-        if (!bookMoveFound) PrintSearchStatistics();
-        if (!TestEngineFlag(SOLVE)) ShowBoard();
-        if (LoggingToFile()) {
-            std::fprintf(engineOutput, "\nMy move is : %s\n", san);
-            std::fflush(engineOutput);
-        }
-    }
-
-    // The end of the game, seen from the side now to move.
-    const int next = board.sideToMove;
-    if (GenerateRootList(1) == 0)
-        ReportGameEnd(InCheck(next) ? GameEndKind::CHECKMATE : GameEndKind::STALEMATE, next, false);
-    else if (IsDrawnByRule() || RepetitionCount() >= 2)
-        ReportGameEnd(GameEndKind::DRAW_RULE, next, false);
-}
-
 // Per-search state: the evaluation's, the statistics, the clock, the move
-// ordering tables and the stop flag.
-static void StartSearch(int s) {
+// ordering tables, the stop flag and what the limits ask.
+static void StartSearch(const SearchLimits& limits, int s) {
     PrepareSearchState(s);
     ForgetHelperSearches();
     completedDepth = 0;
@@ -370,38 +327,45 @@ static void StartSearch(int s) {
     ClearEngineFlag(STOP_SEARCH);
     // An interrupt between searches reaches the host but stops no search.
     if (TakeInterrupt() && interruptHook) interruptHook();
+
+    thinkingSide = s;
+    fixedDepth = limits.depth;
+    depthCap = limits.depthCap;
+    clockRuns = limits.clock;
+    linesWanted = limits.multiPv < 1 ? 1 : limits.multiPv;
+    if (linesWanted > MAX_MULTI_PV) linesWanted = MAX_MULTI_PV;
+    linesShown = limits.post;
+    currentLine = 1;
+    const TimePlan plan = PlanSearchTime(limits, s);
+    // Pondering: no limit until the expected move comes.
+    searchRequest = {limits.depth, limits.ponder ? ENDLESS_SECONDS : plan.normal,
+                     limits.ponder ? ENDLESS_SECONDS : plan.hard, limits.nodes};
+    if (limits.ponder)
+        SetEngineFlag(PONDERING);
+    else
+        ClearEngineFlag(PONDERING);
 }
 
-void Iterate() {
+SearchResult Think(const SearchLimits& limits) {
+    SearchResult result;
     const int s = board.sideToMove;
+    // The search and the legality tests of the replies need room in the history.
+    if (historyTop + HISTORY_ENTRIES_PER_MOVE >= HISTORY_SIZE) return result;
 
-    // The move and the legality tests of the replies need room in the history.
-    if (historyTop + HISTORY_ENTRIES_PER_MOVE >= HISTORY_SIZE) {
-        SetMessage("Game too long: no room for another move");
-        ReportGameEnd(GameEndKind::HISTORY_FULL, s, true);
-        SetEngineFlag(STOP_SEARCH);
-        return;
-    }
-
-    StartSearch(s);
-    if (TestEngineFlag(TIME_CONTROL)) AllocateTime(s);
+    StartSearch(limits, s);
 
     // The root moves.
     iterationDepth = 0;
-    int rootMoves = RestrictRootMoves(GenerateRootList(1));
+    int rootMoves = RestrictRootMoves(GenerateRootList(1), limits);
     SortRootMoves();
     inCheck[1] = int16_t(InCheck(s));
-
-    // No legal move: the game is over.
     if (rootMoves == 0) {
-        if (!TestEngineFlag(GAME_OVER))
-            ReportGameEnd(inCheck[1] ? GameEndKind::CHECKMATE : GameEndKind::STALEMATE, s, true);
-        SetEngineFlag(STOP_SEARCH);
-        return;
+        ClearEngineFlag(PONDERING);
+        return result;
     }
 
     // Whatever stops the search (an interrupt, the clock before the first root
-    // move completes), the move played is one of this position's.
+    // move completes), the move is one of this position's.
     rootBestMove = FirstChoice();
 
     // A forced move needs no search.
@@ -411,56 +375,44 @@ void Iterate() {
     }
 
     int score = EvaluatePosition(-INFINITE_SCORE, INFINITE_SCORE);
-    bookMoveFound = false;
     previousScore = score;
 
     // The opening book.
-    if (bookMode != 0 && !TestEngineFlag(SOLVE) && !TestEngineFlag(PONDERING) &&
-        searchesSinceBook <= BOOK_SEARCH_LIMIT && bookProbeHook && bookProbeHook(0) == 0) {
-        searchesSinceBook = 0;
+    if (limits.book && !limits.ponder && bookProbeHook && bookProbeHook(0) == 0) {
         SetEngineFlag(STOP_SEARCH);
-        bookMoveFound = true;
-    } else {
-        searchesSinceBook++;
+        result.fromBook = true;
     }
 
-    SetSearchLimits(s);
-    // Pondering: no limit until the expected move comes.
-    if (TestEngineFlag(PONDERING)) {
-        plannedTime = searchTime;
-        plannedMaxTime = maxSearchTime;
-        searchTime = maxSearchTime = PONDER_SECONDS;
-    }
-    currentLine = 1;
-    if (LoggingToFile()) WriteLogHeader(s, score);
-    const bool helped = searchThreads > 1 && !TestEngineFlag(STOP_SEARCH);
+    if (LoggingToFile()) WriteLogHeader(limits, s, score);
+    const bool helped = limits.threads > 1 && !TestEngineFlag(STOP_SEARCH);
     // Several lines are the main search's alone: it must reach the depth itself.
     if (helped)
         StartHelperSearches(DeepestIteration(),
-                            DeepestIteration() < MAX_ITERATION_DEPTH && multiPv == 1);
+                            DeepestIteration() < MAX_ITERATION_DEPTH && linesWanted == 1);
     Deepen(score);
     if (helped) {
         StopHelperSearches();
         TakeDeeperHelperResult();
     }
     elapsedTime = ElapsedSeconds(searchStartTime);
-    PlayBestMove(s);
+    ClearEngineFlag(PONDERING);
+
+    result.best = rootBestMove;
+    result.ponder = result.fromBook || !TestEngineFlag(USE_HASH) ? 0 : LineReply(previousScore);
+    result.score = previousScore;
+    result.scoreKnown = !result.fromBook;
+    result.depth = iterationDepth;
+    result.nodes = SearchedNodes();
+    result.seconds = elapsedTime;
+    return result;
 }
 
-void PonderHit() {
+void PonderHit(const SearchLimits& limits) {
     if (!TestEngineFlag(PONDERING)) return;
     ClearEngineFlag(PONDERING);
-    searchTime = plannedTime;
-    maxSearchTime = plannedMaxTime;
+    const TimePlan plan = PlanSearchTime(limits, thinkingSide);
+    searchRequest.normalSeconds = plan.normal;
+    searchRequest.hardSeconds = plan.hard;
     GetTime(&searchStartTime);
     elapsedTime = 0;
-}
-
-Move ExpectedReply() {
-    if (expectedReply == 0 || expectedKey != hashKey) return 0;
-    int count = GenerateRootList(1);
-    for (int i = 0; i < count; i++)
-        if ((moveListStart[1][i].move & MOVE_KEY_MASK) == (expectedReply & MOVE_KEY_MASK))
-            return moveListStart[1][i].move;
-    return 0;
 }

@@ -128,7 +128,7 @@ constexpr int FIFTY_MOVE_HALF_MOVES = 100;
 constexpr int TWO_MINORS = 2 * pieceValue[KNIGHT];
 static_assert(pieceValue[KNIGHT] == pieceValue[BISHOP]);
 
-bool IsDrawnByRule() {
+bool ScoredAsDraw() {
     const int quiet = historyTop - lastIrreversible;
     if (quiet <= 4) return false;
     if (quiet > FIFTY_MOVE_HALF_MOVES) return true;

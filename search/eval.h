@@ -58,8 +58,11 @@ constexpr int GamePhaseOf(int totalMaterial) {
 }
 
 int EvaluatePosition(int alpha, int beta);
-// Whether the game is drawn by the fifty-move rule or by insufficient material.
-bool IsDrawnByRule();
+// The engine's own judgement, wider than the rules: a position it scores
+// as a draw without searching it (more than fifty quiet moves, or material
+// it deems too little to win, such as a minor piece each). Chess plays on
+// from most of them; only the rules' verdict ends a game.
+bool ScoredAsDraw();
 
 // ---- Square helpers for the constant tables ----
 

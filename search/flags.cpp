@@ -1,6 +1,7 @@
 #include "search/flags.h"
 
 #include "position/position.h"
+#include "search/threads.h"
 #include "search/timecontrol.h"
 
 std::atomic<uint32_t> EngineFlags = XBOARD;
@@ -8,7 +9,6 @@ volatile std::sig_atomic_t interruptPending = 0;
 
 int searchDepth = 0;
 float searchTime = 5.0f;
-float maxSearchTime = 20.0f;
 int tcMoves = 0;
 float tcMinutes = 0;
 float tcIncrement = 0;
@@ -20,6 +20,35 @@ int16_t bookMode = 0;
 int depthLimit = 0;
 float moveOverhead = DEFAULT_MOVE_OVERHEAD;
 int multiPv = 1;
+int searchesSinceBook = 0;
+
+SearchLimits GameLimits(int side) {
+    SearchLimits limits;
+    limits.depth = searchDepth;
+    limits.depthCap = depthLimit;
+    limits.moveTime = searchTime;
+    // The interface gives a fixed time per move and flags the engine the
+    // moment it is used up.
+    limits.moveTimeIsHard = TestEngineFlag(XBOARD);
+    limits.clock = TestEngineFlag(TIME_CONTROL);
+    for (int s : {WHITE, BLACK}) {
+        limits.time[s] = timeLeft[s];
+        limits.increment[s] = tcIncrement;
+    }
+    limits.movesToGo = MovesToGo(side);
+    limits.moveOverhead = moveOverhead;
+    limits.multiPv = multiPv;
+    limits.book = bookMode != 0 && !TestEngineFlag(SOLVE) && searchesSinceBook <= BOOK_SEARCH_LIMIT;
+    limits.searchesSinceBook = searchesSinceBook;
+    limits.threads = searchThreads;
+    limits.post = TestEngineFlag(POST);
+    return limits;
+}
+
+void CountGameSearch(const SearchResult& result) {
+    if (!result.best) return;
+    searchesSinceBook = result.fromBook ? 0 : searchesSinceBook + 1;
+}
 
 // Kept as a hook for debugging builds; the shipped engine prints nothing.
 void DebugTrace(const char*, uint32_t) {}

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdint>
 
+#include "search/limits.h"
+
 constexpr uint32_t QUIT = 0x0001;
 constexpr uint32_t EVAL_TEST = 0x0002;
 constexpr uint32_t MOVE_REQUESTED = 0x0004;
@@ -49,8 +51,7 @@ void DebugTrace(const char* format, uint32_t bit);
 
 // Settings (defined in flags.cpp).
 extern int searchDepth;
-extern float searchTime;
-extern float maxSearchTime;
+extern float searchTime;  // seconds a move without a clock (xboard's "st")
 extern int tcMoves;
 extern float tcMinutes;
 extern float tcIncrement;  // seconds given back after each move (fractions allowed)
@@ -68,4 +69,14 @@ extern float moveOverhead;
 // Root moves searched each with its own line and score (1: the best only),
 // up to MAX_MULTI_PV.
 extern int multiPv;
-constexpr int MAX_MULTI_PV = 32;
+// A game's searches since the opening book last answered; 0 after a reset.
+// The book is asked only while it is at most BOOK_SEARCH_LIMIT.
+extern int searchesSinceBook;
+constexpr int BOOK_SEARCH_LIMIT = 3;
+
+// The limits the settings give side's next search in a game: the fixed
+// depth or the depth cap, the time a move or the clocks, the book while it
+// still answers, the lines, the threads and whether thinking is shown.
+SearchLimits GameLimits(int side);
+// Counts a search of the game: the book's answer starts the count again.
+void CountGameSearch(const SearchResult& result);

@@ -6,32 +6,37 @@
 #include "search/flags.h"
 
 char messageText[MESSAGE_SIZE] = "";
-MessageKind messageKind = MessageKind::NOTE;
-void (*messageHook)(const char* text) = nullptr;
+void (*messageHook)(const Message& message) = nullptr;
 int (*pollHook)() = nullptr;
 void (*interruptHook)() = nullptr;
 FILE* engineOutput = stdout;
 int (*bookProbeHook)(int listAll) = nullptr;
 void (*thinkingHook)(const ThinkingLine& line) = nullptr;
-void (*gameEndHook)(const GameEndReport& end) = nullptr;
 
-static void WriteMessage(MessageKind kind, const char* format, va_list args) {
+static void WriteMessage(MessageKind kind, const char* subject, const char* format,
+                         va_list args) {
     std::vsnprintf(messageText, sizeof messageText, format, args);
-    messageKind = kind;
-    if (messageHook) messageHook(messageText);
+    if (messageHook) messageHook(Message{kind, messageText, subject ? subject : ""});
 }
 
 void SetMessage(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    WriteMessage(MessageKind::NOTE, format, args);
+    WriteMessage(MessageKind::NOTE, nullptr, format, args);
     va_end(args);
 }
 
 void SetMessageOf(MessageKind kind, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    WriteMessage(kind, format, args);
+    WriteMessage(kind, nullptr, format, args);
+    va_end(args);
+}
+
+void PostMessage(MessageKind kind, const char* subject, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    WriteMessage(kind, subject, format, args);
     va_end(args);
 }
 

@@ -22,8 +22,17 @@ enum class MessageKind {
     NOTE,          // anything for a person to read
     MOVE_PLAYED,   // the engine's move, "My move is e2e4"
     MOVE_ECHO,     // the echo of a move the user entered, "  1. e2e4"
-    ILLEGAL_MOVE,  // a refused move; the refused word is the last input token
+    ILLEGAL_MOVE,  // a refused move; the refused word is the message's subject
     GAME_FULL,     // the game history has no room for another move
+};
+
+// One message as its reader gets it: what it tells, the text to show, and
+// what it is about as data (the refused word, the move played), so that no
+// reader takes the text apart.
+struct Message {
+    MessageKind kind;
+    const char* text;
+    const char* subject;  // "" when the message is about nothing in particular
 };
 
 // One thinking line of the search.
@@ -48,29 +57,10 @@ struct ThinkingLine {
     char pvSan[MAX_PLY + 1][SAN_SIZE];
 };
 
-// How a game ended, as the search saw it.
-enum class GameEndKind {
-    CHECKMATE,
-    STALEMATE,
-    DRAW_RULE,     // the engine's own draw rules or a repetition
-    HISTORY_FULL,  // no room in the history for another move
-};
-
-struct GameEndReport {
-    GameEndKind how;
-    // CHECKMATE: the side mated; otherwise the side to move.
-    int loser;
-    // True when the search found it before moving (no legal move at the
-    // root, or no room), false when its own move ended the game.
-    bool beforeMove;
-};
-
-// Defined in hooks.cpp. The text of the message line, always terminated,
-// and what it tells.
+// Defined in hooks.cpp. The text of the message line, always terminated.
 extern char messageText[MESSAGE_SIZE];
-extern MessageKind messageKind;
-// Called after every SetMessage with the new text; may be null.
-extern void (*messageHook)(const char* text);
+// Called with every message posted; may be null.
+extern void (*messageHook)(const Message& message);
 // Between search iterations and every few thousand nodes inside them:
 // non-zero when the host wants the search stopped.
 extern int (*pollHook)();
@@ -80,8 +70,6 @@ extern int (*pollHook)();
 extern void (*interruptHook)();
 // Every thinking line of a search run with POST; may be null.
 extern void (*thinkingHook)(const ThinkingLine& line);
-// Called when a search ends the game; may be null.
-extern void (*gameEndHook)(const GameEndReport& end);
 
 // The engine's text stream: standard output unless a log file is installed.
 extern FILE* engineOutput;
@@ -94,5 +82,8 @@ extern int (*bookProbeHook)(int listAll);
 void SetMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same with the kind of message.
 void SetMessageOf(MessageKind kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The same with what the message is about, handed to the reader as data.
+void PostMessage(MessageKind kind, const char* subject, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 // The host's poll; an interrupt that has arrived also stops the search.
 int EnginePollHook();

@@ -115,12 +115,7 @@ static inline void RewardHistory(int side, Move move, int depth) {
 // subtree cannot change the root's choice.
 static inline int AbortScore(int ply) { return (ply & 1) ? rootBestScore : -rootBestScore; }
 
-SearchRequest searchRequest = {};
-
-void ClearSearchRequest() {
-    searchRequest.nodes = 0;
-    searchRequest.rootMoveCount = 0;
-}
+SearchRequest searchRequest = {0, ENDLESS_SECONDS, ENDLESS_SECONDS, 0};
 
 void ClearSearchStatistics() {
     nodeCount = 0;
@@ -165,15 +160,15 @@ void TimeCheck() {
         PublishMainNodes(nodes);
         if (nodes + HelperNodes() >= searchRequest.nodes) SetEngineFlag(STOP_SEARCH);
     }
-    if (searchDepth != 0 || nodeCount % CLOCK_CHECK_NODES != 0) return;
+    if (searchRequest.depth != 0 || nodeCount % CLOCK_CHECK_NODES != 0) return;
     elapsedTime = ElapsedSeconds(searchStartTime);
-    if (elapsedTime >= searchTime) {
+    if (elapsedTime >= searchRequest.normalSeconds) {
         // Past the normal time: go on only while the root move being searched
         // has dropped well below the last iteration, and never past the hard limit.
         if (rootBestScore == NO_ROOT_SCORE || lastRootScore > previousScore - FAIL_LOW_MARGIN ||
-            TestEngineFlag(SOLVE) || elapsedTime >= maxSearchTime)
+            TestEngineFlag(SOLVE) || elapsedTime >= searchRequest.hardSeconds)
             SetEngineFlag(STOP_SEARCH);
-    } else if (elapsedTime >= maxSearchTime) {
+    } else if (elapsedTime >= searchRequest.hardSeconds) {
         SetEngineFlag(STOP_SEARCH);
     }
 }
@@ -495,7 +490,7 @@ int AlphaBeta(int ply, int depth, int alpha, int beta, NodeKind kind) {
     if (ply > selectiveDepth) selectiveDepth = ply;
 
     // Draws by rule, or one earlier occurrence of this position.
-    if (IsDrawnByRule()) return DRAW_SCORE;
+    if (ScoredAsDraw()) return DRAW_SCORE;
     if (historyTop >= lastIrreversible + 3 && RepetitionCount() != 0) {
         repetitionsFound++;
         return DRAW_SCORE;
@@ -532,7 +527,7 @@ int QuiescenceSearch(int ply, int alpha, int beta) {
     const int x = s ^ 1;
     if (ply > selectiveDepth) selectiveDepth = ply;
 
-    if (IsDrawnByRule()) return DRAW_SCORE;
+    if (ScoredAsDraw()) return DRAW_SCORE;
     if (NoRoomBelow(ply)) return EvaluatePosition(alpha, beta);
 
     // Stand pat: out of check, the side to move may decline every capture.

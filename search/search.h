@@ -18,6 +18,7 @@
 
 #include "position/position.h"
 #include "search/eval.h"
+#include "search/limits.h"
 #include "search/score.h"
 
 // Searches with some output are long enough to show progress from the start;
@@ -76,22 +77,18 @@ extern thread_local int32_t
 // Nodes between two looks at the host's input (EnginePollHook) inside the search.
 constexpr uint32_t INPUT_CHECK_NODES = 4096;
 
-// The most root moves a search may be restricted to (more than any
-// position's legal moves).
-constexpr int MAX_ROOT_MOVES = 256;
-
-// What the host asks of the next search beyond its depth and time: a node
-// budget and a restricted set of root moves. One record per search, so that
-// each searching thread could own one.
+// What stops the running search besides the host: its fixed depth (no clock
+// then), its planned and its hard time, its node budget. Think fills it
+// from the limits it is given before the search starts; only the thread
+// that called Think reads the times, which PonderHit may change.
 struct SearchRequest {
-    unsigned long nodes;  // stop soon after this many nodes; 0: no budget
-    int rootMoveCount;    // above 0: only these root moves are searched
-    Move rootMoves[MAX_ROOT_MOVES];
+    int depth;             // 0: the clock decides
+    float normalSeconds;   // past this a search goes on only while in trouble
+    float hardSeconds;     // never past this
+    unsigned long nodes;   // stop soon after this many nodes; 0: no budget
 };
-// Defined in search.cpp; empty unless a host fills it before a search.
+// Defined in search.cpp.
 extern SearchRequest searchRequest;
-// Empties searchRequest.
-void ClearSearchRequest();
 
 // Zeroes every counter above.
 void ClearSearchStatistics();

@@ -25,11 +25,11 @@ double ElapsedSeconds(const TimeStamp& start) {
     return std::chrono::duration<double>(EngineClock::now() - start).count();
 }
 
-float ClockBudget(float left) {
+float ClockBudget(float left, float overhead) {
     if (!(left > 0.0f) || !std::isfinite(left)) return 0.0f;
     float reserve = left * CLOCK_RESERVE_SHARE;
     if (reserve > CLOCK_RESERVE_LIMIT) reserve = CLOCK_RESERVE_LIMIT;
-    float overhead = moveOverhead > 0.0f ? moveOverhead : 0.0f;
+    if (!(overhead > 0.0f)) overhead = 0.0f;
     float budget = left - reserve - overhead;
     return budget > 0.0f ? budget : 0.0f;
 }
@@ -42,55 +42,53 @@ int MovesToGo(int side) {
 
 // The most one search of side's may plan, whatever the count of moves says:
 // a miscount then costs time, never the game.
-static float MoveCap(int side) {
-    float budget = ClockBudget(timeLeft[side]);
-    float share = MovesToGo(side) == 1 ? LAST_MOVE_BUDGET_SHARE : MOVE_BUDGET_SHARE;
+static float MoveCap(const SearchLimits& limits, int side) {
+    const float left = limits.time[side];
+    float budget = ClockBudget(left, limits.moveOverhead);
+    float share = limits.movesToGo == 1 ? LAST_MOVE_BUDGET_SHARE : MOVE_BUDGET_SHARE;
     float cap = budget * share;
     if (cap > 0.0f) return cap;
     // Nothing to plan with: a token search, never more than a quarter of
     // what is left.
-    float left = timeLeft[side];
     if (left > 0.0f && std::isfinite(left) && left / 4 < FALLBACK_SEARCH_TIME) return left / 4;
     return FALLBACK_SEARCH_TIME;
 }
 
-void AllocateTime(int side) {
-    float available = ClockBudget(timeLeft[side]);
-    float cap = MoveCap(side);
-    if (!(available > 0.0f)) {
-        searchTime = cap;
-        return;
-    }
-    int moves = MovesToGo(side);
+static float ClockShare(const SearchLimits& limits, int side) {
+    float available = ClockBudget(limits.time[side], limits.moveOverhead);
+    float cap = MoveCap(limits, side);
+    if (!(available > 0.0f)) return cap;
+    int moves = limits.movesToGo;
     if (moves <= 0) moves = SUDDEN_DEATH_MOVES;
     // Every move also pays the interface's lag: a share of the budget less
     // the overhead, yet never less than a quarter of the share.
     float share = available / float(moves);
-    float overhead = moveOverhead > 0.0f ? moveOverhead : 0.0f;
+    float overhead = limits.moveOverhead > 0.0f ? limits.moveOverhead : 0.0f;
     float t = share - overhead;
     if (t < share / 4) t = share / 4;
     // Just out of the book: the position is new to the engine, think longer.
-    if (searchesSinceBook <= 3) t = t * 1.5f;
+    if (limits.searchesSinceBook <= 3) t = t * 1.5f;
     // The increment is spent, not saved.
-    if (tcIncrement > 0.0f && std::isfinite(tcIncrement)) t += tcIncrement * INCREMENT_SPENT;
+    const float increment = limits.increment[side];
+    if (increment > 0.0f && std::isfinite(increment)) t += increment * INCREMENT_SPENT;
     if (t > cap) t = cap;
     if (!(t > 0.0f) || !std::isfinite(t)) t = cap;
-    searchTime = t;
+    return t;
 }
 
-void SetSearchLimits(int side) {
-    maxSearchTime = 4 * searchTime;
-    if (TestEngineFlag(TIME_CONTROL)) {
-        float cap = MoveCap(side);
-        if (maxSearchTime > cap) maxSearchTime = cap;
-    } else if (TestEngineFlag(XBOARD)) {
-        // The interface gives a fixed time per move and flags the engine
-        // the moment it is used up.
-        maxSearchTime = searchTime;
+TimePlan PlanSearchTime(const SearchLimits& limits, int side) {
+    if (limits.depth > 0) return {ENDLESS_SECONDS, ENDLESS_SECONDS};
+    if (limits.clock) {
+        const float normal = ClockShare(limits, side);
+        const float cap = MoveCap(limits, side);
+        return {normal, 4 * normal > cap ? cap : 4 * normal};
     }
+    if (limits.moveTime > 0) {
+        const float normal = limits.moveTime;
+        return {normal, limits.moveTimeIsHard ? normal : 4 * normal};
+    }
+    return {ENDLESS_SECONDS, ENDLESS_SECONDS};
 }
-
-void UpdateClock(int side) { ChargeClock(side, elapsedTime); }
 
 void ChargeClock(int side, double seconds) {
     if (suddenDeath == 1)

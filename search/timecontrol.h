@@ -11,6 +11,8 @@
 
 #include <chrono>
 
+#include "search/limits.h"
+
 // A reading of the one clock behind all the engine's time: monotonic, so that
 // setting the system's time never stretches or shortens a search.
 using EngineClock = std::chrono::steady_clock;
@@ -44,23 +46,29 @@ void GetTime(TimeStamp* out);
 double ElapsedSeconds(const TimeStamp& start);
 // Seconds of a clock holding `left` that searches may plan with: the clock
 // less the move overhead and the reserve.
-float ClockBudget(float left);
+float ClockBudget(float left, float overhead);
 // Moves side has to play until its clock is refilled; 0 for sudden death.
 // Under xboard with a control the moves are counted by the game's move
 // numbers, as the interface counts them; UCI's "movestogo" arrives in
 // movesLeft with no control set.
 int MovesToGo(int side);
-// Sets searchTime for side's next move from its clock: its share of the
-// budget over the moves to go less the move overhead (every move pays the
-// lag), plus most of the increment. The same clock
-// gives the same time in either protocol.
-void AllocateTime(int side);
-// Sets maxSearchTime for the search about to start (searchTime is set): four
-// times the normal time; under a clock neither passes the move's share of
-// side's budget; in xboard mode a fixed time per move is a hard limit.
-void SetSearchLimits(int side);
-// Charges the search just finished (elapsedTime) to side's clock.
-void UpdateClock(int side);
+
+// Longer than any search: only the host, a depth or a node budget ends it.
+constexpr float ENDLESS_SECONDS = 1.0e9f;
+
+// The time a search plans (normal) and the most it may take (hard).
+struct TimePlan {
+    float normal;
+    float hard;
+};
+// The time side's search under limits plans. With a clock: its share of
+// the budget over the moves to go less the move overhead (every move pays
+// the lag), longer just out of the book, plus most of the increment, and at
+// most four times that, never past the move's share of the budget; the
+// same clock gives the same time in either protocol. Without a clock: the
+// move time and four times it (or it alone when hard). With a fixed depth,
+// or neither: endless.
+TimePlan PlanSearchTime(const SearchLimits& limits, int side);
 // Charges a move of `seconds` to side's clock: moves to the control, the
 // time taken off and the increment given back.
 void ChargeClock(int side, double seconds);

@@ -113,7 +113,7 @@ TEST(DrawnByRule, InsufficientMaterial) {
             SetUpPosition(fen);
             historyTop = 10;
             lastIrreversible = 0;
-            EXPECT_EQ(IsDrawnByRule(), c.drawn) << fen;
+            EXPECT_EQ(ScoredAsDraw(), c.drawn) << fen;
         }
     }
 }
@@ -128,12 +128,12 @@ TEST(DrawnByRule, BareKingsNeedFiveHalfMovesAfterTheCapture) {
     SetUpPosition("4k3/8/8/8/8/2n5/3K4/8 w - -");
     Play(SquareAt("d2"), SquareAt("c3"));
     EXPECT_EQ(lastIrreversible, historyTop);
-    EXPECT_EQ(IsDrawnByRule(), 0);
+    EXPECT_EQ(ScoredAsDraw(), 0);
     const char* shuffle[][2] = {
         {"e8", "e7"}, {"c3", "c4"}, {"e7", "e8"}, {"c4", "c3"}, {"e8", "e7"}};
     for (int i = 0; i < 5; i++) {
         Play(SquareAt(shuffle[i][0]), SquareAt(shuffle[i][1]));
-        EXPECT_EQ(IsDrawnByRule(), i == 4 ? 1 : 0) << "after " << i + 1 << " half-moves";
+        EXPECT_EQ(ScoredAsDraw(), i == 4 ? 1 : 0) << "after " << i + 1 << " half-moves";
     }
 }
 
@@ -143,11 +143,11 @@ TEST(DrawnByRule, FiftyMovesWithPawnsOnTheBoard) {
     const char* black[2][2] = {{"e8", "d8"}, {"d8", "e8"}};
     const char* white[2][2] = {{"e1", "d1"}, {"d1", "e1"}};
     for (int i = 0; i < 101; i++) {
-        EXPECT_EQ(IsDrawnByRule(), 0) << i << " quiet half-moves";
+        EXPECT_EQ(ScoredAsDraw(), 0) << i << " quiet half-moves";
         const char* const* m = (i % 2 == 0) ? black[(i / 2) % 2] : white[(i / 2) % 2];
         Play(SquareAt(m[0]), SquareAt(m[1]));
     }
-    EXPECT_EQ(IsDrawnByRule(), 1);
+    EXPECT_EQ(ScoredAsDraw(), 1);
 }
 
 }  // namespace
