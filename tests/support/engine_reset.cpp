@@ -20,7 +20,6 @@ namespace {
 // are copied on the first call rather than written out again here, so the
 // reset follows the engine's own start values.
 struct StartSettings {
-    float maxSearchTime;
     int tcMoves;
     float tcMinutes;
     float tcIncrement;
@@ -39,7 +38,6 @@ struct StartSettings {
 
 StartSettings TakeStartSettings() {
     StartSettings s;
-    s.maxSearchTime = maxSearchTime;
     s.tcMoves = tcMoves;
     s.tcMinutes = tcMinutes;
     s.tcIncrement = tcIncrement;
@@ -58,7 +56,6 @@ StartSettings TakeStartSettings() {
 }
 
 void PutBack(const StartSettings& s) {
-    maxSearchTime = s.maxSearchTime;
     tcMoves = s.tcMoves;
     tcMinutes = s.tcMinutes;
     tcIncrement = s.tcIncrement;
@@ -92,7 +89,6 @@ void StartEngine() {
     pollHook = nullptr;
     interruptHook = nullptr;
     thinkingHook = nullptr;
-    gameEndHook = nullptr;
     engineOutput = stdout;
     messageText[0] = 0;
     playerName[0] = 0;
