@@ -1,8 +1,8 @@
 // The console: kestrel-engine's interactive mode on standard input.
 //
 // It reads one line at a time into inputstr, lets parse_input run it, and
-// lets the engine move (Iterate) when a move is requested and neither force
-// mode nor the end of the game stops it. Two faces share the loop: a plain
+// lets the engine move (Think, then PlayMove) when a move is requested and
+// neither force mode nor the end of the game stops it. Two faces share the loop: a plain
 // text interface (prompt, board after each move, the engine's move in SAN)
 // and, after the "xboard" command, an xboard engine (protocol 2) whose
 // standard output carries only what the interface understands: messages are

@@ -44,9 +44,6 @@ bool CheckGameEnd() {
             return true;
         }
     }
-    // The engine calls positions drawn that chess plays on from (a rook
-    // against a bishop, say); only a full game history really stops play.
-    if (TestEngineFlag(GAME_OVER) && GameHasRoom()) ReopenGame();
     return TestEngineFlag(GAME_OVER);
 }
 

@@ -337,7 +337,6 @@ void ResignGame() {
     ClearBoardState();
     SetEngineFlag(STOP_SEARCH);
     ResignSide(ui.gameMode == MODE_HUMAN_CPU ? ui.playerColor : board.sideToMove);
-    DeclareGameOver();
 }
 
 void GameReplaced() {

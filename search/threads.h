@@ -4,7 +4,7 @@
 // root sharing the transposition table: what one finds, the others read.
 // Nothing else is shared: each thread has its own position, move stack,
 // killers, history and pawn table (the per-thread state of position/ and
-// search/). The thread that calls Iterate is the main search: it alone reads
+// search/). The thread that calls Think is the main search: it alone reads
 // the clock, polls the host, prints and decides when all stop. The others,
 // the helpers, skip depths in a fixed pattern so that they do not walk the
 // same tree in step, and report only the iterations they complete. The

@@ -9,6 +9,7 @@
 #include "commands/console.h"
 #include "engine_fixture.h"
 #include "position/makemove.h"
+#include "commands/thinking.h"
 #include "search/driver.h"
 #include "search/hashtable.h"
 #include "search/timecontrol.h"
@@ -26,11 +27,18 @@ class ClockCommandsTest : public EngineTest {
         ClearEngineFlag(TIME_CONTROL);
     }
 
-    // One iteration is enough to see the limits the search planned with.
-    static void SearchOneIteration() {
+    // The engine's move after one iteration, played as the console plays it.
+    static void MoveAfterOneIteration() {
         pollHook = [] { return 1; };
-        CapturedStdout([] { Iterate(); });
+        CapturedStdout([] {
+            const SearchResult result = Think(GameLimits(board.sideToMove));
+            PlayEngineMove(result);
+        });
         pollHook = nullptr;
+    }
+    // The time the next search of the side to move plans.
+    static TimePlan NextPlan() {
+        return PlanSearchTime(GameLimits(board.sideToMove), board.sideToMove);
     }
 };
 
@@ -62,9 +70,9 @@ TEST_F(ClockCommandsTest, FixedTimeIsAHardLimitOnlyUnderAnInterface) {
         SetUp();
         if (xboard) SetEngineFlag(XBOARD);
         Run("st 2");
-        SearchOneIteration();
-        EXPECT_FLOAT_EQ(searchTime, 1.8f) << xboard;
-        EXPECT_FLOAT_EQ(maxSearchTime, xboard ? 1.8f : 7.2f) << xboard;
+        const TimePlan plan = NextPlan();
+        EXPECT_FLOAT_EQ(plan.normal, 1.8f) << xboard;
+        EXPECT_FLOAT_EQ(plan.hard, xboard ? 1.8f : 7.2f) << xboard;
     }
 }
 
@@ -88,7 +96,7 @@ TEST_F(ClockCommandsTest, HashsizeRoundsDownToAPowerOfTwoOfAtLeast1024) {
 TEST_F(ClockCommandsTest, UndoGivesBackExactlyTheTimeEachMoveTook) {
     Run("level 40 5 0");
     Run("go");
-    SearchOneIteration();
+    MoveAfterOneIteration();
     ASSERT_EQ(historyTop, 0);
     const float engineTime = gameHistory[0].elapsed;
     EXPECT_FLOAT_EQ(timeLeft[WHITE], 300.0f - engineTime);
@@ -143,14 +151,14 @@ TEST_F(ClockCommandsTest, XboardCountsMovesToTheControlByMoveNumber) {
         int side = board.sideToMove;
         movesLeft[side] = c.staleCount;
         timeLeft[side] = 22.5f;
-        SearchOneIteration();
+        const TimePlan plan = NextPlan();
         // 22.5 s less the 1 s reserve and the 0.1 s overhead; a move may
         // plan half of that, the last of a control four fifths.
         const float budget = 21.4f;
         float cap = c.movesToGo == 1 ? budget * 0.8f : budget / 2;
         float share = budget / float(c.movesToGo) - 0.1f;  // each move pays the overhead
-        EXPECT_FLOAT_EQ(searchTime, std::min(share, cap)) << c.what;
-        EXPECT_LE(maxSearchTime, cap) << c.what;
+        EXPECT_FLOAT_EQ(plan.normal, std::min(share, cap)) << c.what;
+        EXPECT_LE(plan.hard, cap) << c.what;
     }
 }
 

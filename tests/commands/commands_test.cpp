@@ -5,6 +5,7 @@
 #include "engine_fixture.h"
 #include "position/attacks.h"
 #include "position/movegen.h"
+#include "commands/thinking.h"
 #include "search/driver.h"
 #include "search/hashtable.h"
 
@@ -285,7 +286,7 @@ TEST_F(CommandsTest, HintGivesTheExpectedReply) {
     };
     SetEngineFlag(POST);
     searchDepth = 4;
-    CapturedStdout([] { Iterate(); });
+    CapturedStdout([] { PlayEngineMove(Think(GameLimits(board.sideToMove))); });
     thinkingHook = nullptr;
     ASSERT_FALSE(reply.empty());
     EXPECT_EQ(Output("hint"), "Hint: " + reply + "\n");

@@ -135,11 +135,10 @@ TEST_F(ConsoleInputTest, EveryProtocolInterruptionStopsAnXboardSearch) {
 
 using ConsoleTest = EngineTest;
 
-std::string Translated(MessageKind kind, const char* message) {
+std::string Translated(MessageKind kind, const char* message, const char* subject = "") {
     std::fflush(stdout);
     ::testing::internal::CaptureStdout();
-    messageKind = kind;
-    ConsoleMessage(message);
+    ConsoleMessage(Message{kind, message, subject});
     std::fflush(stdout);
     return ::testing::internal::GetCapturedStdout();
 }
@@ -170,24 +169,28 @@ TEST_F(ConsoleTest, MessagesAreTranslatedForXboard) {
     struct Case {
         MessageKind kind;
         const char* message;
+        const char* subject;
         const char* printed;
     } cases[] = {
-        {K::ILLEGAL_MOVE, "Illegal move e2e5", "Illegal move: e2e5\n"},
-        {K::ILLEGAL_MOVE, "Illegal move O-O-O", "Illegal move: O-O-O\n"},
-        {K::ILLEGAL_MOVE, "Illegal move e8=Q+", "Illegal move: e8=Q+\n"},
-        {K::ILLEGAL_MOVE, "Illegal move sd 5", "Error (unknown command): sd 5\n"},
-        {K::ILLEGAL_MOVE, "Illegal move foo", "Error (unknown command): foo\n"},
-        {K::MOVE_ECHO, "  1. e2e4", ""},
-        {K::MOVE_ECHO, " 12. Nf3", ""},
-        {K::MOVE_PLAYED, "My move is e7e5", ""},
-        {K::NOTE, "No moves to undo !", "# No moves to undo !\n"},
-        {K::NOTE, "Chess", "# Chess\n"},
+        {K::ILLEGAL_MOVE, "Illegal move e2e5", "e2e5", "Illegal move: e2e5\n"},
+        {K::ILLEGAL_MOVE, "Illegal move O-O-O", "O-O-O", "Illegal move: O-O-O\n"},
+        {K::ILLEGAL_MOVE, "Illegal move e8=Q+", "e8=Q+", "Illegal move: e8=Q+\n"},
+        {K::ILLEGAL_MOVE, "Illegal move sd 5", "sd 5", "Error (unknown command): sd 5\n"},
+        {K::ILLEGAL_MOVE, "Illegal move foo", "foo", "Error (unknown command): foo\n"},
+        // The refused word is read from the subject, never cut out of the text.
+        {K::ILLEGAL_MOVE, "Not a move here: Nf3", "Nf3", "Illegal move: Nf3\n"},
+        {K::MOVE_ECHO, "  1. e2e4", "e2e4", ""},
+        {K::MOVE_ECHO, " 12. Nf3", "Nf3", ""},
+        {K::MOVE_PLAYED, "My move is e7e5", "e7e5", ""},
+        {K::NOTE, "No moves to undo !", "", "# No moves to undo !\n"},
+        {K::NOTE, "Chess", "", "# Chess\n"},
         // A note is never taken for a move by its text.
-        {K::NOTE, "3. is a number", "# 3. is a number\n"},
-        {K::GAME_FULL, "Game history full: 535 half-moves, e2e4 refused",
+        {K::NOTE, "3. is a number", "", "# 3. is a number\n"},
+        {K::GAME_FULL, "Game history full: 535 half-moves, e2e4 refused", "e2e4",
          "tellusererror Game history full: 535 half-moves, e2e4 refused\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Translated(c.kind, c.message), c.printed) << c.message;
+    for (const Case& c : cases)
+        EXPECT_EQ(Translated(c.kind, c.message, c.subject), c.printed) << c.message;
 }
 
 TEST_F(ConsoleTest, PlainModePrintsMessagesButLeavesMovesToTheConsole) {

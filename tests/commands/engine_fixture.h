@@ -26,10 +26,7 @@ class EngineTest : public ::testing::Test {
     }
 
     // Runs one line through the dispatcher; returns parse_input's result.
-    static int Run(const std::string& line) {
-        std::snprintf(inputstr, sizeof inputstr, "%s", line.c_str());
-        return parse_input();
-    }
+    static int Run(const std::string& line) { return RunCommandLine(line.c_str()); }
 
     // Runs one line and returns what it printed on standard output.
     static std::string Output(const std::string& line) {

@@ -38,10 +38,7 @@ class ScratchTest : public ::testing::Test {
     static std::string Stderr(const std::function<void()>& body) { return CapturedStderr(body); }
 
     // Runs one line through the dispatcher.
-    static int Run(const std::string& line) {
-        std::snprintf(inputstr, sizeof inputstr, "%s", line.c_str());
-        return parse_input();
-    }
+    static int Run(const std::string& line) { return RunCommandLine(line.c_str()); }
 
     static void SetUpFen(const std::string& fen) {
         ASSERT_EQ(SetupFromEpd((fen + " ").c_str()), 0) << fen;

@@ -64,10 +64,7 @@ struct BoardFeedbackTest : ::testing::Test {
         WriteTextFile("kestrel.cfg", "chess_search_depth=2\nchess_book=0\n" + config);
         StartGame();
     }
-    void Play(const char* move) {
-        std::strcpy(inputstr, move);
-        ASSERT_EQ(parse_input(), 0) << move;
-    }
+    void Play(const char* move) { ASSERT_EQ(RunCommandLine(move), 0) << move; }
     void Pick(int col, int row) {
         ui.cursorCol[0] = col;
         ui.cursorRow[0] = row;
@@ -430,8 +427,8 @@ TEST_F(BoardFeedbackTest, TheThinkingComputerIsShownBeforeItsSearch) {
 }
 
 std::vector<uint32_t> moveTimes;
-void NoteMoveTime(const char* text) {
-    if (std::strncmp(text, "My move is", 10) == 0) moveTimes.push_back(MemoryClock());
+void NoteMoveTime(const Message& message) {
+    if (message.kind == MessageKind::MOVE_PLAYED) moveTimes.push_back(MemoryClock());
 }
 
 TEST_F(BoardFeedbackTest, InCpuVsCpuEachMoveStaysASecond) {

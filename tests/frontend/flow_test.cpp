@@ -39,9 +39,9 @@ struct FlowTest : MenuFixture {
 
     // Computer moves seen on the message line; each takes 100 ms of the clock.
     static int movesPlayed;
-    static void CountMoves(const char* text) {
-        StripMessageHook(text);
-        if (std::strncmp(text, "My move is", 10) != 0) return;
+    static void CountMoves(const Message& message) {
+        StripMessageHook(message);
+        if (message.kind != MessageKind::MOVE_PLAYED) return;
         ++movesPlayed;
         MemoryAdvance(100);
     }
@@ -223,8 +223,7 @@ TEST_F(FlowTest, TheRulesEndTheGameInEveryModeAndSaySo) {
         }
         // The human's moves through the board; the computer finds the mate.
         for (const char* m : c.moves) {
-            std::strcpy(inputstr, m);
-            ASSERT_EQ(parse_input(), 0) << m;
+            ASSERT_EQ(RunCommandLine(m), 0) << m;
             CheckGameEnd();
         }
         Play(1500);
@@ -373,8 +372,7 @@ TEST_F(FlowTest, SavedGamesCarryTheirResult) {
     for (const Case& c : cases) {
         Start("chess_game_mode=1\n");
         for (const char* m : c.moves) {
-            std::strcpy(inputstr, m);
-            ASSERT_EQ(parse_input(), 0);
+            ASSERT_EQ(RunCommandLine(m), 0);
             CheckGameEnd();
         }
         if (c.resign) ResignGame();

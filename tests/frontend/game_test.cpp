@@ -45,14 +45,26 @@ struct GameTest : ::testing::Test {
         ui.cursorCol[ui.selected] = col;
         ui.cursorRow[ui.selected] = row;
     }
-    // Picks up at (c0, r0) and puts down at (c1, r1); returns the text the
-    // engine received.
+    // Picks up at (c0, r0) and puts down at (c1, r1); returns the move as
+    // the game entered it: the subject of its echo or of its refusal.
     std::string Move(int c0, int r0, int c1, int r1) {
+        void (*shown)(const Message&) = messageHook;
+        messageHook = RecordMoveSubject;
+        entered().clear();
         Cursor(c0, r0);
         SelectSquare();
         Cursor(c1, r1);
         SelectSquare();
-        return inputstr;
+        messageHook = shown;
+        return entered();
+    }
+    static std::string& entered() {
+        static std::string text;
+        return text;
+    }
+    static void RecordMoveSubject(const Message& message) {
+        if (message.kind == MessageKind::MOVE_ECHO || message.kind == MessageKind::ILLEGAL_MOVE)
+            entered() = message.subject;
     }
 };
 
@@ -122,8 +134,11 @@ TEST_F(GameTest, PickingUpPuttingDownAndRePicking) {
     EXPECT_EQ(ui.cursorCol[0], 6);
     EXPECT_EQ(ui.cursorRow[0], 7);
     Cursor(6, 4);  // g1g4: illegal
+    void (*shown)(const Message&) = messageHook;
+    messageHook = RecordMoveSubject;
     SelectSquare();
-    EXPECT_EQ(std::string(inputstr), "g1g4");
+    messageHook = shown;
+    EXPECT_EQ(entered(), "g1g4");
     EXPECT_STREQ(messageText, "Illegal move g1g4");
     EXPECT_EQ(historyTop, -1);
     EXPECT_EQ(ui.selected, 0);
@@ -147,8 +162,7 @@ TEST_F(GameTest, TakeBackPerMode) {
     for (const Case& c : cases) {
         Start(c.config);
         for (int i = 0; i < c.movesPlayed; ++i) {
-            std::strcpy(inputstr, moves[i]);
-            parse_input();
+            RunCommandLine(moves[i]);
         }
         messageText[0] = 0;
         TakeBack();
@@ -171,13 +185,11 @@ TEST_F(GameTest, LastMoveFrameFollowsEveryMove) {
     Start("chess_game_mode=1\n");
     int col, row;
     EXPECT_EQ(LastMoveSquare(&col, &row), 0);
-    std::strcpy(inputstr, "e2e4");
-    parse_input();
+    RunCommandLine("e2e4");
     ASSERT_EQ(LastMoveSquare(&col, &row), 1);
     EXPECT_EQ(col, 4);
     EXPECT_EQ(row, 4);
-    std::strcpy(inputstr, "e7e5");
-    parse_input();
+    RunCommandLine("e7e5");
     ASSERT_EQ(LastMoveSquare(&col, &row), 1);
     EXPECT_EQ(col, 4);
     EXPECT_EQ(row, 3);
@@ -216,8 +228,7 @@ bool RowHasColour(int y, uint32_t color) {
 TEST_F(GameTest, PanelListsTheMovesByNumberWithTheShownMoveHighlighted) {
     Start("chess_game_mode=1\nchess_show_coord=0\n");
     for (const char* m : {"e2e4", "e7e5", "g1f3"}) {
-        std::strcpy(inputstr, m);
-        parse_input();
+        RunCommandLine(m);
     }
     showPanel = 1;
     ui.blackColor = MapColor(0, 0, 255);  // the panel's fill
@@ -312,8 +323,8 @@ TEST_F(GameTest, TheComputerAnswersWithoutAKeyPress) {
 // and stays down for 300 ms.
 int thinkingMoves = 0;
 int pressThreeOnMove = -1;
-void Think(const char* text) {
-    if (std::strncmp(text, "My move is", 10) != 0) return;
+void CountThinking(const Message& message) {
+    if (message.kind != MessageKind::MOVE_PLAYED) return;
     if (thinkingMoves++ == pressThreeOnMove) MemoryPress(MemoryClock() + 50, 3, 300);
     MemoryAdvance(100);
 }
@@ -322,7 +333,7 @@ TEST_F(GameTest, ComputerPlaysItselfUntilButtonThreeAndResumesOnX) {
     Start("chess_game_mode=2\n");
     thinkingMoves = 0;
     pressThreeOnMove = 4;
-    messageHook = Think;
+    messageHook = CountThinking;
     RunLoopUntil(8000);
     messageHook = nullptr;
     // The press during the fifth move pauses the game after that move, for
@@ -383,7 +394,7 @@ TEST_F(GameTest, StylusTapsSelectTheSquareUnderThePoint) {
     MemoryStroke(1300, 40 + 4 * 30 + 3, 4 * 30 + 28, 0, 0, 60);   // e4
     RunLoopUntil(1500);
     EXPECT_EQ(historyTop, 0);
-    EXPECT_EQ(std::string(inputstr), "e2e4");
+    EXPECT_EQ(std::string(MoveToCoordinates(gameHistory[0].move)), "e2e4");
     // A tap beside the board does nothing.
     MemoryStroke(1600, 10, 100, 0, 0, 60);
     RunLoopUntil(1800);

@@ -69,10 +69,7 @@ struct GoldenTest : ::testing::Test {
                       "# the default colours, but a red last-move frame\n"
                       "last_color=0xE02020\n");
     }
-    void Play(const char* move) {
-        std::strcpy(inputstr, move);
-        parse_input();
-    }
+    void Play(const char* move) { RunCommandLine(move); }
 };
 
 TEST_F(GoldenTest, OpeningPositionWithCoordinates) {

@@ -85,10 +85,7 @@ struct MenuFixture : ::testing::Test {
         t = MemoryClock() + 100;
     }
     // A move typed as the console takes it; false when it is refused.
-    static bool TypeMove(const char* move) {
-        std::snprintf(inputstr, sizeof inputstr, "%s", move);
-        return parse_input() == 0;
-    }
+    static bool TypeMove(const char* move) { return RunCommandLine(move) == 0; }
     // The value shown after a settings label, without its padding.
     std::string Value(int item) {
         char text[UI_TEXT_SIZE];

@@ -286,8 +286,7 @@ TEST_F(MenuTest, ClearDeleteAndTheLengthLimitOfTypedNames) {
 
 TEST_F(MenuTest, NewGameResignAndScreenshotLeaveTheMenu) {
     Start();
-    std::snprintf(inputstr, sizeof inputstr, "e2e4");
-    parse_input();
+    RunCommandLine("e2e4");
     ASSERT_EQ(historyTop, 0);
     menuSelected = ITEM_DEPTH;
     Press(JOY_RIGHT);
@@ -461,10 +460,7 @@ int Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-void Play(const char* move) {
-    std::snprintf(inputstr, sizeof inputstr, "%s", move);
-    parse_input();
-}
+void Play(const char* move) { RunCommandLine(move); }
 
 TEST_F(MenuTest, SaveWritesOverwritesAndAppendsGames) {
     Start("chess_game_mode=1\n");

@@ -20,6 +20,7 @@
 #include "commands/console.h"
 #include "commands/dispatch.h"
 #include "commands/lifecycle.h"
+#include "commands/thinking.h"
 #include "position/position.h"
 #include "position/tables.h"
 #include "records/epdfile.h"
@@ -96,13 +97,14 @@ static bool Allowed(const char* line) {
 
 static void RunLine(const char* line) {
     if (!Allowed(line)) return;
-    std::snprintf(inputstr, sizeof inputstr, "%s", line);
-    parse_input();
+    RunCommandLine(line);
     if (TestEngineFlag(QUIT)) ClearEngineFlag(QUIT);
     if (searchDepth == 0 || searchDepth > FUZZ_SEARCH_DEPTH) searchDepth = FUZZ_SEARCH_DEPTH;
     if (TestEngineFlag(MOVE_REQUESTED) && !TestEngineFlag(MANUAL) && !TestEngineFlag(GAME_OVER) &&
         GameHasRoom()) {
-        Iterate();
+        const SearchResult result = Think(GameLimits(board.sideToMove));
+        CountGameSearch(result);
+        PlayEngineMove(result);
         ClearEngineFlag(MOVE_REQUESTED);
     }
 }
