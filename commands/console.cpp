@@ -254,8 +254,7 @@ static void AfterPlayerMove() {
     // In force mode the interface plays both sides and knows the rules itself.
     if (TestEngineFlag(XBOARD) && TestEngineFlag(MANUAL)) return;
     bool engineAnswers = !TestEngineFlag(MANUAL) && !TestEngineFlag(GAME_OVER);
-    if (!TestEngineFlag(XBOARD) && (!engineAnswers || ChessRulesEnd() != END_NONE))
-        DisplayBoard();
+    if (!TestEngineFlag(XBOARD) && (!engineAnswers || ChessRulesEnd() != END_NONE)) DisplayBoard();
     DecideGameEnd();
 }
 
@@ -457,9 +456,9 @@ void ConsoleMessage(const Message& message) {
     if (!TestEngineFlag(XBOARD)) {
         std::printf("%s\n", message.text);
     } else if (message.kind == MessageKind::ILLEGAL_MOVE) {
-        std::printf(LooksLikeMove(message.subject) ? "Illegal move: %s\n"
-                                                   : "Error (unknown command): %s\n",
-                    message.subject);
+        std::printf(
+            LooksLikeMove(message.subject) ? "Illegal move: %s\n" : "Error (unknown command): %s\n",
+            message.subject);
     } else if (message.kind == MessageKind::GAME_FULL) {
         std::printf("tellusererror %s\n", message.text);
     } else if (message.kind != MessageKind::MOVE_ECHO) {

@@ -159,7 +159,8 @@ SolveTally SolveEpdFile(const char* name) {
         // must not stop this search.
         ReopenGame();
         const SearchResult result = Think(GameLimits(board.sideToMove));
-        const char* san = result.best && PlayEngineMove(result).played ? gameHistory[historyTop].san : "";
+        const char* san =
+            result.best && PlayEngineMove(result).played ? gameHistory[historyTop].san : "";
         tally.total += 1;
         tally.nodes += long(result.nodes);
         bool correct = MatchesBestMove(san, epdBestMove);

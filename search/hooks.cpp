@@ -13,8 +13,7 @@ FILE* engineOutput = stdout;
 int (*bookProbeHook)(int listAll) = nullptr;
 void (*thinkingHook)(const ThinkingLine& line) = nullptr;
 
-static void WriteMessage(MessageKind kind, const char* subject, const char* format,
-                         va_list args) {
+static void WriteMessage(MessageKind kind, const char* subject, const char* format, va_list args) {
     std::vsnprintf(messageText, sizeof messageText, format, args);
     if (messageHook) messageHook(Message{kind, messageText, subject ? subject : ""});
 }

@@ -82,10 +82,10 @@ constexpr uint32_t INPUT_CHECK_NODES = 4096;
 // from the limits it is given before the search starts; only the thread
 // that called Think reads the times, which PonderHit may change.
 struct SearchRequest {
-    int depth;             // 0: the clock decides
-    float normalSeconds;   // past this a search goes on only while in trouble
-    float hardSeconds;     // never past this
-    unsigned long nodes;   // stop soon after this many nodes; 0: no budget
+    int depth;            // 0: the clock decides
+    float normalSeconds;  // past this a search goes on only while in trouble
+    float hardSeconds;    // never past this
+    unsigned long nodes;  // stop soon after this many nodes; 0: no budget
 };
 // Defined in search.cpp.
 extern SearchRequest searchRequest;
