@@ -21,6 +21,8 @@ for p in b k n p q r; do
     for c in l d; do "$CONVERT" -size 29x29 xc:none -fill gray -draw 'circle 14,14 14,3' \
         "skins/default/${p}${c}l29.png"; done
 done
+# The game starts only where it finds this picture.
+"$CONVERT" -size 320x240 xc:gray skins/default/board.png
 cp -r "$SOURCE/graphics" graphics
 cp "$SOURCE/help.txt" help.txt
 # CPU vs CPU from a position Black mates in one: the game ends at once.
