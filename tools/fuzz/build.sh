@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds the libFuzzer targets (clang-14 and libclang-rt-14-dev from Debian)
-# into tools/fuzz/out. Run one at a time, e.g.
-#   nice tools/fuzz/out/fuzz_pgn -max_total_time=600 tools/fuzz/corpus/pgn tests/records/data
+# into tools/fuzz/out. Run one at a time, with absolute paths (the targets
+# work in a scratch folder), e.g.
+#   mkdir -p tools/fuzz/out/corpus-pgn
+#   nice tools/fuzz/out/fuzz_pgn -max_total_time=600 "$PWD/tools/fuzz/out/corpus-pgn" "$PWD/tests/records/data"
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)

@@ -6,7 +6,12 @@
 set -e
 cd "$(dirname "$0")/../.."
 mkdir -p build-fuzz/obj build-fuzz/corpus
+# The version as project() in CMakeLists.txt declares it (the build passes it
+# to records/version.cpp the same way).
+version=$(sed -n 's/^project(Kestrel VERSION \([^ ]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || { echo "build_parse_input: no version in CMakeLists.txt" >&2; exit 1; }
 flags="-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -I."
+flags="$flags -DKESTREL_VERSION=\"$version\""
 objects=""
 for src in position/*.cpp search/*.cpp records/*.cpp commands/*.cpp; do
     case "$src" in *_main.cpp) continue ;; esac

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes an annotated PGN database out of a plain one, for benchmarks.
 
-    tools/annotate_pgn.py IN.pgn OUT.pgn
+    tools/measure/annotate_pgn.py IN.pgn OUT.pgn
 
 Every game of IN.pgn is written again with what annotated databases and
 chess sites put into their games: variations (nested ones too) that replay

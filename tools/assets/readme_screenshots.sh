@@ -13,10 +13,10 @@
 #   clock.png       both clocks and the engine's score beside the board
 #   move_list.png   the status panel's move list, one half-move back
 #   hint.png        a hint: both squares marked, its move on the message line
-#   tools/readme_screenshots.sh [path/to/kestrel]   (default build/kestrel)
+#   tools/assets/readme_screenshots.sh [path/to/kestrel]   (default build/kestrel)
 # Needs xvfb-run, xdotool, xwd and ImageMagick's convert.
 set -euo pipefail
-SOURCE=$(realpath "$(dirname "$0")/..")
+SOURCE=$(realpath "$(dirname "$0")/../..")
 KESTREL=$(realpath "${1:-$SOURCE/build/kestrel}")
 OUT="$SOURCE/docs/screenshots"
 for tool in xvfb-run xdotool xwd convert; do

@@ -2,7 +2,7 @@
 # Book building against pgn-extract (Debian package pgn-extract, run only as
 # a reference reader), side by side on the same files in one run:
 #
-#   tools/bench_book_add.sh [ENGINE] FILE.pgn...
+#   tools/measure/bench_book_add.sh [ENGINE] FILE.pgn...
 #
 # For each file it times the engine's `book add` (from an empty book, in a
 # scratch directory) and `pgn-extract -s -o/dev/null`, in turn, ROUNDS times
@@ -10,7 +10,7 @@
 # report lines, and then (untimed) the number of games pgn-extract reads:
 # the games it writes back. ENGINE defaults to build/kestrel-engine.
 set -e
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 engine="$root/build/kestrel-engine"
 if [ -x "$1" ] && [ ! -d "$1" ] && [ "${1%.pgn}" = "$1" ]; then engine=$(realpath "$1"); shift; fi
 extract=$(command -v pgn-extract || echo /usr/games/pgn-extract)

@@ -6,12 +6,12 @@
 # The threads share a transposition table of MEGABYTES (default 64, as an
 # interface would give; the bench's own table is too small to share much).
 #
-#   tools/smp_bench.sh [-d DEPTH] [-r ROUNDS] [-t "1 2 4"] [-m MEGABYTES] [-e ENGINE]
+#   tools/measure/smp_bench.sh [-d DEPTH] [-r ROUNDS] [-t "1 2 4"] [-m MEGABYTES] [-e ENGINE]
 #
 # Prints every run, then per thread count the median time, the speed-up over
 # one thread and the median nodes per second.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 depth=8
 rounds=3
 megabytes=64

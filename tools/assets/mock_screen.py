@@ -4,7 +4,7 @@ eye before the game can draw it: the game screen (optionally with the status
 panel), the menu with the keyboard open, and the help screen, each through
 the 16-bit screen's colour loss.
 
-    /usr/bin/python3 tools/mock_screen.py SKIN OUT.png [--scale 3]
+    /usr/bin/python3 tools/assets/mock_screen.py SKIN OUT.png [--scale 3]
 
 Writes one image with the screens side by side; nothing here is committed
 output.
@@ -16,11 +16,11 @@ import sys
 
 from PIL import Image
 
-sys.dont_write_bytecode = True  # keep tools/ free of caches
+sys.dont_write_bytecode = True  # keep tools/assets/ free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import assetlib  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 W, H = 320, 240
 
 # A middle-game position as screen rows from the top (white at the bottom).

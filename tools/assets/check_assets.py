@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks the committed artwork the game loads.
 
-    python3 tools/check_assets.py            # files, formats, colours, regeneration
-    python3 tools/check_assets.py --no-regen # without the generators' packages
+    python3 tools/assets/check_assets.py            # files, formats, colours, regeneration
+    python3 tools/assets/check_assets.py --no-regen # without the generators' packages
 
 The file checks need only the standard library (PNG files are decoded here).
 The regeneration check runs the generators with /usr/bin/python3 into a
@@ -20,7 +20,7 @@ import sys
 import tempfile
 import zlib
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PIECE_LETTERS = "bknpqr"
 BACKGROUNDS = ("board.png", "splash.png", "background.png", "help.png")
 COLOUR_KEYS = ("white_color", "black_color", "select_color", "valid_color", "coord_color",
@@ -359,7 +359,8 @@ def check_regeneration():
     problems = []
     with tempfile.TemporaryDirectory() as tmp:
         for tool in ("gen_skins.py", "gen_keyboard.py", "gen_icon.py"):
-            run = subprocess.run(["/usr/bin/python3", "-B", os.path.join(ROOT, "tools", tool),
+            script = os.path.join(ROOT, "tools", "assets", tool)
+            run = subprocess.run(["/usr/bin/python3", "-B", script,
                                   "--out", tmp], capture_output=True, text=True)
             if run.returncode != 0:
                 return ["%s failed: %s" % (tool, run.stderr.strip()[-400:])]

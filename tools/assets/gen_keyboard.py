@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws the on-screen keyboard images of one keyboard skin.
 
-    /usr/bin/python3 tools/gen_keyboard.py [--out ROOT]
+    /usr/bin/python3 tools/assets/gen_keyboard.py [--out ROOT]
 
 Writes ROOT/graphics/default/ (ROOT defaults to the repository): for each of
 the four pages (keys: lower case, keys_c: capitals, nums: digits, nums_c:
@@ -18,7 +18,7 @@ import sys
 
 from PIL import Image, ImageDraw
 
-sys.dont_write_bytecode = True  # keep tools/ free of caches
+sys.dont_write_bytecode = True  # keep tools/assets/ free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import assetlib  # noqa: E402
 
@@ -183,7 +183,8 @@ def generate(root, skin="default"):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.dirname(here), help="repository root")
+    parser.add_argument("--out", default=os.path.dirname(os.path.dirname(here)),
+                        help="repository root")
     args = parser.parse_args()
     generate(args.out)
 

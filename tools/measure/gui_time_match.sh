@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Plays a few fast games per time control against Fairy-Max under xboard
-# (tools/xboard_match.sh), in xboard mode and, with -u, in UCI mode through
-# polyglot, and prints the engine's clock as xboard sent it before each of
-# its moves: the clock's course, its lowest point and the results.
+# (tools/measure/xboard_match.sh), in xboard mode and, with -u, in UCI mode
+# through polyglot, and prints the engine's clock as xboard sent it before
+# each of its moves: the clock's course, its lowest point and the results.
 #
-#   tools/gui_time_match.sh [-g GAMES] [-u] [-o DIR] [CONTROL...]
+#   tools/measure/gui_time_match.sh [-g GAMES] [-u] [-o DIR] [CONTROL...]
 #
 #   -g  games per control (default 2)
 #   -u  the engine in UCI mode through polyglot
@@ -15,11 +15,11 @@
 #            plus 1 s), "c:40:0:10" (40 moves in 10 s), "s:1" (1 s a move).
 #            Default: i:1:0 i:2:1 c:40:0:10 s:1 i:0:02:1
 #
-# Needs what tools/xboard_match.sh needs. Exit status 0 when every game was
-# played to its end and none was lost on time.
+# Needs what tools/measure/xboard_match.sh needs. Exit status 0 when every
+# game was played to its end and none was lost on time.
 set -euo pipefail
 
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 games=2
 uci=()
 out=""
@@ -48,7 +48,7 @@ for control in "${controls[@]}"; do
     esac
     dir="$out/${control//:/_}"
     echo "== $control (${args[*]})${uci:+ UCI}"
-    tools/xboard_match.sh -g "$games" "${args[@]}" "${uci[@]}" -o "$dir" || status=1
+    tools/measure/xboard_match.sh -g "$games" "${args[@]}" "${uci[@]}" -o "$dir" || status=1
     # xboard tells each engine its clock ("time", centiseconds) before the
     # engine moves; the engine playing Kestrel is "first" in every game.
     awk '

@@ -4,7 +4,7 @@
 # its 95% error bar. Neither side ponders, so only one engine thinks at a
 # time and the side with more threads has the machine's processors to itself.
 #
-#   tools/smp_match.sh [-g GAMES] [-t THREADS] [-i "MINUTES INCREMENT"] [-e ENGINE] [-o DIR]
+#   tools/measure/smp_match.sh [-g GAMES] [-t THREADS] [-i "MINUTES INCREMENT"] [-e ENGINE] [-o DIR]
 #
 #   -g  games, colours alternating (default 40)
 #   -t  threads of the first engine (default 2); the second has 1
@@ -14,7 +14,7 @@
 #
 # Needs: apt-get install --no-install-recommends xboard xvfb xauth
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 games=40
 threads=2
 clock=(-tc 0:10 -inc 0.1)

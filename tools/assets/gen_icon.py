@@ -3,7 +3,7 @@
 board, 64x64 with transparent rounded corners.
 
 Run with Debian's /usr/bin/python3 (it has python3-pil):
-    /usr/bin/python3 tools/gen_icon.py [--out ROOT]
+    /usr/bin/python3 tools/assets/gen_icon.py [--out ROOT]
 The icon goes to ROOT/desktop/kestrel.png (ROOT defaults to the repository).
 """
 
@@ -13,7 +13,7 @@ import sys
 
 from PIL import Image, ImageDraw
 
-sys.dont_write_bytecode = True  # keep tools/ free of caches
+sys.dont_write_bytecode = True  # keep tools/assets/ free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import assetlib  # noqa: E402
 import gen_skins  # noqa: E402
@@ -49,7 +49,8 @@ def make_icon():
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.dirname(here), help="repository root")
+    parser.add_argument("--out", default=os.path.dirname(os.path.dirname(here)),
+                        help="repository root")
     args = parser.parse_args()
     assetlib.save_png(make_icon(), os.path.join(args.out, "desktop", "kestrel.png"))
 

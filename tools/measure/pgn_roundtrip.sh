@@ -2,7 +2,7 @@
 # Round trip of PGN files through the engine's writer, checked by pgn-extract
 # (Debian package pgn-extract, run only as a reference reader):
 #
-#   tools/pgn_roundtrip.sh [ENGINE] FILE.pgn...
+#   tools/measure/pgn_roundtrip.sh [ENGINE] FILE.pgn...
 #
 # Each game of FILE is cut out into a file of its own, loaded by the engine
 # (`pgnload`) and saved (`pgnsave`) to one output file, game after game, in
@@ -11,7 +11,7 @@
 # and how many games have the same number of half-moves in both (compared in
 # order, by pgn-extract's PlyCount). ENGINE defaults to build/kestrel-engine.
 set -e
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 engine="$root/build/kestrel-engine"
 if [ -x "$1" ] && [ ! -d "$1" ] && [ "${1%.pgn}" = "$1" ]; then engine=$(realpath "$1"); shift; fi
 extract=$(command -v pgn-extract || echo /usr/games/pgn-extract)

@@ -5,14 +5,14 @@
 # on-screen keyboard and a finished CPU vs CPU game in turn, reads the
 # process's user + system time (/proc/PID/stat) over SECONDS seconds of no
 # input and prints it as a percentage of one core.
-#   tools/idle_cpu.sh path/to/kestrel [SECONDS]   (default 10)
+#   tools/measure/idle_cpu.sh path/to/kestrel [SECONDS]   (default 10)
 # IDLE_SHOTS=folder keeps a picture of each screen measured.
 set -eu
 KESTREL=$(realpath "$1")
 SECONDS_IDLE=${2:-10}
 IDLE_SHOTS=${IDLE_SHOTS:-}
 CONVERT=/usr/bin/convert
-SOURCE=$(realpath "$(dirname "$0")/..")
+SOURCE=$(realpath "$(dirname "$0")/../..")
 RUN=$(mktemp -d /tmp/kestrel_idle_XXXXXX)
 trap 'rm -rf "$RUN"' EXIT
 cd "$RUN"
@@ -21,6 +21,8 @@ for p in b k n p q r; do
     for c in l d; do "$CONVERT" -size 29x29 xc:none -fill gray -draw 'circle 14,14 14,3' \
         "skins/default/${p}${c}l29.png"; done
 done
+# The game starts only where it finds this picture.
+"$CONVERT" -size 320x240 xc:gray skins/default/board.png
 cp -r "$SOURCE/graphics" graphics
 cp "$SOURCE/help.txt" help.txt
 # CPU vs CPU from a position Black mates in one: the game ends at once.

@@ -2,8 +2,8 @@
 # Plays kestrel-engine against Fairy-Max under xboard, headless (Xvfb), and
 # prints the games' results and the score.
 #
-#   tools/xboard_match.sh [-g GAMES] [-c "MOVES MINUTES" | -s SECONDS | -i "MINUTES INCREMENT"]
-#                         [-H HASH_SLOTS] [-e ENGINE] [-o DIR] [-u]
+#   tools/measure/xboard_match.sh [-g GAMES] [-c "MOVES MINUTES" | -s SECONDS | -i "MINUTES INCREMENT"]
+#                                 [-H HASH_SLOTS] [-e ENGINE] [-o DIR] [-u]
 #
 #   -g  games to play, colours alternating (default 2)
 #   -c  classical control, MOVES in MINUTES (default "40 1")
@@ -20,7 +20,7 @@
 # died) and none was lost on time.
 set -euo pipefail
 
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 # xboard starts polyglot by name.
 export PATH="$PATH:/usr/games"
 games=2

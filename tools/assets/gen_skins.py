@@ -3,7 +3,7 @@
 and help background, plus each skin's skin.cfg.
 
 Run with Debian's /usr/bin/python3 (it has python3-pil):
-    /usr/bin/python3 tools/gen_skins.py [--out ROOT]
+    /usr/bin/python3 tools/assets/gen_skins.py [--out ROOT]
 Files go to ROOT/skins/<skin>/ (ROOT defaults to the repository).
 """
 
@@ -13,7 +13,7 @@ import sys
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
-sys.dont_write_bytecode = True  # keep tools/ free of caches
+sys.dont_write_bytecode = True  # keep tools/assets/ free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import assetlib  # noqa: E402
 
@@ -349,7 +349,8 @@ def generate(root):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.dirname(here), help="repository root")
+    parser.add_argument("--out", default=os.path.dirname(os.path.dirname(here)),
+                        help="repository root")
     args = parser.parse_args()
     generate(args.out)
 
