@@ -36,7 +36,7 @@ TEST_F(BenchTest, CountsAreTheSameInAnyOrder) {
 
 // The node total of a short bench is the engine's signature: it changes only
 // when the search or the evaluation changes, and must then be updated here
-// and in the README.
+// and in the docs (engine and benchmarks).
 TEST(BenchSignatureTest, ShortBenchReproducesItsNodeTotal) {
     std::string command = EngineShellCommand("bench 4");
     FILE* pipe = popen(command.c_str(), "r");
