@@ -1,9 +1,9 @@
 // The search on several threads: the same answers as on one where the
 // answer is forced, every stop obeyed, the helpers held to the depth asked
-// and idle again after every search, the position of the game untouched.
+// and idle again after every search, the game untouched (ThinkChecked).
+#include <string>
 #include <vector>
 
-#include "position/snapshot.h"
 #include "search/threads.h"
 #include "search_fixture.h"
 
@@ -15,7 +15,17 @@ class ThreadsTest : public SearchTest {
         SetSearchThreads(1);
         SearchTest::TearDown();
     }
+
+    // The pool set to threads and the search asked to use them all.
+    static SearchLimits OnThreads(int threads, SearchLimits limits) {
+        EXPECT_TRUE(SetSearchThreads(threads));
+        limits.threads = threads;
+        return limits;
+    }
 };
+
+constexpr const char* MIDDLEGAME_FEN =
+    "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1";
 
 struct ForcedCase {
     const char* fen;
@@ -35,78 +45,76 @@ const ForcedCase forcedCases[] = {
 
 TEST_F(ThreadsTest, ForcedAnswersAreTheSameOnEveryThreadCount) {
     for (int threads : {2, 3, 4}) {
-        ASSERT_TRUE(SetSearchThreads(threads));
         for (const ForcedCase& c : forcedCases) {
             SCOPED_TRACE(std::string(c.fen) + " on " + std::to_string(threads) + " threads");
             Position(c.fen);
             const Move expected = c.move ? M(c.move) : 0;
-            searchDepth = 7;
-            Iterate();
-            ASSERT_EQ(historyTop, 0);
+            const SearchResult result = ThinkChecked(OnThreads(threads, AtDepth(7)));
+            ASSERT_NE(result.best, 0);
             if (c.move) {
-                EXPECT_EQ(gameHistory[0].move & MOVE_KEY_MASK, expected);
+                EXPECT_EQ(result.best & MOVE_KEY_MASK, expected);
             }
             if (c.mateScore) {
-                EXPECT_EQ(previousScore, c.mateScore);
+                EXPECT_EQ(result.score, c.mateScore);
             }
             // The helpers searched too, and no deeper than asked.
             EXPECT_LE(DeepestHelperResult().depth, 7);
-            EXPECT_GT(SearchedNodes(), uint64_t(nodeCount) + quiesceNodeCount);
+            EXPECT_GT(result.nodes, uint64_t(nodeCount) + quiesceNodeCount);
         }
     }
 }
 
-// Back on one thread after a search on three, the pool left behind plays no
-// part: no helper result, no helper nodes. (That one thread is the search
-// of old, node for node, is the bench signature's test.)
-TEST_F(ThreadsTest, BackOnOneThreadTheHelpersTakeNoPart) {
-    const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1";
-    for (int threads : {3, 1}) {
-        SetSearchThreads(threads);
-        Position(fen);
-        searchDepth = 5;
-        Iterate();
-        EXPECT_EQ(historyTop, 0);
+// A pool left behind by a search on three threads plays no part once one
+// thread is asked for, whether the pool shrank or not: no helper result, no
+// helper nodes. (That one thread is the search of old, node for node, is
+// the bench signature's test.)
+TEST_F(ThreadsTest, OnOneThreadTheHelpersTakeNoPart) {
+    struct Case {
+        int pool, asked;
+        bool helped;
+    };
+    const Case cases[] = {{3, 3, true}, {3, 1, false}, {1, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pool " + std::to_string(c.pool) + ", asked " + std::to_string(c.asked));
+        ASSERT_TRUE(SetSearchThreads(c.pool));
+        Position(MIDDLEGAME_FEN);
+        SearchLimits limits = AtDepth(5);
+        limits.threads = c.asked;
+        const SearchResult result = ThinkChecked(limits);
+        EXPECT_NE(result.best, 0);
+        EXPECT_EQ(result.depth, 5);
+        const uint64_t mainNodes = uint64_t(nodeCount) + quiesceNodeCount;
+        EXPECT_EQ(result.nodes > mainNodes, c.helped);
+        if (!c.helped) {
+            EXPECT_EQ(DeepestHelperResult().depth, 0);
+            EXPECT_EQ(result.nodes, mainNodes);
+        }
     }
-    EXPECT_EQ(DeepestHelperResult().depth, 0);
-    EXPECT_EQ(SearchedNodes(), uint64_t(nodeCount) + quiesceNodeCount);
-    EXPECT_EQ(iterationDepth, 5);
 }
 
 TEST_F(ThreadsTest, EveryStopIsObeyedAndTheGameIsLeftAsItWas) {
-    const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1";
-    SetSearchThreads(4);
     // The host says stop: a legal move comes at once, whatever the helpers do.
     static int polls;
     polls = 0;
     pollHook = [] { return ++polls >= 3 ? 1 : 0; };
-    Position(fen);
-    auto before = std::make_unique<BoardHistorySnapshot>();
-    SaveBoardHistory(*before);
-    searchTime = maxSearchTime = 1.0e6f;
-    Iterate();
+    Position(MIDDLEGAME_FEN);
+    SearchResult result = ThinkChecked(OnThreads(4, SearchLimits{}));
     pollHook = nullptr;
-    ASSERT_EQ(historyTop, 0);
-    Move played = gameHistory[0].move;
-    UndoMove(board.sideToMove, &played);
-    EXPECT_TRUE(IsLegalHere(played));
-    EXPECT_TRUE(SameAsCurrent(*before));
+    EXPECT_NE(result.best, 0);
 
     // The clock: a short time ends all of them.
-    Position(fen);
-    searchTime = maxSearchTime = 0.05f;
-    Iterate();
-    EXPECT_EQ(historyTop, 0);
-    EXPECT_LT(gameHistory[0].elapsed, 1.0f);
+    Position(MIDDLEGAME_FEN);
+    result = ThinkChecked(OnThreads(4, ForSeconds(0.05f)));
+    EXPECT_NE(result.best, 0);
+    EXPECT_LT(result.seconds, 1.0);
 
     // A node budget counts every thread's nodes.
-    Position(fen);
-    searchTime = maxSearchTime = 1.0e6f;
-    searchRequest.nodes = 200000;
-    Iterate();
-    EXPECT_GE(SearchedNodes(), 200000u);
-    EXPECT_LT(SearchedNodes(), 200000u + 4 * 4096u);
-    ClearSearchRequest();
+    Position(MIDDLEGAME_FEN);
+    SearchLimits limits;
+    limits.nodes = 200000;
+    result = ThinkChecked(OnThreads(4, limits));
+    EXPECT_GE(result.nodes, 200000u);
+    EXPECT_LT(result.nodes, 200000u + 4 * 4096u);
 }
 
 // Many short searches one after the other, with the thread count changed
@@ -116,14 +124,13 @@ TEST_F(ThreadsTest, ManyShortSearchesAndChangesOfTheThreadCount) {
     const int counts[] = {2, 2, 5, 1, 3, 3, 2};
     int round = 0;
     for (int threads : counts) {
-        ASSERT_TRUE(SetSearchThreads(threads));
         for (int i = 0; i < 8; i++, round++) {
             NewGame();
             ClearGameState();
-            searchDepth = 1 + round % 4;
-            Iterate();
-            ASSERT_EQ(historyTop, 0) << round;
-            ASSERT_LE(DeepestHelperResult().depth, searchDepth) << round;
+            const int depth = 1 + round % 4;
+            const SearchResult result = ThinkChecked(OnThreads(threads, AtDepth(depth)));
+            ASSERT_NE(result.best, 0) << round;
+            ASSERT_LE(DeepestHelperResult().depth, depth) << round;
         }
     }
     EXPECT_FALSE(SetSearchThreads(0));
@@ -133,18 +140,21 @@ TEST_F(ThreadsTest, ManyShortSearchesAndChangesOfTheThreadCount) {
 
 // The analysis lines hold on several threads: the main search shows them all.
 TEST_F(ThreadsTest, SeveralLinesOnSeveralThreads) {
-    SetSearchThreads(3);
-    Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
-    multiPv = 3;
-    SetEngineFlag(POST);
+    Position(MIDDLEGAME_FEN);
+    SearchLimits limits = AtDepth(4);
+    limits.multiPv = 3;
+    limits.post = true;
     thinkingLines().clear();
-    searchDepth = 4;
-    Iterate();
+    const SearchResult result = ThinkChecked(OnThreads(3, limits));
     int lastLines[4] = {};
+    Move first = 0;
     for (const ThinkingLine& line : thinkingLines())
-        if (line.kind == ThinkingKind::ITERATION && line.depth == 4) lastLines[line.multiPv]++;
+        if (line.kind == ThinkingKind::ITERATION && line.depth == 4) {
+            lastLines[line.multiPv]++;
+            if (line.multiPv == 1) first = line.pv[0];
+        }
     EXPECT_EQ(lastLines[1], 1);
     EXPECT_EQ(lastLines[2], 1);
     EXPECT_EQ(lastLines[3], 1);
-    multiPv = 1;
+    EXPECT_EQ(result.best, first);
 }
