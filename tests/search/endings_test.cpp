@@ -84,7 +84,8 @@ TEST(LoneKing, DrivesTheKingToTheEdgeAndTheRightCorner) {
 TEST(LoneKing, CornerTableFollowsItsFormula) {
     for (int s = 0; s < 64; s++) {
         int diagonal = FileOf(s) + RankOf(s) - 7;
-        EXPECT_EQ(bishopKnightCorner[s], 10 * (7 - (diagonal < 0 ? -diagonal : diagonal))) << s;
+        EXPECT_EQ(weights.bishopKnightCorner[s], 10 * (7 - (diagonal < 0 ? -diagonal : diagonal)))
+            << s;
     }
 }
 
