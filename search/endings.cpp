@@ -2,12 +2,6 @@
 
 #include "position/bitboard.h"
 
-// A lone king is driven to the edge and the winning king brought near.
-constexpr int LONE_KING_BONUS = 150;
-// Bishop and knight: the king is driven to a corner the bishop covers.
-constexpr int BISHOP_KNIGHT_MATE_BONUS = 300;
-constexpr int CENTRAL_KING_BONUS = 20;
-
 // Flips a square to the other side of the board (rank r <-> 7 - r), so that the
 // pawn-ending rules can be written for a white pawn only.
 static constexpr int FlipRank(int square) { return square ^ 56; }
@@ -28,7 +22,8 @@ int EvaluatePawnEnding(int side) {
     const int kw = strong == WHITE ? weakKing : FlipRank(weakKing);
     const int pr = RankOf(p);
     const int kr = RankOf(ks);
-    const int v = 2 * passedPawnBonus[WHITE][pr] + pieceValue[PAWN] + 4 * kr;
+    const int v = weights.pawnEndingPasser * passedPawnBonus[WHITE][pr] + pieceValue[PAWN] +
+                  weights.pawnEndingKingRank * kr;
     const int win = strongToMove ? v : -v;
 
     const Bitboard square = pawnSquareMask[strong][pawn];
@@ -66,8 +61,10 @@ int EvaluateLoneKing(int side, int loser) {
         return EvaluateBishopKnightMate(side, loser);
 
     const int loserKing = board.kingSquare[loser];
-    int t = LONE_KING_BONUS - 6 * manhattanDistance[board.kingSquare[winner]][loserKing] -
-            centreTable[loserKing];
+    // Driven to the edge, with the winning king brought near.
+    int t = weights.loneKing +
+            weights.loneKingDistance * manhattanDistance[board.kingSquare[winner]][loserKing] -
+            weights.centre[loserKing];
     if (side == loser) t = -t;
     return MaterialBalance(side) + t;
 }
@@ -82,10 +79,12 @@ int EvaluateBishopKnightMate(int side, int loser) {
     // The corner table favours a1 and h8, the corners a dark bishop covers; a
     // light bishop mates in a8 or h1, so the board is turned file-wise for it.
     const int corner = (board.pieces[winner][BISHOP] & LIGHT_SQUARES) ? loserKing ^ 7 : loserKing;
-    int t = BISHOP_KNIGHT_MATE_BONUS - 6 * manhattanDistance[winnerKing][loserKing] -
-            bishopKnightCorner[corner] - centreTable[loserKing] -
-            manhattanDistance[knight][loserKing] - manhattanDistance[bishop][loserKing];
-    if (centreBlock & BitAt(winnerKing)) t += CENTRAL_KING_BONUS;
+    int t = weights.bishopKnightMate +
+            weights.bishopKnightKingDistance * manhattanDistance[winnerKing][loserKing] -
+            weights.bishopKnightCorner[corner] - weights.centre[loserKing] +
+            weights.bishopKnightManDistance * manhattanDistance[knight][loserKing] +
+            weights.bishopKnightManDistance * manhattanDistance[bishop][loserKing];
+    if (centreBlock & BitAt(winnerKing)) t += weights.bishopKnightCentralKing;
     if (side == loser) t = -t;
     return MaterialBalance(side) + t;
 }

@@ -26,16 +26,10 @@ thread_local int32_t pawnHits;
 thread_local Bitboard pinnedPieces;
 thread_local int rootSide = WHITE;
 
-// For every piece left hanging, beyond the opponent's count.
-constexpr int HUNG_PIECE_PENALTY = 20;
-
 static Bitboard PiecesOf(int colour) {
     const Bitboard* p = board.pieces[colour];
     return p[KNIGHT] | p[BISHOP] | p[ROOK] | p[QUEEN];
 }
-
-// A material lead from which trading down pays.
-constexpr int TRADE_DOWN_LEAD = 200;
 
 // The side ahead is encouraged to trade pieces and keep pawns, the side behind
 // the reverse, counted against the men on the board when the search began.
@@ -44,8 +38,9 @@ static int TradeDownBonus(int m) {
     const int pieces = CountBits(pieceSet[WHITE] | pieceSet[BLACK]);
     const int piecesGone = rootPieceCount - pieces;
     const int pawnsGone = rootPawnCount - pawns;
-    if (m >= TRADE_DOWN_LEAD) return 4 * piecesGone - 8 * pawnsGone;
-    if (m <= -TRADE_DOWN_LEAD) return 8 * pawnsGone - 4 * piecesGone;
+    const int ahead = weights.tradePiece * piecesGone + weights.tradePawn * pawnsGone;
+    if (m >= weights.tradeDownLead) return ahead;
+    if (m <= -weights.tradeDownLead) return -ahead;
     return 0;
 }
 
@@ -100,7 +95,7 @@ int EvaluatePosition(int alpha, int beta) {
             fullEvalCount++;
             ComputeAttackMaps();
             int s2 = CountHungPieces(side);
-            s2 = -HUNG_PIECE_PENALTY * (s2 - CountHungPieces(xside));
+            s2 = weights.hungPiece * (s2 - CountHungPieces(xside));
             FindPinnedPieces(&pinnedPieces);
             s2 += KnightTerms(side);
             s2 -= KnightTerms(xside);
@@ -118,7 +113,7 @@ int EvaluatePosition(int alpha, int beta) {
     }
 
     score += TradeDownBonus(m);
-    if (gamePhase > 5 && OppositeBishopsOnly()) score /= 2;
+    if (gamePhase > 5 && OppositeBishopsOnly()) score /= weights.oppositeBishopsDivisor;
     if (score > 0 && CannotWin(side)) score = DRAW_SCORE;
     if (score < 0 && CannotWin(xside)) score = DRAW_SCORE;
     return score;

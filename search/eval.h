@@ -19,10 +19,12 @@
 // search began (rootSide).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 
 #include "position/position.h"
+#include "search/evalweights.h"
 #include "search/score.h"
 
 // Defined in eval.cpp.
@@ -83,23 +85,15 @@ constexpr Bitboard BlockOf(int firstFile, int lastFile, int firstRank, int lastR
 
 // ---- Constant tables shared by the evaluation files ----
 
-// Rows run from rank 1 (squares 0..7) to rank 8.
-inline constexpr int centreTable[64] = {
-    0,  6,  12, 18, 18, 12, 6,  0,   //
-    6,  12, 18, 24, 24, 18, 12, 6,   //
-    12, 18, 24, 32, 32, 24, 18, 12,  //
-    18, 24, 32, 48, 48, 32, 24, 18,  //
-    18, 24, 32, 48, 48, 32, 24, 18,  //
-    12, 18, 24, 32, 32, 24, 18, 12,  //
-    6,  12, 18, 24, 24, 18, 12, 6,   //
-    0,  6,  12, 18, 18, 12, 6,  0,
-};
-
-// [colour][rank 0..7].
-inline constexpr int passedPawnBonus[2][8] = {
-    {0, 48, 48, 120, 144, 192, 240, 0},
-    {0, 240, 192, 144, 120, 48, 48, 0},
-};
+// [colour][rank 0..7]: the passed-pawn weights seen from either side.
+inline constexpr auto passedPawnBonus = [] {
+    std::array<std::array<int, 8>, 2> byColour{};
+    for (int rank = 0; rank < 8; rank++) {
+        byColour[WHITE][rank] = weights.passedPawn[rank];
+        byColour[BLACK][7 - rank] = weights.passedPawn[rank];
+    }
+    return byColour;
+}();
 
 inline constexpr Bitboard LIGHT_SQUARES = 0x55AA55AA55AA55AAULL;
 inline constexpr Bitboard DARK_SQUARES = 0xAA55AA55AA55AA55ULL;

@@ -7,19 +7,13 @@
 #include "search/flags.h"
 #include "search/movepick.h"
 
-// A bishop on a7 or h7 (a2, h2 for Black) shut in by an enemy pawn on b6 or
-// g6 (b3, g3) that it cannot take safely.
-constexpr int TRAPPED_BISHOP_PENALTY = 250;
-// Enemy queen and rook while the engine's king stands on files e-h and the h-file
-// has no pawn.
-constexpr int OPEN_H_FILE_PENALTY = 600;
-
-// How much a piece with attack set a adds: squares near either king count
-// once more, centre squares four times more.
+// How much a piece with attack set a adds: squares near either king and
+// centre squares count more than the others.
 [[gnu::always_inline]] static inline int Mobility(int us, Bitboard a) {
-    return CountBits(a & withinDistance[board.kingSquare[us]][2]) +
-           CountBits(a & withinDistance[board.kingSquare[us ^ 1]][2]) + 4 * CountBits(a) +
-           4 * CountBits(a & centreBlock);
+    return weights.mobilityNearKing * CountBits(a & withinDistance[board.kingSquare[us]][2]) +
+           weights.mobilityNearKing * CountBits(a & withinDistance[board.kingSquare[us ^ 1]][2]) +
+           weights.mobilitySquare * CountBits(a) +
+           weights.mobilityCentre * CountBits(a & centreBlock);
 }
 
 // What a slider on q attacks looking through the see-through men of its own
@@ -66,21 +60,22 @@ constexpr std::array<int, 64> pawnMovesAllowed = [] {
 }();
 
 int DevelopmentTerms(int us) {
-    int s = -8 * (CountOf(us, KNIGHT, knightStartSquares[us]) +
-                  CountOf(us, BISHOP, bishopStartSquares[us]));
+    int s = weights.minorAtHome * (CountOf(us, KNIGHT, knightStartSquares[us]) +
+                                   CountOf(us, BISHOP, bishopStartSquares[us]));
     if (board.castled[us] || historyTop > 37) return s;
 
-    s -= 8;
-    if (timesMoved[board.kingSquare[us]] > 0) s -= 20;
+    s += weights.notCastled;
+    if (timesMoved[board.kingSquare[us]] > 0) s += weights.kingMoved;
     // Counted rather than branched on: whether a man has moved is anybody's guess.
     for (Bitboard set = board.pieces[us][ROOK]; set;)
-        s -= 20 * (timesMoved[PopFirstSquare(set)] > 0);
-    if (board.pieces[us][QUEEN] && timesMoved[FirstSquare(board.pieces[us][QUEEN])] > 0) s -= 40;
+        s += weights.rookMoved * (timesMoved[PopFirstSquare(set)] > 0);
+    if (board.pieces[us][QUEEN] && timesMoved[FirstSquare(board.pieces[us][QUEEN])] > 0)
+        s += weights.queenOut;
     for (Bitboard set = board.pieces[us][KNIGHT] | board.pieces[us][BISHOP]; set;)
-        s -= 7 * (timesMoved[PopFirstSquare(set)] > 1);
+        s += weights.minorMovedTwice * (timesMoved[PopFirstSquare(set)] > 1);
     for (Bitboard set = board.pieces[us][PAWN]; set;) {
         const int sq = PopFirstSquare(set);
-        s -= 6 * (timesMoved[sq] > pawnMovesAllowed[sq]);
+        s += weights.pawnMovedEarly * (timesMoved[sq] > pawnMovesAllowed[sq]);
     }
     return s;
 }
@@ -97,7 +92,7 @@ int TrappedBishopTerms(int us) {
     for (const auto& [bishop, pawn] : traps[us]) {
         if ((board.pieces[us][BISHOP] & BitAt(bishop)) &&
             (board.pieces[them][PAWN] & BitAt(pawn)) && ExchangeValue(MakeMove(bishop, pawn)) < 0)
-            s -= TRAPPED_BISHOP_PENALTY;
+            s += weights.trappedBishop;
     }
     return s;
 }
@@ -108,7 +103,7 @@ int SeventhRankTerms(int us) {
     if (CountBits(heavy & seventhRank[us]) < 2) return 0;
     if ((BitAt(board.kingSquare[them]) & eighthRank[us]) ||
         (board.pieces[them][PAWN] & seventhRank[us]))
-        return 30;
+        return weights.twoOnSeventh;
     return 0;
 }
 
@@ -135,15 +130,15 @@ int KnightTerms(int us) {
     const Bitboard knights = board.pieces[us][KNIGHT];
     if (!knights) return 0;
     const int them = us ^ 1;
-    int s = -30 * CountBits(knights & pinnedPieces);
+    int s = weights.pinnedKnight * CountBits(knights & pinnedPieces);
     for (Bitboard set = knights; set;) {
         const int q = PopFirstSquare(set);
         // A knight has nothing to look through.
         const Bitboard a = pieceAttacks[q];
         int t = Mobility(us, a);
-        if (boardEdge & BitAt(q)) t -= 13;
-        t += OutpostBonus(us, q, 10, 20);
-        if (a & weakPawns[them]) t += 2;
+        if (boardEdge & BitAt(q)) t += weights.knightOnEdge;
+        t += OutpostBonus(us, q, weights.knightOutpost, weights.knightOutpostDefended);
+        if (a & weakPawns[them]) t += weights.knightOnWeakPawn;
         s += t;
     }
     return s;
@@ -160,18 +155,18 @@ int BishopTerms(int us) {
     const int shortFianchetto = RelativeSquare(us, 6, 1);
     const int longFianchetto = RelativeSquare(us, 1, 1);
 
-    int s = -30 * CountBits(bishops & pinnedPieces);
+    int s = weights.pinnedBishop * CountBits(bishops & pinnedPieces);
     for (Bitboard set = bishops; set;) {
         const int q = PopFirstSquare(set);
         int t =
             Mobility(us, SliderReach(us, q, board.pieces[us][BISHOP] | board.pieces[us][QUEEN]));
-        t += OutpostBonus(us, q, 8, 16);
-        if (kingShort && q == shortFianchetto) t += 8;
-        if (kingLong && q == longFianchetto) t += 8;
-        if (pieceAttacks[q] & weakPawns[them]) t += 2;
+        t += OutpostBonus(us, q, weights.bishopOutpost, weights.bishopOutpostDefended);
+        if (kingShort && q == shortFianchetto) t += weights.fianchetto;
+        if (kingLong && q == longFianchetto) t += weights.fianchetto;
+        if (pieceAttacks[q] & weakPawns[them]) t += weights.bishopOnWeakPawn;
         s += t;
     }
-    if (CountBits(bishops) >= 2) s += 18;
+    if (CountBits(bishops) >= 2) s += weights.bishopPair;
     return s;
 }
 
@@ -187,36 +182,36 @@ int RookTerms(int us) {
     const Bitboard blackPassers = passedPawns[BLACK] & BlockOf(0, 7, 0, 3);
     constexpr int SOUTH = 4, NORTH = 7;
 
-    int s = -50 * CountBits(rooks & pinnedPieces);
+    int s = weights.pinnedRook * CountBits(rooks & pinnedPieces);
     for (Bitboard set = rooks; set;) {
         const int q = PopFirstSquare(set);
         const int f = FileOf(q);
         int t = Mobility(us, SliderReach(us, q, board.pieces[us][ROOK] | board.pieces[us][QUEEN]));
 
         if (openFilesCount && !(own & fileMask[f])) {
-            if (f == 5 && FileOf(enemyKing) >= 4) t += 40;
-            t += 5;
-            if (!(enemy & fileMask[f])) t += 6;
+            if (f == 5 && FileOf(enemyKing) >= 4) t += weights.rookOpenFFile;
+            t += weights.rookHalfOpenFile;
+            if (!(enemy & fileMask[f])) t += weights.rookOpenFile;
         }
 
         // Rooks belong behind passed pawns, of either colour.
         if (gamePhase > 6 && (whitePassers & fileMask[f])) {
             if (CountBits(passedPawns[WHITE] & rays[q][NORTH]) == 1)
-                t += 6;
+                t += weights.rookBehindPasser;
             else if (passedPawns[WHITE] & rays[q][SOUTH])
-                t -= 10;
+                t += weights.rookInFrontOfPasser;
         }
         if (blackPassers & fileMask[f]) {
             if (CountBits(passedPawns[BLACK] & rays[q][SOUTH]) == 1)
-                t += 6;
+                t += weights.rookBehindPasser;
             else if (passedPawns[BLACK] & rays[q][NORTH])
-                t -= 10;
+                t += weights.rookInFrontOfPasser;
         }
 
-        if (pieceAttacks[q] & weakPawns[them]) t += 2;
+        if (pieceAttacks[q] & weakPawns[them]) t += weights.rookOnWeakPawn;
         if ((seventhRank[us] & BitAt(q)) &&
             ((eighthRank[us] & BitAt(enemyKing)) || (enemy & rankMask[RankOf(q)])))
-            t += 30;
+            t += weights.rookOnSeventh;
         s += t;
     }
     return s;
@@ -224,16 +219,16 @@ int RookTerms(int us) {
 
 int QueenTerms(int us) {
     const Bitboard queens = board.pieces[us][QUEEN];
-    if (!queens) return us == computerSide ? -25 : 0;
+    if (!queens) return us == computerSide ? weights.noQueenForEngine : 0;
     const int them = us ^ 1;
-    int s = -90 * CountBits(queens & pinnedPieces);
+    int s = weights.pinnedQueen * CountBits(queens & pinnedPieces);
     for (Bitboard set = queens; set;) {
         const int q = PopFirstSquare(set);
         const Bitboard seeThrough =
             board.pieces[us][BISHOP] | board.pieces[us][ROOK] | board.pieces[us][QUEEN];
         int t = Mobility(us, SliderReach(us, q, seeThrough));
-        if (kingDistance[q][board.kingSquare[them]] < 3) t += 12;
-        if (pieceAttacks[q] & weakPawns[them]) t += 2;
+        if (kingDistance[q][board.kingSquare[them]] < 3) t += weights.queenNearKing;
+        if (pieceAttacks[q] & weakPawns[them]) t += weights.queenOnWeakPawn;
         s += t;
     }
     return s;
@@ -243,17 +238,17 @@ int QueenTerms(int us) {
 // all in front of White's pawns.
 static int EndgameKingScore(int us, int k) {
     const int them = us ^ 1;
-    int t = centreTable[k] + Mobility(us, pieceReach[KING][k]);
+    int t = weights.centre[k] + Mobility(us, pieceReach[KING][k]);
     for (Bitboard set = board.pieces[WHITE][PAWN]; set;) {
         const int p = PopFirstSquare(set);
         // A white pawn already on the last rank (hand-made positions only) has no
         // square in front; its own square stands in.
         const int front = p < 56 ? p + 8 : p;
-        t -= 10 * kingDistance[k][front] - 5;
+        t += weights.kingToWhitePawn * kingDistance[k][front] + weights.kingNearPawn;
     }
     for (Bitboard set = board.pieces[BLACK][PAWN]; set;)
-        t -= kingDistance[k][PopFirstSquare(set)] - 5;
-    if (pieceReach[KING][k] & weakPawns[them]) t += 4;
+        t += weights.kingToBlackPawn * kingDistance[k][PopFirstSquare(set)] + weights.kingNearPawn;
+    if (pieceReach[KING][k] & weakPawns[them]) t += weights.kingOnWeakPawn;
     return t;
 }
 
@@ -271,52 +266,54 @@ static int MiddleGameKingScore(int us, int k) {
     const int shield = (frontRank >= 0 && frontRank <= 7)
                            ? CountBits(own & pieceReach[KING][k] & rankMask[frontRank])
                            : 0;
-    int t =
-        (centreTable[k] * gamePhase + (6 - gamePhase) * kingTable[k]) / 6 + pawnShieldBonus[shield];
+    // Blended from the middle-game placement at phase 0 to the endgame one at 6.
+    int t = (weights.centre[k] * gamePhase + (6 - gamePhase) * weights.kingPlacement[k]) / 6 +
+            weights.pawnShield[shield];
 
     if (!board.castled[us] && k == RelativeSquare(us, 4, 0) && timesMoved[k] == 0) {
         const int queenCorner = RelativeSquare(us, 0, 0);
         const int kingCorner = RelativeSquare(us, 7, 0);
         const Bitboard rooks = board.pieces[us][ROOK];
         if ((rooks & BitAt(queenCorner)) && timesMoved[queenCorner] == 0)
-            t += pawnShieldBonus[CountBits(own & ForBoth({1, 2, 3}, 1)[us])];
+            t += weights.pawnShield[CountBits(own & ForBoth({1, 2, 3}, 1)[us])];
         else if ((rooks & BitAt(kingCorner)) && timesMoved[kingCorner] == 0)
-            t += pawnShieldBonus[CountBits(own & ForBoth({5, 6, 7}, 1)[us])];
+            t += weights.pawnShield[CountBits(own & ForBoth({5, 6, 7}, 1)[us])];
     }
 
     if (us == computerSide && kingSide && !(own & fileMask[6]) &&
         (allPawns & BitAt(RelativeSquare(us, 5, 1))))
-        t -= 30;
+        t += weights.engineKingNoGPawn;
 
     const int neighbour = (f == 0 || f == 4 || f == 5 || f == 6) ? f + 1 : f - 1;
     for (int file : {f, neighbour}) {
-        if (!(own & fileMask[file])) t -= 10;
-        if (!(enemy & fileMask[file])) t -= 6;
+        if (!(own & fileMask[file])) t += weights.kingFileNoOwnPawn;
+        if (!(enemy & fileMask[file])) t += weights.kingFileNoEnemyPawn;
     }
 
     if (board.castled[us]) {
         const Bitboard shortCover = ForBoth({5, 6, 7}, 1)[us];
         const Bitboard longCover = ForBoth({0, 1, 2}, 1)[us];
-        if (kingSide && (own & shortCover) != shortCover) t -= 20;
-        if (queenSide && (own & longCover) != longCover) t -= 20;
+        if (kingSide && (own & shortCover) != shortCover) t += weights.brokenCastledCover;
+        if (queenSide && (own & longCover) != longCover) t += weights.brokenCastledCover;
     }
 
     if (us == computerSide) {
         if (f >= 4 && board.pieces[them][QUEEN] && board.pieces[them][ROOK] &&
             !(allPawns & fileMask[7]))
-            t -= OPEN_H_FILE_PENALTY;
+            t += weights.openHFile;
         const Bitboard rooks = board.pieces[us][ROOK];
         if (kingSide && (rooks & (us == WHITE ? cornerMaskWhiteH : cornerMaskBlackH)[7 - f]))
-            t -= 10;
-        if (f <= 2 && (rooks & (us == WHITE ? cornerMaskWhiteA : cornerMaskBlackA)[f])) t -= 10;
+            t += weights.rookShutInByKing;
+        if (f <= 2 && (rooks & (us == WHITE ? cornerMaskWhiteA : cornerMaskBlackA)[f]))
+            t += weights.rookShutInByKing;
     }
 
     if (kingSide && enemyFile <= 2 && (own & BitAt(RelativeSquare(us, 6, 2))) &&
         (enemy & (ForBoth({5, 7}, 3)[us] | ForBoth({5, 7}, 4)[us])))
-        t -= 13;
+        t += weights.pawnStormOnHook;
     if (queenSide && enemyFile >= 5 && (own & BitAt(RelativeSquare(us, 1, 2))) &&
         (enemy & (ForBoth({0, 2}, 3)[us] | ForBoth({0, 2}, 4)[us])))
-        t -= 13;
+        t += weights.pawnStormOnHook;
 
     const Bitboard zone = kingWing[queenSide ? 1 : 0] & ownHalf[us];
     const int attackers = CountBits(board.occupiedBy[them] & zone);
@@ -324,10 +321,10 @@ static int MiddleGameKingScore(int us, int k) {
         const Bitboard defenders =
             board.occupiedBy[us] & ~board.pieces[us][PAWN] & ~board.pieces[us][KING] & zone;
         const int d = CountBits(defenders);
-        if (d < attackers) t -= 50 * (attackers - d);
+        if (d < attackers) t += weights.kingZoneAttacker * (attackers - d);
     }
 
-    return kingSafetyScale[gamePhase] * t / 8;
+    return weights.kingSafetyScale[gamePhase] * t / 8;
 }
 
 int KingTerms(int us) {
@@ -337,7 +334,7 @@ int KingTerms(int us) {
     // A king on its first rank walled in by its own pawns can be mated there.
     if (gamePhase > 3 && RankOf(k) == (us == WHITE ? 0 : 7)) {
         const Bitboard wall = pieceReach[KING][k] & seventhRank[us ^ 1];
-        if ((board.pieces[us][PAWN] & wall) == wall) r -= 40;
+        if ((board.pieces[us][PAWN] & wall) == wall) r += weights.backRankWalled;
     }
     return r;
 }

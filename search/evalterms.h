@@ -24,24 +24,6 @@ int CountHungPieces(int us);
 
 // ---- Constant tables ----
 
-// Middle-game king placement, blended with centreTable as material goes.
-inline constexpr int kingTable[64] = {
-    24, 24, 24, 16, 16, 0,  32, 32,  //
-    24, 20, 16, 12, 12, 16, 20, 24,  //
-    16, 12, 8,  4,  4,  8,  12, 16,  //
-    12, 8,  4,  0,  0,  4,  8,  12,  //
-    12, 8,  4,  0,  0,  4,  8,  12,  //
-    16, 12, 8,  4,  4,  8,  12, 16,  //
-    24, 20, 16, 12, 12, 16, 20, 24,  //
-    24, 24, 24, 16, 16, 0,  32, 32,
-};
-
-// By the number of shield pawns, 0..3.
-inline constexpr int pawnShieldBonus[9] = {-60, -30, 0, 5, 30, 30, 30, 30, 30};
-
-// Weight of the middle-game king score in eighths, by gamePhase.
-inline constexpr int kingSafetyScale[9] = {7, 8, 8, 7, 6, 5, 4, 2, 0};
-
 inline constexpr Bitboard outpostSquares[2] = {
     SquaresOf({"c4", "d4", "e4", "f4", "b5", "c5", "d5", "e5", "f5", "g5", "c6", "d6", "e6", "f6",
                "d7", "e7"}),

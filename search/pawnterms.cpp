@@ -46,7 +46,7 @@ static int StructureScore(int us, Bitboard& passed, Bitboard& weak) {
 
         const Bitboard ahead = rayTo[sq][lastRank * 8 + file];
         if (!(enemy & passedPawnMask[us][sq]) && !(own & ahead)) {
-            s += passedPawnBonus[us][rank] * gamePhase / 12;
+            s += passedPawnBonus[us][rank] * gamePhase / weights.passedPawnPhaseDivisor;
             passed |= BitAt(sq);
         }
 
@@ -59,30 +59,31 @@ static int StructureScore(int us, Bitboard& passed, Bitboard& weak) {
                 backward = LacksSupport(us, file, front + step, own, enemy);
             if (backward) {
                 weak |= BitAt(sq);
-                s += -8 - gamePhase;
+                s += weights.backwardPawn + weights.backwardPawnPerPhase * gamePhase;
             }
         }
 
         const Bitboard captures = pieceReach[pawnReachKind[us]][sq];
-        if ((captures & enemy) && (captures & own)) s -= 18;
+        if ((captures & enemy) && (captures & own)) s += weights.overloadedPawn;
         onFile[file]++;
     }
 
     for (int f = 0; f < 8; f++) {
         const int n = onFile[f];
-        if (n > 1) s += -8 - gamePhase;
+        if (n > 1) s += weights.doubledPawn + weights.doubledPawnPerPhase * gamePhase;
         if (n > 0 && !(own & adjacentFiles[f])) {
-            s += n * ((enemy & fileMask[f]) ? isolatedOnClosedFile[f] : isolatedOnOpenFile[f]);
+            s += n * ((enemy & fileMask[f]) ? weights.isolatedOnClosedFile[f]
+                                            : weights.isolatedOnOpenFile[f]);
             weak |= own & fileMask[f];
         }
     }
 
     if (us == rootSide) {
-        if (CountBits(own) == 8) s -= 10;
-        if ((enemy & pawnTriangle[them]) == pawnTriangle[them]) s -= 10;
+        if (CountBits(own) == 8) s += weights.eightPawns;
+        if ((enemy & pawnTriangle[them]) == pawnTriangle[them]) s += weights.enemyTriangle;
         const Bitboard inFront = us == WHITE ? own >> 8 : own << 8;
         const int rams = CountBits(inFront & enemy & innerBlock);
-        if (rams > 1) s -= 10 * rams;
+        if (rams > 1) s += weights.pawnRam * rams;
     }
     return s;
 }
@@ -101,7 +102,8 @@ static int QueenSupportScore(int us) {
     };
     int s = 0;
     for (const auto& [pawn, hole] : squares[us]) {
-        if ((board.pieces[us][PAWN] & BitAt(pawn)) && kingDistance[king][hole] == 1) s += 40;
+        if ((board.pieces[us][PAWN] & BitAt(pawn)) && kingDistance[king][hole] == 1)
+            s += weights.queenSupportedPawn;
     }
     return s;
 }
@@ -124,7 +126,7 @@ static int ConnectedPassersScore(int us) {
     for (int f = 1; f < 8; f++) {
         if (!(advanced & fileMask[f - 1]) || !(advanced & fileMask[f])) continue;
         if (kingAhead && kingFile >= f - 2 && kingFile <= f) continue;
-        s += 50;
+        s += weights.connectedPassers;
     }
     return s;
 }
@@ -134,7 +136,8 @@ static int BlockedCentreScore(int us) {
     const int back = us == WHITE ? 1 : 6;
     const int next = us == WHITE ? 2 : 5;
     for (int file = 3; file <= 4; file++) {
-        if ((own & BitAt(back * 8 + file)) && (board.occupied & BitAt(next * 8 + file))) return -48;
+        if ((own & BitAt(back * 8 + file)) && (board.occupied & BitAt(next * 8 + file)))
+            return weights.blockedCentrePawn;
     }
     return 0;
 }
@@ -148,7 +151,8 @@ static int UnstoppableScore(int us) {
     int s = 0;
     for (Bitboard set = passedPawns[us]; set;) {
         const int sq = PopFirstSquare(set);
-        if (!(pawnSquareMask[us][sq] & reach)) s += 2 * passedPawnBonus[us][RankOf(sq)];
+        if (!(pawnSquareMask[us][sq] & reach))
+            s += weights.unstoppablePasser * passedPawnBonus[us][RankOf(sq)];
     }
     return s;
 }
@@ -166,7 +170,7 @@ static int DistantKingsScore(int us) {
         board.pieces[us][PAWN] & (fileMask[FileOf(king)] | adjacentFiles[FileOf(king)]);
     for (Bitboard set = near; set;) {
         const int sq = PopFirstSquare(set);
-        s += 10 * (5 - kingDistance[sq][king]);
+        s += weights.distantKingsPawn * (weights.distantKingsReach - kingDistance[sq][king]);
     }
     return s;
 }

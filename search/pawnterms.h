@@ -32,32 +32,15 @@ int PawnTerms(int colour);
 
 // ---- Constant tables ----
 
-namespace pawn_detail {
-constexpr std::array<std::array<int, 64>, 2> WithBlackMirror(const std::array<int, 64>& white) {
+// [colour][square]: weights.pawnSquare, with the ranks turned round for Black.
+inline constexpr std::array<std::array<int, 64>, 2> pawnSquareTable = [] {
     std::array<std::array<int, 64>, 2> both{};
     for (int s = 0; s < 64; s++) {
-        both[WHITE][s] = white[s];
-        both[BLACK][s ^ 56] = white[s];
+        both[WHITE][s] = weights.pawnSquare[s];
+        both[BLACK][s ^ 56] = weights.pawnSquare[s];
     }
     return both;
-}
-}  // namespace pawn_detail
-
-// [colour][square]; Black's table is White's with the ranks turned round.
-inline constexpr std::array<std::array<int, 64>, 2> pawnSquareTable = pawn_detail::WithBlackMirror({
-    0,  0,  0,  0,   0,   0,  0,  0,   //
-    5,  5,  5,  -10, -10, 5,  5,  5,   //
-    -2, -2, -2, 6,   6,   -2, -2, -2,  //
-    0,  0,  0,  25,  25,  0,  0,  0,   //
-    2,  2,  12, 16,  16,  12, 2,  2,   //
-    4,  8,  12, 16,  16,  12, 4,  4,   //
-    4,  8,  12, 16,  16,  12, 4,  4,   //
-    0,  0,  0,  0,   0,   0,  0,  0,
-});
-
-// By file a..h, per isolated pawn.
-inline constexpr int isolatedOnOpenFile[8] = {-22, -24, -26, -28, -28, -26, -24, -22};
-inline constexpr int isolatedOnClosedFile[8] = {-8, -10, -12, -14, -14, -12, -10, -8};
+}();
 
 inline constexpr Bitboard pawnTriangle[2] = {SquaresOf({"d4", "e3", "f4"}),
                                              SquaresOf({"d5", "e6", "f5"})};

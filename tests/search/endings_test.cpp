@@ -3,6 +3,7 @@
 
 #include "position/makemove.h"
 #include "search/endings.h"
+#include "search/evalweights.h"
 #include "eval_fixture.h"
 
 namespace {
@@ -11,81 +12,123 @@ using evaltest::FullScore;
 using evaltest::Mirror;
 using evaltest::SetUpPosition;
 
-struct Scored {
-    const char* fen;
-    int score;  // for the side to move
-};
-
-// Each position is also checked with colours exchanged: these evaluators are
-// symmetric.
-void ExpectScores(const Scored* cases, size_t n) {
-    for (size_t i = 0; i < n; i++) {
-        SetUpPosition(cases[i].fen);
-        EXPECT_EQ(FullScore(), cases[i].score) << cases[i].fen;
-        EXPECT_EQ(evalCount, 0) << "the general evaluation ran for " << cases[i].fen;
-        SetUpPosition(Mirror(cases[i].fen));
-        EXPECT_EQ(FullScore(), cases[i].score) << Mirror(cases[i].fen);
-    }
+// The exact evaluators' score for fen, checking that the general evaluation
+// did not run and that the position with colours exchanged scores the same:
+// these evaluators are symmetric.
+int EndingScore(const char* fen) {
+    SetUpPosition(fen);
+    const int score = FullScore();
+    EXPECT_EQ(evalCount, 0) << "the general evaluation ran for " << fen;
+    SetUpPosition(Mirror(fen));
+    EXPECT_EQ(FullScore(), score) << Mirror(fen);
+    return score;
 }
 
 TEST(PawnEnding, SquareRookPawnAndOpposition) {
-    static const Scored cases[] = {
+    enum { LOST = -1, DRAWN = 0, WON = 1 };  // for the side to move
+    static const struct {
+        const char* fen;
+        int outcome;
+    } cases[] = {
         // Defender outside the square of the pawn: a win either way.
-        {"7k/8/8/8/P7/8/8/3K4 w - -", 2 * 120 + 100 + 4 * 0},
-        {"7k/8/8/8/P7/8/8/3K4 b - -", -340},
+        {"7k/8/8/8/P7/8/8/3K4 w - -", WON},
+        {"7k/8/8/8/P7/8/8/3K4 b - -", LOST},
         // A rook pawn with the defender inside the square is a draw.
-        {"8/8/1k6/8/P7/8/8/3K4 w - -", 0},
-        {"8/8/1k6/8/P7/8/8/3K4 b - -", 0},
+        {"8/8/1k6/8/P7/8/8/3K4 w - -", DRAWN},
+        {"8/8/1k6/8/P7/8/8/3K4 b - -", DRAWN},
         // King two ranks ahead of its pawn.
-        {"4k3/8/4K3/8/4P3/8/8/8 w - -", 2 * 120 + 100 + 4 * 5},
-        {"4k3/8/4K3/8/4P3/8/8/8 b - -", -360},
+        {"4k3/8/4K3/8/4P3/8/8/8 w - -", WON},
+        {"4k3/8/4K3/8/4P3/8/8/8 b - -", LOST},
         // King one rank ahead, defender holding the opposition when the
         // stronger side must move.
-        {"8/8/4k3/8/4K3/4P3/8/8 w - -", 0},
-        {"8/8/4k3/8/4K3/4P3/8/8 b - -", -(2 * 48 + 100 + 4 * 3)},
+        {"8/8/4k3/8/4K3/4P3/8/8 w - -", DRAWN},
+        {"8/8/4k3/8/4K3/4P3/8/8 b - -", LOST},
         // King beside the pawn, defender one rank up.
-        {"8/8/6k1/3KP3/8/8/8/8 w - -", 2 * 144 + 100 + 4 * 4},
-        {"8/8/6k1/3KP3/8/8/8/8 b - -", 0},
+        {"8/8/6k1/3KP3/8/8/8/8 w - -", WON},
+        {"8/8/6k1/3KP3/8/8/8/8 b - -", DRAWN},
         // King beside its pawn on the sixth.
-        {"4k3/8/3KP3/8/8/8/8/8 w - -", 2 * 192 + 100 + 4 * 5},
-        {"4k3/8/3KP3/8/8/8/8/8 b - -", 0},
+        {"4k3/8/3KP3/8/8/8/8/8 w - -", WON},
+        {"4k3/8/3KP3/8/8/8/8/8 b - -", DRAWN},
         // Pawn on the seventh in front of its king: winning to move, stalemate
         // otherwise.
-        {"4k3/4P3/4K3/8/8/8/8/8 w - -", 2 * 240 + 100 + 4 * 5},
-        {"4k3/4P3/4K3/8/8/8/8/8 b - -", 0},
+        {"4k3/4P3/4K3/8/8/8/8/8 w - -", WON},
+        {"4k3/4P3/4K3/8/8/8/8/8 b - -", DRAWN},
     };
-    ExpectScores(cases, std::size(cases));
+    for (const auto& c : cases) {
+        const int score = EndingScore(c.fen);
+        if (c.outcome == DRAWN) {
+            EXPECT_EQ(score, DRAW_SCORE) << c.fen;
+        } else {
+            // A won ending is worth more than the pawn.
+            EXPECT_GT(c.outcome * score, pieceValue[PAWN]) << c.fen;
+        }
+    }
+
+    // The pawn on a4, the strong king on its first rank.
+    EXPECT_EQ(EndingScore("7k/8/8/8/P7/8/8/3K4 w - -"),
+              weights.pawnEndingPasser * weights.passedPawn[3] + pieceValue[PAWN]);
+
+    // Wins with the pawn further up, then the king further up, score more.
+    const char* const wins[] = {
+        "7k/8/8/8/P7/8/8/3K4 w - -",  "4k3/8/4K3/8/4P3/8/8/8 w - -", "8/8/6k1/3KP3/8/8/8/8 w - -",
+        "4k3/8/3KP3/8/8/8/8/8 w - -", "4k3/4P3/4K3/8/8/8/8/8 w - -",
+    };
+    for (size_t i = 1; i < std::size(wins); i++)
+        EXPECT_GT(EndingScore(wins[i]), EndingScore(wins[i - 1])) << wins[i];
 }
 
 TEST(LoneKing, DrivesTheKingToTheEdgeAndTheRightCorner) {
-    static const Scored cases[] = {
-        // King against king: the side to move counts as the one driving.
-        {"4k3/8/8/8/8/8/8/4K3 w - -", 150 - 6 * 7 - 18},
-        {"4k3/8/8/8/8/8/8/4K3 b - -", 90},
-        // Rook against a king in the corner region and in the centre, with
-        // the score negated for the defender.
-        {"4k3/8/8/8/8/8/8/R3K3 w - -", 550 + 90},
-        {"4k3/8/8/8/8/8/8/R3K3 b - -", -640},
-        {"8/8/8/3k4/8/8/8/R3K3 w - -", 550 + 150 - 6 * 5 - 48},
-        {"8/8/8/3k4/8/8/8/R3K3 b - -", -622},
-        // Bishop and knight: a dark bishop mates in h8 (or a1), not a8.
-        {"k7/8/8/8/8/8/8/1NB1K3 w - -", 700 + 300 - 66 - 70 - 0 - 8 - 9},
-        {"k7/8/8/8/8/8/8/1NB1K3 b - -", -847},
-        {"7k/8/8/8/8/8/8/1NB1K3 w - -", 700 + 300 - 60 - 0 - 0 - 13 - 12},
-        // A light bishop mates in a8 (or h1).
-        {"7k/8/8/8/8/8/8/1N2KB2 w - -", 700 + 300 - 60 - 70 - 0 - 13 - 9},
-        {"k7/8/8/8/8/8/8/1N2KB2 w - -", 700 + 300 - 66 - 0 - 0 - 8 - 12},
-        // The attacking king in the centre block earns 20.
-        {"7k/8/8/8/3K4/8/8/1NB5 w - -", 700 + 300 - 48 - 0 - 0 - 13 - 12 + 20},
+    // King against king: the side to move counts as the one driving.
+    EXPECT_EQ(EndingScore("4k3/8/8/8/8/8/8/4K3 b - -"), EndingScore("4k3/8/8/8/8/8/8/4K3 w - -"));
+
+    // Scores for White, the side with the extra material, to move.
+    static const struct {
+        const char* better;
+        const char* worse;
+    } cases[] = {
+        // The lone king on the edge rather than in the centre.
+        {"4k3/8/8/8/8/8/8/R3K3 w - -", "8/8/8/3k4/8/8/8/R3K3 w - -"},
+        // The winning king nearer.
+        {"4k3/8/4K3/8/8/8/8/R7 w - -", "4k3/8/8/8/8/8/8/R3K3 w - -"},
+        // Bishop and knight: a dark bishop mates in h8 (or a1), not a8 ...
+        {"7k/8/8/8/8/8/8/1NB1K3 w - -", "k7/8/8/8/8/8/8/1NB1K3 w - -"},
+        // ... a light bishop in a8 (or h1).
+        {"k7/8/8/8/8/8/8/1N2KB2 w - -", "7k/8/8/8/8/8/8/1N2KB2 w - -"},
     };
-    ExpectScores(cases, std::size(cases));
+    for (const auto& c : cases) {
+        const int better = EndingScore(c.better);
+        EXPECT_GT(better, EndingScore(c.worse)) << c.better << " against " << c.worse;
+        // Negated for the lone king to move.
+        std::string loserToMove = c.better;
+        loserToMove[loserToMove.find(" w ") + 1] = 'b';
+        EXPECT_EQ(EndingScore(loserToMove.c_str()), -better) << loserToMove;
+    }
+
+    // The winning king in the centre block, against a7 as many steps from h8.
+    EXPECT_EQ(
+        EndingScore("7k/8/8/8/3K4/8/8/1NB5 w - -") - EndingScore("7k/K7/8/8/8/8/8/1NB5 w - -"),
+        weights.bishopKnightCentralKing);
 }
 
-TEST(LoneKing, CornerTableFollowsItsFormula) {
+// The bishop-and-knight corner weight grows from the a1 and h8 corners
+// towards the a8-h1 diagonal, the same along each diagonal parallel to it.
+TEST(LoneKing, CornerWeightGrowsAwayFromTheMatingCorners) {
+    const auto fromMatingCorners = [](int s) {
+        const int d = FileOf(s) + RankOf(s);
+        return d < 7 ? d : 14 - d;
+    };
     for (int s = 0; s < 64; s++) {
-        int diagonal = FileOf(s) + RankOf(s) - 7;
-        EXPECT_EQ(bishopKnightCorner[s], 10 * (7 - (diagonal < 0 ? -diagonal : diagonal))) << s;
+        for (int t = 0; t < 64; t++) {
+            const int a = weights.bishopKnightCorner[s];
+            const int b = weights.bishopKnightCorner[t];
+            if (fromMatingCorners(s) < fromMatingCorners(t)) {
+                EXPECT_LT(a, b) << s << " " << t;
+            } else if (fromMatingCorners(s) == fromMatingCorners(t)) {
+                EXPECT_EQ(a, b) << s << " " << t;
+            }
+        }
     }
+    EXPECT_EQ(weights.bishopKnightCorner[SquareAt("a1")], 0);
 }
 
 // historyTop and lastIrreversible set by hand: ten quiet half-moves.

@@ -18,16 +18,12 @@
 namespace evaltest {
 
 // Sets up fen as a fresh game with the per-search state the driver would set:
-// rootSide is the side to move, both margins 150, root counts as on the board.
+// rootSide is the side to move, both margins at their starting value, root
+// counts as on the board, the counters zeroed.
 inline void SetUpPosition(const std::string& fen, int engineColour = BLACK) {
     ASSERT_TRUE(LoadFen(fen)) << fen;
     computerSide = engineColour;
-    rootSide = board.sideToMove;
-    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = 150;
-    maxPieceScore[WHITE] = maxPieceScore[BLACK] = 150;
-    rootPawnCount = int16_t(CountBits(board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]));
-    rootPieceCount = int16_t(CountBits(board.occupied) - rootPawnCount);
-    evalCount = fullEvalCount = pawnProbes = pawnHits = 0;
+    ResetEvaluationState(board.sideToMove);
 }
 
 inline int FullScore() { return EvaluatePosition(-32767, 32767); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "search/evalterms.h"
+#include "search/evalweights.h"
 #include "search/hashtable.h"
 #include "search/pawnterms.h"
 #include "eval_fixture.h"
@@ -28,10 +29,14 @@ int FirstStage(int side) {
     return s + SeventhRankTerms(side) - SeventhRankTerms(xside);
 }
 
+// Far outside any window: material and the adjustments made after the
+// positional stages, which are skipped.
+int OutsideTheWindow() { return EvaluatePosition(20000, 32767); }
+
 TEST(EvaluatePosition, StartPositionAndRootSide) {
     SetUpPosition(START);
-    // Everything cancels but the eight-pawn penalty of the root side.
-    EXPECT_EQ(FullScore(), -10);
+    // Everything cancels but the root side's penalty for all eight pawns.
+    EXPECT_EQ(FullScore(), weights.eightPawns);
     EXPECT_EQ(gamePhase, 1);
     EXPECT_EQ(evalCount, 1);
     EXPECT_EQ(fullEvalCount, 1);
@@ -40,17 +45,17 @@ TEST(EvaluatePosition, StartPositionAndRootSide) {
 
     // Pawn entries written under one root side are used under the other.
     rootSide = BLACK;
-    EXPECT_EQ(FullScore(), -10);
+    EXPECT_EQ(FullScore(), weights.eightPawns);
     EXPECT_EQ(pawnHits, 2);
     ClearPawnTables();
-    EXPECT_EQ(FullScore(), 10);
+    EXPECT_EQ(FullScore(), -weights.eightPawns);
 }
 
 TEST(EvaluatePosition, MateWindowReturnsMaterialOnly) {
     for (auto [alpha, beta] : {std::pair{32513, 32767}, std::pair{-32767, -32513}}) {
         SetUpPosition(ROOK_UP);
         gamePhase = 99;
-        EXPECT_EQ(EvaluatePosition(alpha, beta), 550);
+        EXPECT_EQ(EvaluatePosition(alpha, beta), pieceValue[ROOK]);
         EXPECT_EQ(gamePhase, 99);
         EXPECT_EQ(evalCount, 0);
         EXPECT_EQ(pawnProbes, 0);
@@ -58,57 +63,67 @@ TEST(EvaluatePosition, MateWindowReturnsMaterialOnly) {
 }
 
 TEST(EvaluatePosition, TradeDownAgainstTheRootCounts) {
+    const char* const ROOK_UP_BLACK = "3q1rk1/pppp4/8/8/8/8/PPPP4/R2Q1RK1 b - -";
+    // The root's count includes the kings and the board's does not, so the
+    // two kings always count as exchanged.
     static const struct {
         const char* fen;
-        int rootPieces;  // kings included
+        int material;  // for the side to move
+        int rootPieces;
         int rootPawns;
-        int score;
+        int piecesGone;
+        int pawnsGone;
+        int lead;  // 1 ahead, -1 behind, 0 too close for the trade terms
     } cases[] = {
-        {ROOK_UP, 7, 8, 550 + 8},        // nothing exchanged yet
-        {ROOK_UP, 9, 8, 550 + 16},       // a pair of pieces exchanged
-        {ROOK_UP, 7, 10, 550 + 8 - 16},  // a pair of pawns exchanged
-        {"3q1rk1/pppp4/8/8/8/8/PPPP4/R2Q1RK1 b - -", 7, 8, -550 - 8},
-        {"3q1rk1/pppp4/8/8/8/8/PPPP4/R2Q1RK1 b - -", 9, 10, -550 + 16 - 16},
-        {"3q1rk1/ppp5/8/8/8/8/PPPP4/3Q1RK1 w - -", 9, 10, 100},  // under 200 ahead
+        {ROOK_UP, pieceValue[ROOK], 7, 8, 2, 0, 1},   // nothing exchanged yet
+        {ROOK_UP, pieceValue[ROOK], 9, 8, 4, 0, 1},   // a pair of pieces exchanged
+        {ROOK_UP, pieceValue[ROOK], 7, 10, 2, 2, 1},  // a pair of pawns exchanged
+        {ROOK_UP_BLACK, -pieceValue[ROOK], 7, 8, 2, 0, -1},
+        {ROOK_UP_BLACK, -pieceValue[ROOK], 9, 10, 4, 2, -1},
+        {"3q1rk1/ppp5/8/8/8/8/PPPP4/3Q1RK1 w - -", pieceValue[PAWN], 9, 10, 5, 3, 0},
     };
     for (const auto& c : cases) {
         SetUpPosition(c.fen);
         rootPieceCount = int16_t(c.rootPieces);
         rootPawnCount = int16_t(c.rootPawns);
-        // Far outside the window: material and the adjustments only.
-        EXPECT_EQ(EvaluatePosition(20000, 32767), c.score) << c.fen << " " << c.rootPieces;
+        const int trade = weights.tradePiece * c.piecesGone + weights.tradePawn * c.pawnsGone;
+        EXPECT_EQ(OutsideTheWindow(), c.material + c.lead * trade) << c.fen << " " << c.rootPieces;
         EXPECT_EQ(pawnProbes, 0);
     }
+    static_assert(pieceValue[ROOK] >= weights.tradeDownLead);
+    static_assert(pieceValue[PAWN] < weights.tradeDownLead);
 }
 
 TEST(EvaluatePosition, LazyStages) {
     // First stage skipped.
     SetUpPosition(ROOK_UP);
-    EXPECT_EQ(EvaluatePosition(20000, 32767), 558);
+    const int outside = OutsideTheWindow();
     EXPECT_EQ(evalCount, 1);
     EXPECT_EQ(pawnProbes, 0);
     EXPECT_EQ(fullEvalCount, 0);
 
-    // Second stage skipped: inside the positional margin, outside the piece one.
+    // Second stage skipped: inside the positional margin, outside the piece
+    // one. WIDE is beyond any positional score.
+    constexpr int WIDE = 30000;
     SetUpPosition(ROOK_UP);
-    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = 1000;
+    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = WIDE;
     maxPieceScore[WHITE] = 0;
-    const int lazy = EvaluatePosition(550 + 500, 32767);
+    const int lazy = EvaluatePosition(20000, 32767);
     EXPECT_EQ(pawnProbes, 2);
     EXPECT_EQ(fullEvalCount, 0);
-    EXPECT_EQ(lazy, 550 + FirstStage(WHITE) + 8);
+    EXPECT_EQ(lazy, outside + FirstStage(WHITE));
 
     // Both bounds of the second test use the side to move's margin.
     SetUpPosition(ROOK_UP);
-    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = 1000;
-    maxPieceScore[WHITE] = 1000;
+    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = WIDE;
+    maxPieceScore[WHITE] = WIDE;
     maxPieceScore[BLACK] = 0;
-    EvaluatePosition(-32767, 550 - 500);
+    EvaluatePosition(-32767, -20000);
     EXPECT_EQ(fullEvalCount, 1);
 
     // Late in the game the first stage always runs.
     SetUpPosition("4k3/4p3/8/8/8/8/4P3/R2QK3 w - -");
-    EvaluatePosition(20000, 32767);
+    OutsideTheWindow();
     EXPECT_EQ(gamePhase, 7);
     EXPECT_EQ(pawnProbes, 2);
     EXPECT_EQ(fullEvalCount, 0);
@@ -116,11 +131,12 @@ TEST(EvaluatePosition, LazyStages) {
 
 TEST(EvaluatePosition, MarginsGrowToTheScoresMet) {
     SetUpPosition(ROOK_UP);
+    const int outside = OutsideTheWindow();
     maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = -1000;
     maxPieceScore[WHITE] = maxPieceScore[BLACK] = -1000;
     const int score = FullScore();
     const int s1 = FirstStage(WHITE);
-    const int s2 = score - 550 - 8 - s1;
+    const int s2 = score - outside - s1;
     EXPECT_EQ(maxPositionalScore[WHITE], s1 + s2);
     EXPECT_EQ(maxPieceScore[WHITE], s2);
     EXPECT_EQ(maxPositionalScore[BLACK], -1000);
@@ -133,17 +149,19 @@ TEST(EvaluatePosition, MarginsGrowToTheScoresMet) {
     EXPECT_EQ(maxPieceScore[WHITE], 5000);
 }
 
-TEST(EvaluatePosition, OppositeBishopsHalveTheScore) {
-    // Phase 6, White two bishops up a bishop; Black's bishop is on c8.
-    SetUpPosition("2b3k1/ppppppp1/8/8/8/3B4/PPPPPPPP/2B3K1 w - -");
-    EXPECT_EQ(EvaluatePosition(20000, 32767), (450 + 8) / 2);
-    EXPECT_EQ(gamePhase, 6);
-    // A knight instead of the bishop: no halving.
-    SetUpPosition("2n3k1/ppppppp1/8/8/8/3B4/PPPPPPPP/2B3K1 w - -");
-    EXPECT_EQ(EvaluatePosition(20000, 32767), 450 + 8);
-    // Halving rounds toward zero for the side behind as well.
-    SetUpPosition("2b3k1/ppppppp1/8/8/8/3B4/PPPPPPPP/2B3K1 b - -");
-    EXPECT_EQ(EvaluatePosition(20000, 32767), (-450 - 8) / 2);
+TEST(EvaluatePosition, OppositeBishopsDivideTheScore) {
+    // Phase 6, White two bishops up a bishop and a pawn; against a knight of
+    // the same value instead of the c8 bishop nothing is divided. Division
+    // rounds toward zero for the side behind as well.
+    static_assert(pieceValue[KNIGHT] == pieceValue[BISHOP]);
+    for (const char* tail : {" w - -", " b - -"}) {
+        SetUpPosition(std::string("2n3k1/ppppppp1/8/8/8/3B4/PPPPPPPP/2B3K1") + tail);
+        const int undivided = OutsideTheWindow();
+        SetUpPosition(std::string("2b3k1/ppppppp1/8/8/8/3B4/PPPPPPPP/2B3K1") + tail);
+        EXPECT_EQ(OutsideTheWindow(), undivided / weights.oppositeBishopsDivisor) << tail;
+        EXPECT_EQ(gamePhase, 6);
+        EXPECT_NE(undivided, 0);
+    }
 }
 
 TEST(EvaluatePosition, NoWinningChancesWithoutPawns) {
