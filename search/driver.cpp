@@ -387,7 +387,7 @@ SearchResult Think(const SearchLimits& limits) {
     const bool helped = limits.threads > 1 && !TestEngineFlag(STOP_SEARCH);
     // Several lines are the main search's alone: it must reach the depth itself.
     if (helped)
-        StartHelperSearches(DeepestIteration(),
+        StartHelperSearches(limits.threads, DeepestIteration(),
                             DeepestIteration() < MAX_ITERATION_DEPTH && linesWanted == 1);
     Deepen(score);
     if (helped) {

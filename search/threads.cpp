@@ -195,11 +195,12 @@ bool HelperCompletedTheLastDepth() {
     return goalDepth > 0 && helpersDeepest.load(std::memory_order_relaxed) >= goalDepth;
 }
 
-void StartHelperSearches(int maxDepth, bool depthIsTheGoal) {
+void StartHelperSearches(int threads, int maxDepth, bool depthIsTheGoal) {
     goalDepth = 0;
-    if (searchThreads <= 1) return;
+    if (threads <= 1) return;
+    if (threads > MAX_SEARCH_THREADS) threads = MAX_SEARCH_THREADS;
     goalDepth = depthIsTheGoal ? maxDepth : 0;
-    ResizePool(searchThreads - 1);
+    ResizePool(threads - 1);
     {
         std::lock_guard guard(pool->lock);
         SearchStart& start = pool->start;

@@ -38,8 +38,8 @@ void ForgetHelperSearches();
 // Starts the helpers on the root the main search has set up (its position
 // and root move list at ply 1), with no iteration deeper than maxDepth;
 // with depthIsTheGoal a helper completing maxDepth ends the search.
-// Nothing when searchThreads is 1.
-void StartHelperSearches(int maxDepth, bool depthIsTheGoal);
+// threads counts the calling search too: nothing when it is 1.
+void StartHelperSearches(int threads, int maxDepth, bool depthIsTheGoal);
 // A helper has completed the depth that is the running search's goal.
 bool HelperCompletedTheLastDepth();
 // Stops the helpers and returns once every one is idle.
