@@ -27,6 +27,7 @@
 #include "search/hashtable.h"
 #include "search/hooks.h"
 #include "search/search.h"
+#include "search/search_state.h"
 #include "search/threads.h"
 #include "search/timecontrol.h"
 #include "records/words.h"
@@ -283,7 +284,7 @@ static int UciPoll() {
     ReadAvailableInput();
     TakeQueuedCommands();
     // The first iteration always finishes: every answer has been searched.
-    if (hardSeconds > 0 && !TestEngineFlag(PONDERING) && iterationDepth >= 2 &&
+    if (hardSeconds > 0 && !TestEngineFlag(PONDERING) && searchState.iterationDepth >= 2 &&
         ElapsedSeconds(searchStartTime) >= hardSeconds)
         stopRequested = true;
     // Nobody is left to send "stop".
@@ -322,7 +323,7 @@ static void SendCounts() {
 static void UciThinking(const ThinkingLine& line) {
     char text[32];
     SendScore(text, sizeof text, line.score);
-    int sel = selectiveDepth > line.depth ? selectiveDepth : line.depth;
+    int sel = searchState.selectiveDepth > line.depth ? searchState.selectiveDepth : line.depth;
     std::printf("info depth %d seldepth %d", line.depth, sel);
     if (multiPv > 1) std::printf(" multipv %d", line.multiPv);
     std::printf(" score %s", text);
@@ -506,7 +507,7 @@ static void ApplyLimits(const GoLimits& limits) {
 
 static void SendBestMove(Move move) {
     std::printf("info");
-    if (iterationDepth > 0) std::printf(" depth %d", int(iterationDepth));
+    if (searchState.iterationDepth > 0) std::printf(" depth %d", int(searchState.iterationDepth));
     if (lastScoreKnown) {
         char text[32];
         SendScore(text, sizeof text, lastScore);
@@ -584,7 +585,7 @@ static void UciGo(const char* args) {
     hardSeconds = 0;
     lastPvLength = 0;
     lastScoreKnown = false;
-    iterationDepth = 0;
+    searchState.iterationDepth = 0;
     elapsedTime = 0;
     ClearSearchStatistics();
     if (GenerateLegalMoves(1) == 0) {

@@ -10,6 +10,7 @@
 #include "search/driver.h"
 #include "search/score.h"
 #include "search/search.h"
+#include "search/search_state.h"
 
 static constexpr int EVAL_LEFT = 281, EVAL_TOP = 113, EVAL_WIDTH = 38, EVAL_HEIGHT = 14;
 static constexpr int32_t CENTIPAWNS = 100;
@@ -23,7 +24,7 @@ static int32_t positionScore = NO_SCORE;
 static uint64_t positionKey = 0;
 
 void NoteSearchScore(int side) {
-    searchScore = bookMoveFound ? NO_SCORE : previousScore;
+    searchScore = bookMoveFound ? NO_SCORE : searchState.previousScore;
     searchSide = side;
 }
 

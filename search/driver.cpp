@@ -17,6 +17,7 @@
 #include "search/hooks.h"
 #include "search/movepick.h"
 #include "search/search.h"
+#include "search/search_state.h"
 #include "search/threads.h"
 #include "search/timecontrol.h"
 
@@ -84,7 +85,7 @@ static Move FirstChoice() {
 static void WriteLogHeader(int side, int rootScore) {
     std::fprintf(engineOutput, "Entered Iterate() for %s.\n", "analyzing");
     std::fprintf(engineOutput, "Root = %d\t", rootScore);
-    std::fprintf(engineOutput, "Phase = %d\t", gamePhase);
+    std::fprintf(engineOutput, "Phase = %d\t", searchState.gamePhase);
     if (searchDepth != 0)
         std::fprintf(engineOutput, "Depth = %d\n", searchDepth);
     else
@@ -116,12 +117,12 @@ static bool LegalAtPly(int ply, Move move) {
 // made; every move made here is taken back before returning.
 template <class Visit>
 static void WalkPrincipalVariation(int score, Visit visit) {
-    visit(rootBestMove, 1);
+    visit(searchState.rootBestMove, 1);
     if (!RoomForPvMove(1)) return;
 
     Move made[MAX_PLY + 1];
     int madeCount = 0;
-    made[madeCount] = rootBestMove;
+    made[madeCount] = searchState.rootBestMove;
     DoMove(board.sideToMove, &made[madeCount]);
     madeCount++;
     GenerateRootList(2);
@@ -130,7 +131,7 @@ static void WalkPrincipalVariation(int score, Visit visit) {
         for (int p = 2; RoomForPvMove(p); p++) {
             int side = board.sideToMove;
             Move move;
-            if (!TablePVMove(side, p, rootBestScore, &move)) break;
+            if (!TablePVMove(side, p, searchState.rootBestScore, &move)) break;
             if (IsMateScore(score) && std::abs(score) == -MATED_SCORE - p) break;
             if (RepetitionCount() != 0) break;
             if (!LegalAtPly(p, move)) break;
@@ -151,7 +152,7 @@ static void WalkPrincipalVariation(int score, Visit visit) {
 // that failed high for a lower bound.
 static void FillThinkingLine(ThinkingLine& line, int score, char marker) {
     line.kind = ThinkingKind(marker);
-    line.depth = iterationDepth;
+    line.depth = searchState.iterationDepth;
     line.score = score;
     line.seconds = elapsedTime;
     line.nodes = static_cast<unsigned long>(SearchedNodes());
@@ -164,7 +165,7 @@ static void FillThinkingLine(ThinkingLine& line, int score, char marker) {
     if (line.kind == ThinkingKind::ITERATION || line.kind == ThinkingKind::NEW_BEST)
         WalkPrincipalVariation(score, add);
     else if (line.kind == ThinkingKind::FAIL_HIGH)
-        add(rootBestMove, 1);
+        add(searchState.rootBestMove, 1);
 }
 
 static void ReportGameEnd(GameEndKind how, int loser, bool beforeMove) {
@@ -182,13 +183,13 @@ void InstallInterruptHandler() {
 }
 
 void ShowLine(Move, int score, char marker) {
-    if (searchThreadIndex != 0 || !TestEngineFlag(POST)) return;
-    if (TestEngineFlag(SOLVE) && nodeCount < SOLVE_PROGRESS_NODES) return;
+    if (searchState.searchThreadIndex != 0 || !TestEngineFlag(POST)) return;
+    if (TestEngineFlag(SOLVE) && searchState.nodeCount < SOLVE_PROGRESS_NODES) return;
     // Analysis shows every new best move, as the interfaces expect of it.
     if (marker == '&' &&
-        (iterationDepth == 1 || (TestEngineFlag(XBOARD) && !TestEngineFlag(ANALYZE))))
+        (searchState.iterationDepth == 1 || (TestEngineFlag(XBOARD) && !TestEngineFlag(ANALYZE))))
         return;
-    if (rootBestScore == NO_ROOT_SCORE) return;
+    if (searchState.rootBestScore == NO_ROOT_SCORE) return;
     // The later lines show only their result.
     if (currentLine > 1 && marker != '.') return;
 
@@ -205,29 +206,35 @@ void PrintSearchStatistics() {
     unsigned long rate =
         elapsedTime > 0 ? static_cast<unsigned long>(double(nodes) / elapsedTime) : 0;
     std::fprintf(out, "\nTime = %.1f Rate=%lu Nodes=[%lu/%lu/%lu] GenCnt=%ld\n", elapsedTime, rate,
-                 static_cast<unsigned long>(nodeCount),
-                 static_cast<unsigned long>(quiesceNodeCount), nodes, long(generatedCount));
-    std::fprintf(out, "Eval=[%ld/%ld] RptCnt=%lu NullCut=%lu FutlCut=%lu\n", long(fullEvalCount),
-                 long(evalCount), static_cast<unsigned long>(repetitionsFound),
-                 static_cast<unsigned long>(nullCutoffs),
-                 static_cast<unsigned long>(futilityPrunes));
+                 static_cast<unsigned long>(searchState.nodeCount),
+                 static_cast<unsigned long>(searchState.quiesceNodeCount), nodes,
+                 long(generatedCount));
+    std::fprintf(out, "Eval=[%ld/%ld] RptCnt=%lu NullCut=%lu FutlCut=%lu\n",
+                 long(searchState.fullEvalCount), long(searchState.evalCount),
+                 static_cast<unsigned long>(searchState.repetitionsFound),
+                 static_cast<unsigned long>(searchState.nullCutoffs),
+                 static_cast<unsigned long>(searchState.futilityPrunes));
     std::fprintf(out, "Ext: Chk=%lu Recap=%lu Pawn=%lu OneRep=%lu Horz=%lu Mate=%lu KThrt=%lu\n",
-                 static_cast<unsigned long>(checkExtensions),
-                 static_cast<unsigned long>(recaptureExtensions),
-                 static_cast<unsigned long>(pawnExtensions),
-                 static_cast<unsigned long>(oneReplyExtensions),
-                 static_cast<unsigned long>(horizonExtensions),
-                 static_cast<unsigned long>(mateThreatExtensions),
-                 static_cast<unsigned long>(kingThreatExtensions));
+                 static_cast<unsigned long>(searchState.checkExtensions),
+                 static_cast<unsigned long>(searchState.recaptureExtensions),
+                 static_cast<unsigned long>(searchState.pawnExtensions),
+                 static_cast<unsigned long>(searchState.oneReplyExtensions),
+                 static_cast<unsigned long>(searchState.horizonExtensions),
+                 static_cast<unsigned long>(searchState.mateThreatExtensions),
+                 static_cast<unsigned long>(searchState.kingThreatExtensions));
     std::fprintf(out, "Material=[%d/%d : %d/%d] ", board.material[WHITE], board.material[BLACK],
                  board.pieceMaterial[WHITE], board.pieceMaterial[BLACK]);
-    std::fprintf(out, "Lazy=[%d/%d] ", maxPieceScore[WHITE], maxPieceScore[BLACK]);
-    std::fprintf(out, "MaxPosnScore=[%d/%d]\n", maxPositionalScore[WHITE],
-                 maxPositionalScore[BLACK]);
+    std::fprintf(out, "Lazy=[%d/%d] ", searchState.maxPieceScore[WHITE],
+                 searchState.maxPieceScore[BLACK]);
+    std::fprintf(out, "MaxPosnScore=[%d/%d]\n", searchState.maxPositionalScore[WHITE],
+                 searchState.maxPositionalScore[BLACK]);
     // Ratios in unsigned arithmetic, wide enough that the products cannot wrap.
-    uint64_t success = uint64_t(hashHits) * 100 / (uint64_t(hashProbes) + 1);
-    uint64_t collision = uint64_t(hashOverwrites) * 100 / (uint64_t(hashStores) + 1);
-    uint64_t pawn = uint64_t(uint32_t(pawnHits)) * 100 / (uint64_t(uint32_t(pawnProbes)) + 1);
+    uint64_t success =
+        uint64_t(searchState.hashHits) * 100 / (uint64_t(searchState.hashProbes) + 1);
+    uint64_t collision =
+        uint64_t(searchState.hashOverwrites) * 100 / (uint64_t(searchState.hashStores) + 1);
+    uint64_t pawn = uint64_t(uint32_t(searchState.pawnHits)) * 100 /
+                    (uint64_t(uint32_t(searchState.pawnProbes)) + 1);
     std::fprintf(out, "Hash: Success=%lu%% Collision=%lu%% Pawn=%lu%%\n",
                  static_cast<unsigned long>(success), static_cast<unsigned long>(collision),
                  static_cast<unsigned long>(pawn));
@@ -251,20 +258,20 @@ static void SearchOtherLines(int depth) {
     MoveListEntry* first = moveListStart[1];
     const int rootMoves = int(moveListStart[2] - first);
     const int lines = multiPv < rootMoves ? multiPv : rootMoves;
-    const Move best = rootBestMove;
-    const int bestScore = rootBestScore;
+    const Move best = searchState.rootBestMove;
+    const int bestScore = searchState.rootBestScore;
     for (int k = 1; k < lines && !TestEngineFlag(STOP_SEARCH); k++) {
-        MoveToFront(first + k - 1, rootBestMove);
+        MoveToFront(first + k - 1, searchState.rootBestMove);
         moveListStart[1] = first + k;
         currentLine = k + 1;
-        rootBestScore = NO_ROOT_SCORE;
+        searchState.rootBestScore = NO_ROOT_SCORE;
         int v = SearchRootMoves(depth, -INFINITE_SCORE, INFINITE_SCORE);
-        if (!TestEngineFlag(STOP_SEARCH)) ShowLine(rootBestMove, v, '.');
+        if (!TestEngineFlag(STOP_SEARCH)) ShowLine(searchState.rootBestMove, v, '.');
     }
     moveListStart[1] = first;
     currentLine = 1;
-    rootBestMove = best;
-    rootBestScore = bestScore;
+    searchState.rootBestMove = best;
+    searchState.rootBestScore = bestScore;
 }
 
 // No iteration goes deeper than the fixed depth or the depth cap, when set.
@@ -281,24 +288,25 @@ static void Deepen(int score) {
     int v = score;
     // Few men on the board make iterations so cheap that only the depth the
     // per-ply arrays allow ends the deepening.
-    while (!TestEngineFlag(STOP_SEARCH) && iterationDepth < MAX_ITERATION_DEPTH) {
-        iterationDepth++;
-        v = SearchIteration(iterationDepth, v, ShowLine);
+    while (!TestEngineFlag(STOP_SEARCH) && searchState.iterationDepth < MAX_ITERATION_DEPTH) {
+        searchState.iterationDepth++;
+        v = SearchIteration(searchState.iterationDepth, v, ShowLine);
         // An analysis stopped by the interface has moved on to another
         // position: a line about the old one would be read as about the new.
         if (!(TestEngineFlag(ANALYZE) && TestEngineFlag(STOP_SEARCH)))
-            ShowLine(rootBestMove, v, '.');
-        if (multiPv > 1 && !TestEngineFlag(STOP_SEARCH)) SearchOtherLines(iterationDepth);
-        if (!TestEngineFlag(STOP_SEARCH)) completedDepth = iterationDepth;
-        previousScore = v;
+            ShowLine(searchState.rootBestMove, v, '.');
+        if (multiPv > 1 && !TestEngineFlag(STOP_SEARCH))
+            SearchOtherLines(searchState.iterationDepth);
+        if (!TestEngineFlag(STOP_SEARCH)) completedDepth = searchState.iterationDepth;
+        searchState.previousScore = v;
         // No new iteration once two thirds of the time are gone.
         if (searchDepth == 0 && TestEngineFlag(TIME_CONTROL) &&
             elapsedTime >= (searchTime + searchTime) / 3)
             SetEngineFlag(STOP_SEARCH);
         // A mate within reach.
-        if (MateWithinReach(v, iterationDepth)) SetEngineFlag(STOP_SEARCH);
-        if (iterationDepth == searchDepth) break;
-        if (depthLimit > 0 && iterationDepth >= depthLimit) break;
+        if (MateWithinReach(v, searchState.iterationDepth)) SetEngineFlag(STOP_SEARCH);
+        if (searchState.iterationDepth == searchDepth) break;
+        if (depthLimit > 0 && searchState.iterationDepth >= depthLimit) break;
         if (HelperCompletedTheLastDepth()) break;
         if (EnginePollHook()) SetEngineFlag(STOP_SEARCH);
     }
@@ -310,10 +318,10 @@ static void Deepen(int score) {
 static void TakeDeeperHelperResult() {
     const HelperResult helper = DeepestHelperResult();
     if (helper.depth <= completedDepth || multiPv > 1) return;
-    iterationDepth = helper.depth;
-    rootBestMove = helper.move;
-    rootBestScore = previousScore = helper.score;
-    if (!TestEngineFlag(ANALYZE)) ShowLine(rootBestMove, helper.score, '.');
+    searchState.iterationDepth = helper.depth;
+    searchState.rootBestMove = helper.move;
+    searchState.rootBestScore = searchState.previousScore = helper.score;
+    if (!TestEngineFlag(ANALYZE)) ShowLine(searchState.rootBestMove, helper.score, '.');
 }
 
 // The second move of the line the search found, before its move is played;
@@ -330,9 +338,10 @@ static Move LineReply(int score) {
 // it; then tells the host when the move ended the game.
 static void PlayBestMove(int s) {
     char san[SAN_SIZE];
-    std::snprintf(san, sizeof san, "%s", MoveToSan(rootBestMove, 1));
-    Move reply = bookMoveFound || !TestEngineFlag(USE_HASH) ? 0 : LineReply(previousScore);
-    DoMove(s, &rootBestMove);
+    std::snprintf(san, sizeof san, "%s", MoveToSan(searchState.rootBestMove, 1));
+    Move reply =
+        bookMoveFound || !TestEngineFlag(USE_HASH) ? 0 : LineReply(searchState.previousScore);
+    DoMove(s, &searchState.rootBestMove);
     expectedReply = reply;
     expectedKey = hashKey;
     std::memcpy(gameHistory[historyTop].san, san, sizeof san);
@@ -341,7 +350,8 @@ static void PlayBestMove(int s) {
     StartTurnClock();
 
     if (TestEngineFlag(XBOARD)) {
-        SetMessageOf(MessageKind::MOVE_PLAYED, "My move is %s", MoveToCoordinates(rootBestMove));
+        SetMessageOf(MessageKind::MOVE_PLAYED, "My move is %s",
+                     MoveToCoordinates(searchState.rootBestMove));
     } else {
         if (!bookMoveFound) PrintSearchStatistics();
         if (!TestEngineFlag(SOLVE)) ShowBoard();
@@ -387,32 +397,33 @@ void Iterate() {
     if (TestEngineFlag(TIME_CONTROL)) AllocateTime(s);
 
     // The root moves.
-    iterationDepth = 0;
+    searchState.iterationDepth = 0;
     int rootMoves = RestrictRootMoves(GenerateRootList(1));
     SortRootMoves();
-    inCheck[1] = int16_t(InCheck(s));
+    searchState.inCheck[1] = int16_t(InCheck(s));
 
     // No legal move: the game is over.
     if (rootMoves == 0) {
         if (!TestEngineFlag(GAME_OVER))
-            ReportGameEnd(inCheck[1] ? GameEndKind::CHECKMATE : GameEndKind::STALEMATE, s, true);
+            ReportGameEnd(searchState.inCheck[1] ? GameEndKind::CHECKMATE : GameEndKind::STALEMATE,
+                          s, true);
         SetEngineFlag(STOP_SEARCH);
         return;
     }
 
     // Whatever stops the search (an interrupt, the clock before the first root
     // move completes), the move played is one of this position's.
-    rootBestMove = FirstChoice();
+    searchState.rootBestMove = FirstChoice();
 
     // A forced move needs no search.
     if (rootMoves == 1) {
-        rootBestMove = moveListStart[1]->move;
+        searchState.rootBestMove = moveListStart[1]->move;
         SetEngineFlag(STOP_SEARCH);
     }
 
     int score = EvaluatePosition(-INFINITE_SCORE, INFINITE_SCORE);
     bookMoveFound = false;
-    previousScore = score;
+    searchState.previousScore = score;
 
     // The opening book.
     if (bookMode != 0 && !TestEngineFlag(SOLVE) && !TestEngineFlag(PONDERING) &&

@@ -7,24 +7,7 @@
 #include "search/endings.h"
 #include "search/evalterms.h"
 #include "search/pawnterms.h"
-
-thread_local int gamePhase = 1;
-thread_local Bitboard pieceSet[2];
-thread_local int maxPositionalScore[2] = {INITIAL_LAZY_MARGIN, INITIAL_LAZY_MARGIN};
-thread_local int maxPieceScore[2] = {INITIAL_LAZY_MARGIN, INITIAL_LAZY_MARGIN};
-// The search driver counts these at every search; until the first search they
-// hold the counts of the initial position.
-thread_local int16_t rootPawnCount = 16;
-thread_local int16_t rootPieceCount = 16;
-thread_local Bitboard weakPawns[2];
-thread_local Bitboard passedPawns[2];
-thread_local int hungCount[2];
-thread_local int32_t evalCount;
-thread_local int32_t fullEvalCount;
-thread_local int32_t pawnProbes;
-thread_local int32_t pawnHits;
-thread_local Bitboard pinnedPieces;
-thread_local int rootSide = WHITE;
+#include "search/search_state.h"
 
 // For every piece left hanging, beyond the opponent's count.
 constexpr int HUNG_PIECE_PENALTY = 20;
@@ -41,9 +24,9 @@ constexpr int TRADE_DOWN_LEAD = 200;
 // the reverse, counted against the men on the board when the search began.
 static int TradeDownBonus(int m) {
     const int pawns = CountBits(board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]);
-    const int pieces = CountBits(pieceSet[WHITE] | pieceSet[BLACK]);
-    const int piecesGone = rootPieceCount - pieces;
-    const int pawnsGone = rootPawnCount - pawns;
+    const int pieces = CountBits(searchState.pieceSet[WHITE] | searchState.pieceSet[BLACK]);
+    const int piecesGone = searchState.rootPieceCount - pieces;
+    const int pawnsGone = searchState.rootPawnCount - pawns;
     if (m >= TRADE_DOWN_LEAD) return 4 * piecesGone - 8 * pawnsGone;
     if (m <= -TRADE_DOWN_LEAD) return 8 * pawnsGone - 4 * piecesGone;
     return 0;
@@ -52,7 +35,7 @@ static int TradeDownBonus(int m) {
 static bool OppositeBishopsOnly() {
     const Bitboard white = board.pieces[WHITE][BISHOP];
     const Bitboard black = board.pieces[BLACK][BISHOP];
-    if (pieceSet[WHITE] != white || pieceSet[BLACK] != black) return false;
+    if (searchState.pieceSet[WHITE] != white || searchState.pieceSet[BLACK] != black) return false;
     return ((white & LIGHT_SQUARES) && (black & DARK_SQUARES)) ||
            ((white & DARK_SQUARES) && (black & LIGHT_SQUARES));
 }
@@ -61,7 +44,7 @@ static bool OppositeBishopsOnly() {
 static bool CannotWin(int colour) {
     if (board.pieces[colour][PAWN]) return false;
     return board.material[colour] < pieceValue[ROOK] ||
-           pieceSet[colour] == board.pieces[colour][KNIGHT];
+           searchState.pieceSet[colour] == board.pieces[colour][KNIGHT];
 }
 
 int EvaluatePosition(int alpha, int beta) {
@@ -74,15 +57,15 @@ int EvaluatePosition(int alpha, int beta) {
     if (material[xside] == 0 && !board.pieces[side][PAWN]) return EvaluateLoneKing(side, xside);
     if (material[side] == 0 && !board.pieces[xside][PAWN]) return EvaluateLoneKing(side, side);
 
-    evalCount++;
-    pieceSet[WHITE] = PiecesOf(WHITE);
-    pieceSet[BLACK] = PiecesOf(BLACK);
-    gamePhase = GamePhaseOf(material[WHITE] + material[BLACK]);
+    searchState.evalCount++;
+    searchState.pieceSet[WHITE] = PiecesOf(WHITE);
+    searchState.pieceSet[BLACK] = PiecesOf(BLACK);
+    searchState.gamePhase = GamePhaseOf(material[WHITE] + material[BLACK]);
     const int m = material[side] - material[xside];
 
     int score = m;
-    if (gamePhase > 6 ||
-        (alpha <= m + maxPositionalScore[side] && beta >= m - maxPositionalScore[xside])) {
+    if (searchState.gamePhase > 6 || (alpha <= m + searchState.maxPositionalScore[side] &&
+                                      beta >= m - searchState.maxPositionalScore[xside])) {
         // Order matters: the king terms read the weak pawns of both colours.
         int s1 = DevelopmentTerms(side);
         s1 -= DevelopmentTerms(xside);
@@ -96,12 +79,13 @@ int EvaluatePosition(int alpha, int beta) {
         s1 -= SeventhRankTerms(xside);
         score = m + s1;
 
-        if (alpha <= score + maxPieceScore[side] && beta >= score - maxPieceScore[side]) {
-            fullEvalCount++;
+        if (alpha <= score + searchState.maxPieceScore[side] &&
+            beta >= score - searchState.maxPieceScore[side]) {
+            searchState.fullEvalCount++;
             ComputeAttackMaps();
             int s2 = CountHungPieces(side);
             s2 = -HUNG_PIECE_PENALTY * (s2 - CountHungPieces(xside));
-            FindPinnedPieces(&pinnedPieces);
+            FindPinnedPieces(&searchState.pinnedPieces);
             s2 += KnightTerms(side);
             s2 -= KnightTerms(xside);
             s2 += BishopTerms(side);
@@ -111,14 +95,15 @@ int EvaluatePosition(int alpha, int beta) {
             s2 += QueenTerms(side);
             s2 -= QueenTerms(xside);
 
-            maxPositionalScore[side] = std::max(maxPositionalScore[side], s1 + s2);
-            maxPieceScore[side] = std::max(maxPieceScore[side], s2);
+            searchState.maxPositionalScore[side] =
+                std::max(searchState.maxPositionalScore[side], s1 + s2);
+            searchState.maxPieceScore[side] = std::max(searchState.maxPieceScore[side], s2);
             score = m + s1 + s2;
         }
     }
 
     score += TradeDownBonus(m);
-    if (gamePhase > 5 && OppositeBishopsOnly()) score /= 2;
+    if (searchState.gamePhase > 5 && OppositeBishopsOnly()) score /= 2;
     if (score > 0 && CannotWin(side)) score = DRAW_SCORE;
     if (score < 0 && CannotWin(xside)) score = DRAW_SCORE;
     return score;
@@ -154,13 +139,14 @@ bool IsDrawnByRule() {
 
 void ResetEvaluationState(int side) {
     const int pawns = CountBits(board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]);
-    rootPawnCount = int16_t(pawns);
-    rootPieceCount = int16_t(CountBits(board.occupied) - pawns);
-    rootSide = side;
-    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = INITIAL_LAZY_MARGIN;
-    maxPieceScore[WHITE] = maxPieceScore[BLACK] = INITIAL_LAZY_MARGIN;
-    evalCount = 0;
-    fullEvalCount = 0;
-    pawnProbes = 0;
-    pawnHits = 0;
+    searchState.rootPawnCount = int16_t(pawns);
+    searchState.rootPieceCount = int16_t(CountBits(board.occupied) - pawns);
+    searchState.rootSide = side;
+    searchState.maxPositionalScore[WHITE] = searchState.maxPositionalScore[BLACK] =
+        INITIAL_LAZY_MARGIN;
+    searchState.maxPieceScore[WHITE] = searchState.maxPieceScore[BLACK] = INITIAL_LAZY_MARGIN;
+    searchState.evalCount = 0;
+    searchState.fullEvalCount = 0;
+    searchState.pawnProbes = 0;
+    searchState.pawnHits = 0;
 }

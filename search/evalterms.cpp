@@ -6,6 +6,7 @@
 #include "position/bitboard.h"
 #include "search/flags.h"
 #include "search/movepick.h"
+#include "search/search_state.h"
 
 // A bishop on a7 or h7 (a2, h2 for Black) shut in by an enemy pawn on b6 or
 // g6 (b3, g3) that it cannot take safely.
@@ -127,7 +128,7 @@ int CountHungPieces(int us) {
                           (board.pieces[us][QUEEN] & (byMinors | attackMaps[them][ROOK]));
     int n = CountBits(hung);
     if (attacked & BitAt(board.kingSquare[us])) n++;
-    hungCount[us] = n;
+    searchState.hungCount[us] = n;
     return n;
 }
 
@@ -135,7 +136,7 @@ int KnightTerms(int us) {
     const Bitboard knights = board.pieces[us][KNIGHT];
     if (!knights) return 0;
     const int them = us ^ 1;
-    int s = -30 * CountBits(knights & pinnedPieces);
+    int s = -30 * CountBits(knights & searchState.pinnedPieces);
     for (Bitboard set = knights; set;) {
         const int q = PopFirstSquare(set);
         // A knight has nothing to look through.
@@ -143,7 +144,7 @@ int KnightTerms(int us) {
         int t = Mobility(us, a);
         if (boardEdge & BitAt(q)) t -= 13;
         t += OutpostBonus(us, q, 10, 20);
-        if (a & weakPawns[them]) t += 2;
+        if (a & searchState.weakPawns[them]) t += 2;
         s += t;
     }
     return s;
@@ -160,7 +161,7 @@ int BishopTerms(int us) {
     const int shortFianchetto = RelativeSquare(us, 6, 1);
     const int longFianchetto = RelativeSquare(us, 1, 1);
 
-    int s = -30 * CountBits(bishops & pinnedPieces);
+    int s = -30 * CountBits(bishops & searchState.pinnedPieces);
     for (Bitboard set = bishops; set;) {
         const int q = PopFirstSquare(set);
         int t =
@@ -168,7 +169,7 @@ int BishopTerms(int us) {
         t += OutpostBonus(us, q, 8, 16);
         if (kingShort && q == shortFianchetto) t += 8;
         if (kingLong && q == longFianchetto) t += 8;
-        if (pieceAttacks[q] & weakPawns[them]) t += 2;
+        if (pieceAttacks[q] & searchState.weakPawns[them]) t += 2;
         s += t;
     }
     if (CountBits(bishops) >= 2) s += 18;
@@ -183,11 +184,11 @@ int RookTerms(int us) {
     const Bitboard enemy = board.pieces[them][PAWN];
     const int enemyKing = board.kingSquare[them];
     const bool openFilesCount = GamePhaseOf(board.material[WHITE] + board.material[BLACK]) < 7;
-    const Bitboard whitePassers = passedPawns[WHITE] & BlockOf(0, 7, 4, 7);
-    const Bitboard blackPassers = passedPawns[BLACK] & BlockOf(0, 7, 0, 3);
+    const Bitboard whitePassers = searchState.passedPawns[WHITE] & BlockOf(0, 7, 4, 7);
+    const Bitboard blackPassers = searchState.passedPawns[BLACK] & BlockOf(0, 7, 0, 3);
     constexpr int SOUTH = 4, NORTH = 7;
 
-    int s = -50 * CountBits(rooks & pinnedPieces);
+    int s = -50 * CountBits(rooks & searchState.pinnedPieces);
     for (Bitboard set = rooks; set;) {
         const int q = PopFirstSquare(set);
         const int f = FileOf(q);
@@ -200,20 +201,20 @@ int RookTerms(int us) {
         }
 
         // Rooks belong behind passed pawns, of either colour.
-        if (gamePhase > 6 && (whitePassers & fileMask[f])) {
-            if (CountBits(passedPawns[WHITE] & rays[q][NORTH]) == 1)
+        if (searchState.gamePhase > 6 && (whitePassers & fileMask[f])) {
+            if (CountBits(searchState.passedPawns[WHITE] & rays[q][NORTH]) == 1)
                 t += 6;
-            else if (passedPawns[WHITE] & rays[q][SOUTH])
+            else if (searchState.passedPawns[WHITE] & rays[q][SOUTH])
                 t -= 10;
         }
         if (blackPassers & fileMask[f]) {
-            if (CountBits(passedPawns[BLACK] & rays[q][SOUTH]) == 1)
+            if (CountBits(searchState.passedPawns[BLACK] & rays[q][SOUTH]) == 1)
                 t += 6;
-            else if (passedPawns[BLACK] & rays[q][NORTH])
+            else if (searchState.passedPawns[BLACK] & rays[q][NORTH])
                 t -= 10;
         }
 
-        if (pieceAttacks[q] & weakPawns[them]) t += 2;
+        if (pieceAttacks[q] & searchState.weakPawns[them]) t += 2;
         if ((seventhRank[us] & BitAt(q)) &&
             ((eighthRank[us] & BitAt(enemyKing)) || (enemy & rankMask[RankOf(q)])))
             t += 30;
@@ -226,14 +227,14 @@ int QueenTerms(int us) {
     const Bitboard queens = board.pieces[us][QUEEN];
     if (!queens) return us == computerSide ? -25 : 0;
     const int them = us ^ 1;
-    int s = -90 * CountBits(queens & pinnedPieces);
+    int s = -90 * CountBits(queens & searchState.pinnedPieces);
     for (Bitboard set = queens; set;) {
         const int q = PopFirstSquare(set);
         const Bitboard seeThrough =
             board.pieces[us][BISHOP] | board.pieces[us][ROOK] | board.pieces[us][QUEEN];
         int t = Mobility(us, SliderReach(us, q, seeThrough));
         if (kingDistance[q][board.kingSquare[them]] < 3) t += 12;
-        if (pieceAttacks[q] & weakPawns[them]) t += 2;
+        if (pieceAttacks[q] & searchState.weakPawns[them]) t += 2;
         s += t;
     }
     return s;
@@ -253,7 +254,7 @@ static int EndgameKingScore(int us, int k) {
     }
     for (Bitboard set = board.pieces[BLACK][PAWN]; set;)
         t -= kingDistance[k][PopFirstSquare(set)] - 5;
-    if (pieceReach[KING][k] & weakPawns[them]) t += 4;
+    if (pieceReach[KING][k] & searchState.weakPawns[them]) t += 4;
     return t;
 }
 
@@ -272,7 +273,8 @@ static int MiddleGameKingScore(int us, int k) {
                            ? CountBits(own & pieceReach[KING][k] & rankMask[frontRank])
                            : 0;
     int t =
-        (centreTable[k] * gamePhase + (6 - gamePhase) * kingTable[k]) / 6 + pawnShieldBonus[shield];
+        (centreTable[k] * searchState.gamePhase + (6 - searchState.gamePhase) * kingTable[k]) / 6 +
+        pawnShieldBonus[shield];
 
     if (!board.castled[us] && k == RelativeSquare(us, 4, 0) && timesMoved[k] == 0) {
         const int queenCorner = RelativeSquare(us, 0, 0);
@@ -327,15 +329,15 @@ static int MiddleGameKingScore(int us, int k) {
         if (d < attackers) t -= 50 * (attackers - d);
     }
 
-    return kingSafetyScale[gamePhase] * t / 8;
+    return kingSafetyScale[searchState.gamePhase] * t / 8;
 }
 
 int KingTerms(int us) {
     const int k = board.kingSquare[us];
-    int r = gamePhase > 5 ? EndgameKingScore(us, k) : MiddleGameKingScore(us, k);
+    int r = searchState.gamePhase > 5 ? EndgameKingScore(us, k) : MiddleGameKingScore(us, k);
 
     // A king on its first rank walled in by its own pawns can be mated there.
-    if (gamePhase > 3 && RankOf(k) == (us == WHITE ? 0 : 7)) {
+    if (searchState.gamePhase > 3 && RankOf(k) == (us == WHITE ? 0 : 7)) {
         const Bitboard wall = pieceReach[KING][k] & seventhRank[us ^ 1];
         if ((board.pieces[us][PAWN] & wall) == wall) r -= 40;
     }

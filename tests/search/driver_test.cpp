@@ -8,6 +8,7 @@
 
 #include "commands/lifecycle.h"
 #include "search/game_reset.h"
+#include "search/search_state.h"
 #include "search/threads.h"
 #include "search_fixture.h"
 
@@ -91,9 +92,9 @@ TEST_F(PlayTest, MatesAreFoundAtFixedDepth) {
         Iterate();
         // Found by depth 2n - 1 or soon after (the lone-king evaluation and
         // the pruning rules may hide it for an iteration), ending the deepening.
-        EXPECT_EQ(previousScore, 32769 - 2 * c.moves);
-        EXPECT_GE(iterationDepth, 2 * c.moves - 1);
-        EXPECT_LE(iterationDepth, 2 * c.moves + 1);
+        EXPECT_EQ(searchState.previousScore, 32769 - 2 * c.moves);
+        EXPECT_GE(searchState.iterationDepth, 2 * c.moves - 1);
+        EXPECT_LE(searchState.iterationDepth, 2 * c.moves + 1);
         ASSERT_EQ(historyTop, 0);
         // The move played keeps the mate on course.
         if (c.moves == 1) {
@@ -168,8 +169,8 @@ TEST_F(PlayTest, RepetitionsInsideTheSearchScoreZero) {
     searchDepth = 3;
     Iterate();
     EXPECT_EQ(gameHistory[historyTop].move & MOVE_KEY_MASK, MakeMove(63, 62));  // Kg8
-    EXPECT_EQ(previousScore, 0);
-    EXPECT_GT(repetitionsFound, 0u);
+    EXPECT_EQ(searchState.previousScore, 0);
+    EXPECT_GT(searchState.repetitionsFound, 0u);
     EXPECT_FALSE(TestEngineFlag(GAME_OVER));
 
     // White, a queen up, steers clear of it.
@@ -177,7 +178,7 @@ TEST_F(PlayTest, RepetitionsInsideTheSearchScoreZero) {
     Play({"a1b1", "h8g8", "b1a1", "g8h8"});
     Iterate();
     EXPECT_NE(gameHistory[historyTop].move & MOVE_KEY_MASK, MakeMove(0, 1));  // Kb1
-    EXPECT_GT(previousScore, 500);
+    EXPECT_GT(searchState.previousScore, 500);
 }
 
 TEST_F(PlayTest, ThirdOccurrenceAfterTheMoveIsADraw) {
@@ -223,7 +224,7 @@ TEST_F(PlayTest, AnInterruptStopsTheSearchAtItsNextPollAndReachesTheHostOnce) {
     searchDepth = 3;
     Iterate();
     EXPECT_EQ(interruptsHeard, 1);
-    EXPECT_EQ(iterationDepth, 3);
+    EXPECT_EQ(searchState.iterationDepth, 3);
     EXPECT_FALSE(TakeInterrupt());
     interruptHook = nullptr;
 }
@@ -238,7 +239,7 @@ TEST_F(PlayTest, ASingleLegalMoveIsPlayedWithoutSearching) {
     EngineFlags = USE_HASH | USE_NULL;  // statistics are printed outside the machine protocol
     Iterate();
     EXPECT_EQ(gameHistory[0].move & MOVE_KEY_MASK, MakeMove(7, 14));
-    EXPECT_EQ(iterationDepth, 0);
+    EXPECT_EQ(searchState.iterationDepth, 0);
     EXPECT_EQ(searchesSinceBook, 1);  // the book was asked and had nothing
 
     std::rewind(log);
@@ -265,7 +266,7 @@ TEST_F(PlayTest, FixedDepthIgnoresTheClockAndPollsBetweenIterations) {
     searchDepth = 3;
     searchTime = 0.0f;  // would stop at once if the clock applied
     Iterate();
-    EXPECT_EQ(iterationDepth, 3);
+    EXPECT_EQ(searchState.iterationDepth, 3);
     EXPECT_EQ(polls, 2);  // not after the last iteration
     EXPECT_TRUE(IsLegalMoveOfStart(gameHistory[0].move));
 }
@@ -273,7 +274,7 @@ TEST_F(PlayTest, FixedDepthIgnoresTheClockAndPollsBetweenIterations) {
 TEST_F(PlayTest, AHeldButtonStopsAfterTheIteration) {
     pollHook = [] { return 1; };
     Iterate();
-    EXPECT_EQ(iterationDepth, 1);
+    EXPECT_EQ(searchState.iterationDepth, 1);
     EXPECT_EQ(historyTop, 0);
     EXPECT_TRUE(IsLegalMoveOfStart(gameHistory[0].move));
 }
@@ -291,7 +292,8 @@ TEST_F(PlayTest, TheInputIsLookedAtInsideIterationsWithoutChangingTheSearch) {
         pollHook = hook;
         searchDepth = 5;
         Iterate();
-        return Run{uint64_t(nodeCount) + quiesceNodeCount, gameHistory[0].move};
+        return Run{uint64_t(searchState.nodeCount) + searchState.quiesceNodeCount,
+                   gameHistory[0].move};
     };
     Run quiet = search(nullptr);
     Run watched = search([] { return ++polls, 0; });
@@ -306,7 +308,8 @@ TEST_F(PlayTest, TheInputIsLookedAtInsideIterationsWithoutChangingTheSearch) {
     pollHook = [] { return 1; };
     searchDepth = 30;
     Iterate();
-    EXPECT_LT(uint64_t(nodeCount) + quiesceNodeCount, uint64_t(4 * INPUT_CHECK_NODES));
+    EXPECT_LT(uint64_t(searchState.nodeCount) + searchState.quiesceNodeCount,
+              uint64_t(4 * INPUT_CHECK_NODES));
     ASSERT_EQ(historyTop, 0);
     Move played = gameHistory[0].move;
     UndoMove(board.sideToMove, &played);
@@ -316,7 +319,7 @@ TEST_F(PlayTest, TheInputIsLookedAtInsideIterationsWithoutChangingTheSearch) {
 TEST_F(PlayTest, ASearchStoppedByTheClockPlaysALegalMove) {
     Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
     const uint64_t before = hashKey;
-    rootBestMove = MakeMove(0, 63);  // left over from elsewhere: must not be played
+    searchState.rootBestMove = MakeMove(0, 63);  // left over from elsewhere: must not be played
     searchTime = 0.02f;
     Iterate();
     ASSERT_EQ(historyTop, 0);
@@ -339,7 +342,7 @@ TEST_F(PlayTest, DeepeningStopsWhereThePerPlyArraysEnd) {
         Position(fen);
         searchTime = 3.0f;
         Iterate();
-        EXPECT_LE(iterationDepth, MAX_ITERATION_DEPTH) << fen;
+        EXPECT_LE(searchState.iterationDepth, MAX_ITERATION_DEPTH) << fen;
         EXPECT_EQ(historyTop, 0) << fen;
     }
 }
@@ -349,14 +352,14 @@ TEST_F(PlayTest, DeepeningStopsWhereThePerPlyArraysEnd) {
 TEST_F(PlayTest, HistoryScoresNeverOverflow) {
     Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
     const int32_t nearTop = INT32_MAX - 100;
-    for (auto& colour : historyScore)
+    for (auto& colour : searchState.historyScore)
         for (int32_t& entry : colour) entry = nearTop;
     searchDepth = 5;
-    iterationDepth = 5;
-    rootBestScore = NO_ROOT_SCORE;
+    searchState.iterationDepth = 5;
+    searchState.rootBestScore = NO_ROOT_SCORE;
     GenerateLegalMoves(1);  // the root's list, which ply 2's list follows
     AlphaBeta(2, 5, -INFINITE_SCORE, INFINITE_SCORE, PV_NODE);
-    for (const auto& colour : historyScore)
+    for (const auto& colour : searchState.historyScore)
         for (int32_t entry : colour) {
             ASSERT_GE(entry, 0);
             ASSERT_LT(entry, nearTop);
@@ -379,11 +382,11 @@ TEST_F(PlayTest, TableAndNullMoveFollowTheirFlags) {
         EngineFlags = c.flags;
         searchDepth = 5;
         Iterate();
-        EXPECT_EQ(hashProbes > 0 && hashStores > 0, c.probes) << c.flags;
+        EXPECT_EQ(searchState.hashProbes > 0 && searchState.hashStores > 0, c.probes) << c.flags;
         if (!c.probes) {
-            EXPECT_EQ(hashProbes + hashStores, 0u);
+            EXPECT_EQ(searchState.hashProbes + searchState.hashStores, 0u);
         }
-        EXPECT_EQ(nullCutoffs > 0, c.nullMoves) << c.flags;
+        EXPECT_EQ(searchState.nullCutoffs > 0, c.nullMoves) << c.flags;
     }
 }
 
@@ -478,14 +481,14 @@ TEST_F(LimitsTest, TheDepthCapAndTheClockTheTighterWins) {
     depthLimit = 3;
     searchTime = maxSearchTime = 100.0f;
     Iterate();
-    EXPECT_EQ(iterationDepth, 3);
+    EXPECT_EQ(searchState.iterationDepth, 3);
     EXPECT_TRUE(IsLegalMoveOfStart(gameHistory[0].move));
 
     Position("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 1");
     depthLimit = 40;
     searchTime = maxSearchTime = 0.05f;
     Iterate();
-    EXPECT_LT(iterationDepth, 20);
+    EXPECT_LT(searchState.iterationDepth, 20);
     EXPECT_GT(gameHistory[0].elapsed, 0.04f);
     EXPECT_LT(gameHistory[0].elapsed, 1.0f);
 }
@@ -497,7 +500,8 @@ TEST_F(LimitsTest, ANodeBudgetStopsSoonAfterItAndTheFirstIterationAlwaysEnds) {
         searchTime = maxSearchTime = 100.0f;
         searchRequest.nodes = budget;
         Iterate();
-        unsigned long nodes = static_cast<unsigned long>(nodeCount) + quiesceNodeCount;
+        unsigned long nodes =
+            static_cast<unsigned long>(searchState.nodeCount) + searchState.quiesceNodeCount;
         EXPECT_GE(nodes, budget) << budget;
         EXPECT_LE(nodes, budget + 300) << budget;
     }
@@ -554,7 +558,8 @@ TEST_F(LimitsTest, SeveralLinesEachWithItsOwnMoveAndScore) {
     Position(fen);
     searchDepth = 4;
     Iterate();
-    const unsigned long single = static_cast<unsigned long>(nodeCount) + quiesceNodeCount;
+    const unsigned long single =
+        static_cast<unsigned long>(searchState.nodeCount) + searchState.quiesceNodeCount;
     const Move singleMove = gameHistory[0].move;
     ASSERT_FALSE(lines.empty());
     for (const ThinkingLine& line : lines) EXPECT_EQ(line.multiPv, 1);
@@ -588,7 +593,8 @@ TEST_F(LimitsTest, SeveralLinesEachWithItsOwnMoveAndScore) {
     Position(fen);
     searchDepth = 4;
     Iterate();
-    EXPECT_EQ(static_cast<unsigned long>(nodeCount) + quiesceNodeCount, single);
+    EXPECT_EQ(static_cast<unsigned long>(searchState.nodeCount) + searchState.quiesceNodeCount,
+              single);
     EXPECT_EQ(gameHistory[0].move, singleMove);
 }
 

@@ -4,6 +4,7 @@
 #include "position/makemove.h"
 #include "search/endings.h"
 #include "eval_fixture.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void ExpectScores(const Scored* cases, size_t n) {
     for (size_t i = 0; i < n; i++) {
         SetUpPosition(cases[i].fen);
         EXPECT_EQ(FullScore(), cases[i].score) << cases[i].fen;
-        EXPECT_EQ(evalCount, 0) << "the general evaluation ran for " << cases[i].fen;
+        EXPECT_EQ(searchState.evalCount, 0) << "the general evaluation ran for " << cases[i].fen;
         SetUpPosition(Mirror(cases[i].fen));
         EXPECT_EQ(FullScore(), cases[i].score) << Mirror(cases[i].fen);
     }

@@ -13,6 +13,7 @@
 #include "search/eval.h"
 #include "search/flags.h"
 #include "search/pawnterms.h"
+#include "search/search_state.h"
 #include "tests/support/engine_setup.h"
 
 namespace evaltest {
@@ -22,12 +23,14 @@ namespace evaltest {
 inline void SetUpPosition(const std::string& fen, int engineColour = BLACK) {
     ASSERT_TRUE(LoadFen(fen)) << fen;
     computerSide = engineColour;
-    rootSide = board.sideToMove;
-    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = 150;
-    maxPieceScore[WHITE] = maxPieceScore[BLACK] = 150;
-    rootPawnCount = int16_t(CountBits(board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]));
-    rootPieceCount = int16_t(CountBits(board.occupied) - rootPawnCount);
-    evalCount = fullEvalCount = pawnProbes = pawnHits = 0;
+    searchState.rootSide = board.sideToMove;
+    searchState.maxPositionalScore[WHITE] = searchState.maxPositionalScore[BLACK] = 150;
+    searchState.maxPieceScore[WHITE] = searchState.maxPieceScore[BLACK] = 150;
+    searchState.rootPawnCount =
+        int16_t(CountBits(board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]));
+    searchState.rootPieceCount = int16_t(CountBits(board.occupied) - searchState.rootPawnCount);
+    searchState.evalCount = searchState.fullEvalCount = searchState.pawnProbes =
+        searchState.pawnHits = 0;
 }
 
 inline int FullScore() { return EvaluatePosition(-32767, 32767); }
@@ -66,10 +69,10 @@ inline std::string Mirror(const std::string& fen) {
 
 // Phase and piece sets, as the evaluation sets them before any term.
 inline void SetPhaseAndPieceSets() {
-    gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
+    searchState.gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
     for (int c = WHITE; c <= BLACK; c++)
-        pieceSet[c] = board.pieces[c][KNIGHT] | board.pieces[c][BISHOP] | board.pieces[c][ROOK] |
-                      board.pieces[c][QUEEN];
+        searchState.pieceSet[c] = board.pieces[c][KNIGHT] | board.pieces[c][BISHOP] |
+                                  board.pieces[c][ROOK] | board.pieces[c][QUEEN];
 }
 
 // Everything the piece terms read, the way the evaluation sets it up before
@@ -80,7 +83,7 @@ inline void PrepareTerms() {
     PawnTerms(WHITE);
     PawnTerms(BLACK);
     ComputeAttackMaps();
-    FindPinnedPieces(&pinnedPieces);
+    FindPinnedPieces(&searchState.pinnedPieces);
 }
 
 }  // namespace evaltest

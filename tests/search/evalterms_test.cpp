@@ -7,6 +7,7 @@
 #include "position/makemove.h"
 #include "search/evalterms.h"
 #include "eval_fixture.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST(PieceTerms, PinnedPiecesPay) {
     };
     for (const auto& c : cases) {
         const int pinned = Terms(c.term, c.pinned);
-        EXPECT_NE(pinnedPieces, 0u) << c.pinned;
+        EXPECT_NE(searchState.pinnedPieces, 0u) << c.pinned;
         EXPECT_EQ(pinned - Terms(c.term, c.free), c.delta) << c.pinned;
     }
 }
@@ -129,7 +130,7 @@ TEST(CountHungPieces, AttackedByLesserOrUndefended) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Terms(CountHungPieces, c.fen), c.hung) << c.fen;
-        EXPECT_EQ(hungCount[WHITE], c.hung) << c.fen;
+        EXPECT_EQ(searchState.hungCount[WHITE], c.hung) << c.fen;
         EXPECT_EQ(Terms(CountHungPieces, Mirror(c.fen), BLACK), c.hung) << Mirror(c.fen);
     }
 }
@@ -210,7 +211,7 @@ TEST(KingTerms, ShieldCoverSafetyAndEndgame) {
             PrepareTerms();
             // The endgame branch measures White's pawns from the square in
             // front, so only the middle-game cases mirror exactly.
-            if (!mirrored || gamePhase <= 5) {
+            if (!mirrored || searchState.gamePhase <= 5) {
                 EXPECT_EQ(KingTerms(us), c.score) << fen;
             }
         }

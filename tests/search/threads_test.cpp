@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "position/snapshot.h"
+#include "search/search_state.h"
 #include "search/threads.h"
 #include "search_fixture.h"
 
@@ -47,11 +48,12 @@ TEST_F(ThreadsTest, ForcedAnswersAreTheSameOnEveryThreadCount) {
                 EXPECT_EQ(gameHistory[0].move & MOVE_KEY_MASK, expected);
             }
             if (c.mateScore) {
-                EXPECT_EQ(previousScore, c.mateScore);
+                EXPECT_EQ(searchState.previousScore, c.mateScore);
             }
             // The helpers searched too, and no deeper than asked.
             EXPECT_LE(DeepestHelperResult().depth, 7);
-            EXPECT_GT(SearchedNodes(), uint64_t(nodeCount) + quiesceNodeCount);
+            EXPECT_GT(SearchedNodes(),
+                      uint64_t(searchState.nodeCount) + searchState.quiesceNodeCount);
         }
     }
 }
@@ -69,8 +71,8 @@ TEST_F(ThreadsTest, BackOnOneThreadTheHelpersTakeNoPart) {
         EXPECT_EQ(historyTop, 0);
     }
     EXPECT_EQ(DeepestHelperResult().depth, 0);
-    EXPECT_EQ(SearchedNodes(), uint64_t(nodeCount) + quiesceNodeCount);
-    EXPECT_EQ(iterationDepth, 5);
+    EXPECT_EQ(SearchedNodes(), uint64_t(searchState.nodeCount) + searchState.quiesceNodeCount);
+    EXPECT_EQ(searchState.iterationDepth, 5);
 }
 
 TEST_F(ThreadsTest, EveryStopIsObeyedAndTheGameIsLeftAsItWas) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "search/search_state.h"
 #include "search_fixture.h"
 
 using TimeControlTest = SearchTest;
@@ -216,13 +217,13 @@ TEST_F(TimeControlTest, TimeCheck) {
     for (const Case& c : cases) {
         EngineFlags = XBOARD | USE_HASH | USE_NULL | (c.solve ? SOLVE : 0);
         searchDepth = c.depth;
-        nodeCount = c.nodes;
+        searchState.nodeCount = c.nodes;
         searchTime = c.normal;
         maxSearchTime = c.hard;
-        rootBestScore = c.rootBest;
-        lastRootScore = c.last;
-        previousScore = c.previous;
-        iterationDepth = 2;
+        searchState.rootBestScore = c.rootBest;
+        searchState.lastRootScore = c.last;
+        searchState.previousScore = c.previous;
+        searchState.iterationDepth = 2;
         TimeCheck();
         EXPECT_EQ(TestEngineFlag(STOP_SEARCH), c.stops) << c.what;
     }
@@ -230,18 +231,18 @@ TEST_F(TimeControlTest, TimeCheck) {
     // node budget.
     EngineFlags = XBOARD | USE_HASH | USE_NULL;
     searchDepth = 0;
-    nodeCount = 2048;
+    searchState.nodeCount = 2048;
     searchTime = maxSearchTime = 0.001f;
-    rootBestScore = NO_ROOT_SCORE;
+    searchState.rootBestScore = NO_ROOT_SCORE;
     searchRequest.nodes = 100;
-    iterationDepth = 1;
+    searchState.iterationDepth = 1;
     TimeCheck();
     EXPECT_FALSE(TestEngineFlag(STOP_SEARCH));
-    iterationDepth = 2;
-    nodeCount = 2049;  // not a clock check: the budget alone stops it
+    searchState.iterationDepth = 2;
+    searchState.nodeCount = 2049;  // not a clock check: the budget alone stops it
     searchTime = maxSearchTime = 100.0f;
     TimeCheck();
     EXPECT_TRUE(TestEngineFlag(STOP_SEARCH));
     ClearSearchRequest();
-    nodeCount = 0;
+    searchState.nodeCount = 0;
 }
