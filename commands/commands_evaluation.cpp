@@ -7,20 +7,21 @@
 #include "search/eval.h"
 #include "search/evalterms.h"
 #include "search/pawnterms.h"
+#include "search/search_state.h"
 
 // The terms run in the evaluation's own order: later ones read what earlier
 // ones leave behind (phase, piece sets, attack maps, pins, weak and passed
 // pawns).
 void ShowEvaluation() {
     int phase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
-    gamePhase = phase;
+    searchState.gamePhase = phase;
     ComputeAttackMaps();
-    FindPinnedPieces(&pinnedPieces);
+    FindPinnedPieces(&searchState.pinnedPieces);
     CountHungPieces(WHITE);
     CountHungPieces(BLACK);
     for (int c = WHITE; c <= BLACK; ++c)
-        pieceSet[c] = board.pieces[c][KNIGHT] | board.pieces[c][BISHOP] | board.pieces[c][ROOK] |
-                      board.pieces[c][QUEEN];
+        searchState.pieceSet[c] = board.pieces[c][KNIGHT] | board.pieces[c][BISHOP] |
+                                  board.pieces[c][ROOK] | board.pieces[c][QUEEN];
     int pawnTerms[2], kingTerms[2];
     pawnTerms[WHITE] = PawnTerms(WHITE);
     pawnTerms[BLACK] = PawnTerms(BLACK);
@@ -35,7 +36,7 @@ void ShowEvaluation() {
         std::printf("%s:  Mat:%4d/%4d  P:%d  N:%d  B:%d  R:%d  Q:%d  K:%d  Dev:%d  h:%d x:%d\n",
                     c == WHITE ? "White" : "Black", board.pieceMaterial[c], board.material[c],
                     pawnTerms[c], knights, bishops, rooks, queens, kingTerms[c], development,
-                    hungCount[c], captureCount[c]);
+                    searchState.hungCount[c], captureCount[c]);
     }
     std::printf("Phase: %d\t", phase);
     int score = ScoredAsDraw() ? 0 : EvaluatePosition(-INFINITE_SCORE, INFINITE_SCORE);

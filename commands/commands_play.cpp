@@ -16,6 +16,7 @@
 #include "search/hooks.h"
 #include "search/search.h"
 #include "search/threads.h"
+#include "search/search_state.h"
 
 // Plies of the search behind a hint when neither a line nor the book has one.
 static constexpr int HINT_DEPTH = 5;
@@ -104,7 +105,7 @@ void CmdHint() {
         return;
     }
     Move move = ExpectedReply();
-    if (!move && bookMode != 0 && BookProbe(0) == 0) move = rootBestMove;
+    if (!move && bookMode != 0 && BookProbe(0) == 0) move = searchState.rootBestMove;
     if (!move) move = SearchedHint();
     if (move)
         std::printf("Hint: %s\n", MoveToSan(move, 1));

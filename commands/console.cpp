@@ -22,6 +22,7 @@
 #include "search/flags.h"
 #include "search/hooks.h"
 #include "search/search.h"
+#include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "records/version.h"
 #include "records/words.h"
@@ -105,12 +106,13 @@ void ConsoleThinking(const ThinkingLine& line) {
 // moves left and in all, and the root move being searched.
 static void PrintAnalysisStatus() {
     int total = int(moveListStart[2] - moveListStart[1]);
-    int left = total - rootMoveIndex - 1;
+    int left = total - searchState.rootMoveIndex - 1;
     if (left < 0) left = 0;
     std::printf("stat01: %ld %lu %d %d %d", searching ? CentisecondsSinceSearchStart() : 0L,
-                static_cast<unsigned long>(SearchedNodes()), int(iterationDepth), left, total);
-    if (searching && rootMoveIndex < total)
-        std::printf(" %s", MoveToCoordinates(moveListStart[1][rootMoveIndex].move));
+                static_cast<unsigned long>(SearchedNodes()), int(searchState.iterationDepth), left,
+                total);
+    if (searching && searchState.rootMoveIndex < total)
+        std::printf(" %s", MoveToCoordinates(moveListStart[1][searchState.rootMoveIndex].move));
     std::printf("\n");
     std::fflush(stdout);
 }

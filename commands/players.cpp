@@ -12,6 +12,7 @@
 #include "commands/dispatch.h"
 #include "position/position.h"
 #include "search/eval.h"
+#include "search/search_state.h"
 #include "records/words.h"
 
 PlayerRecord playerTable[PLAYER_LIMIT];
@@ -203,9 +204,10 @@ void RecordResult(const char* name, const char* resultText) {
     PlayerRecord& r = playerTable[index];
     bool whiteWon = std::strncmp(resultText, "1-0", 3) == 0;
     bool blackWon = std::strncmp(resultText, "0-1", 3) == 0;
-    if ((whiteWon && rootSide == WHITE) || (blackWon && rootSide == BLACK))
+    if ((whiteWon && searchState.rootSide == WHITE) || (blackWon && searchState.rootSide == BLACK))
         Increment(&r.wins);
-    else if ((whiteWon && rootSide == BLACK) || (blackWon && rootSide == WHITE))
+    else if ((whiteWon && searchState.rootSide == BLACK) ||
+             (blackWon && searchState.rootSide == WHITE))
         Increment(&r.losses);
     else
         Increment(&r.draws);

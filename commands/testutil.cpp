@@ -20,6 +20,7 @@
 #include "search/flags.h"
 #include "search/game_reset.h"
 #include "search/search.h"
+#include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "records/words.h"
 
@@ -130,7 +131,7 @@ static void EvalTest() {
 }
 
 static void EvalSpeed() {
-    TimeOverSpeedFile("positions evaluated", EVAL_SPEED_RUNS, fullEvalCount,
+    TimeOverSpeedFile("positions evaluated", EVAL_SPEED_RUNS, searchState.fullEvalCount,
                       [] { EvaluatePosition(-INFINITE_SCORE, INFINITE_SCORE); });
 }
 

@@ -30,6 +30,7 @@
 #include "search/threads.h"
 #include "search/timecontrol.h"
 #include "records/words.h"
+#include "search/search_state.h"
 
 static constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 static constexpr int WORD_SIZE = 64;
@@ -318,7 +319,7 @@ static void SendCounts() {
 static void UciThinking(const ThinkingLine& line) {
     char text[32];
     SendScore(text, sizeof text, line.score);
-    int sel = selectiveDepth > line.depth ? selectiveDepth : line.depth;
+    int sel = searchState.selectiveDepth > line.depth ? searchState.selectiveDepth : line.depth;
     std::printf("info depth %d seldepth %d", line.depth, sel);
     if (multiPv > 1) std::printf(" multipv %d", line.multiPv);
     std::printf(" score %s", text);
@@ -487,7 +488,7 @@ static SearchLimits LimitsOf(const GoLimits& go) {
 
 static void SendBestMove(Move move) {
     std::printf("info");
-    if (iterationDepth > 0) std::printf(" depth %d", int(iterationDepth));
+    if (searchState.iterationDepth > 0) std::printf(" depth %d", int(searchState.iterationDepth));
     if (lastScoreKnown) {
         char text[32];
         SendScore(text, sizeof text, lastScore);
@@ -541,7 +542,7 @@ static void UciGo(const char* args) {
     stopRequested = quitRequested = false;
     lastPvLength = 0;
     lastScoreKnown = false;
-    iterationDepth = 0;
+    searchState.iterationDepth = 0;
     elapsedTime = 0;
     ClearSearchStatistics();
     if (GenerateLegalMoves(1) == 0) {

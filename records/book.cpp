@@ -15,6 +15,7 @@
 #include "search/flags.h"
 #include "search/hooks.h"
 #include "search/search.h"
+#include "search/search_state.h"
 
 // "prefer" picks among the two best book moves from the start, so that
 // "book on" plays; the rating command sets the same count.
@@ -158,7 +159,7 @@ int BookProbe(int listAll) {
         case BOOK_MODE_RANDOM: {
             int r = std::rand() % count;
             const FoundMove& f = found[r];
-            rootBestMove = f.move;
+            searchState.rootBestMove = f.move;
             if (!Quiet()) {
                 std::printf("\n(Random picked move #%d %s%s from above list)\n", r,
                             squareName[MoveFrom(f.move)], squareName[MoveTo(f.move)]);
@@ -172,11 +173,11 @@ int BookProbe(int listAll) {
         }
         case BOOK_MODE_BEST:
             std::stable_sort(found, found + count, byScore);
-            rootBestMove = found[0].move;
+            searchState.rootBestMove = found[0].move;
             return BOOK_OK;
         case BOOK_MODE_WORST:
             std::stable_sort(found, found + count, byScore);
-            rootBestMove = found[count - 1].move;
+            searchState.rootBestMove = found[count - 1].move;
             return BOOK_OK;
         case BOOK_MODE_PREFER: {
             std::stable_sort(found, found + count, byScore);
@@ -196,7 +197,7 @@ int BookProbe(int listAll) {
             int running = 0;
             for (int i = 0; i < n; ++i) {
                 if (running <= r && r < running + found[i].score) {
-                    rootBestMove = found[i].move;
+                    searchState.rootBestMove = found[i].move;
                     break;
                 }
                 running += found[i].score;

@@ -5,6 +5,7 @@
 
 #include "position/position.h"
 #include "search/eval.h"
+#include "search/search_state.h"
 
 char epdBestMove[64];
 char epdId[32];
@@ -14,7 +15,7 @@ int epdHalfMoveClock = 0;
 int epdMoveNumber = 1;
 
 static void SaveExtras(SetUpExtras& s) {
-    s.gamePhase = gamePhase;
+    s.gamePhase = searchState.gamePhase;
     std::memcpy(s.bestMove, epdBestMove, sizeof epdBestMove);
     std::memcpy(s.id, epdId, sizeof epdId);
     std::memcpy(s.operations, epdOperations, sizeof epdOperations);
@@ -22,7 +23,7 @@ static void SaveExtras(SetUpExtras& s) {
 }
 
 static void RestoreExtras(const SetUpExtras& s) {
-    gamePhase = s.gamePhase;
+    searchState.gamePhase = s.gamePhase;
     std::memcpy(epdBestMove, s.bestMove, sizeof epdBestMove);
     std::memcpy(epdId, s.id, sizeof epdId);
     std::memcpy(epdOperations, s.operations, sizeof epdOperations);
@@ -78,6 +79,6 @@ int SetupFromEpd(const char* text) {
     epdOperationsKey = hashKey;
     if (const char* bm = std::strstr(x.rest, "bm")) std::sscanf(bm, "bm %63[^;];", epdBestMove);
     if (const char* id = std::strstr(x.rest, "id")) std::sscanf(id, "id %31[^;];", epdId);
-    gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
+    searchState.gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
     return 0;
 }

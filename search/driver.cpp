@@ -19,6 +19,7 @@
 #include "search/search.h"
 #include "search/threads.h"
 #include "search/timecontrol.h"
+#include "search/search_state.h"
 
 // Free history entries a search needs: one for the move and one for
 // testing the replies.
@@ -79,7 +80,7 @@ static Move FirstChoice() {
 static void WriteLogHeader(const SearchLimits& limits, int side, int rootScore) {
     std::fprintf(engineOutput, "Entered Iterate() for %s.\n", "analyzing");
     std::fprintf(engineOutput, "Root = %d\t", rootScore);
-    std::fprintf(engineOutput, "Phase = %d\t", gamePhase);
+    std::fprintf(engineOutput, "Phase = %d\t", searchState.gamePhase);
     if (limits.depth != 0)
         std::fprintf(engineOutput, "Depth = %d\n", limits.depth);
     else
@@ -111,12 +112,12 @@ static bool LegalAtPly(int ply, Move move) {
 // made; every move made here is taken back before returning.
 template <class Visit>
 static void WalkPrincipalVariation(int score, Visit visit) {
-    visit(rootBestMove, 1);
+    visit(searchState.rootBestMove, 1);
     if (!RoomForPvMove(1)) return;
 
     Move made[MAX_PLY + 1];
     int madeCount = 0;
-    made[madeCount] = rootBestMove;
+    made[madeCount] = searchState.rootBestMove;
     DoMove(board.sideToMove, &made[madeCount]);
     madeCount++;
     GenerateRootList(2);
@@ -125,7 +126,7 @@ static void WalkPrincipalVariation(int score, Visit visit) {
         for (int p = 2; RoomForPvMove(p); p++) {
             int side = board.sideToMove;
             Move move;
-            if (!TablePVMove(side, p, rootBestScore, &move)) break;
+            if (!TablePVMove(side, p, searchState.rootBestScore, &move)) break;
             if (IsMateScore(score) && std::abs(score) == -MATED_SCORE - p) break;
             if (RepetitionCount() != 0) break;
             if (!LegalAtPly(p, move)) break;
@@ -146,7 +147,7 @@ static void WalkPrincipalVariation(int score, Visit visit) {
 // that failed high for a lower bound.
 static void FillThinkingLine(ThinkingLine& line, int score, char marker) {
     line.kind = ThinkingKind(marker);
-    line.depth = iterationDepth;
+    line.depth = searchState.iterationDepth;
     line.score = score;
     line.seconds = elapsedTime;
     line.nodes = static_cast<unsigned long>(SearchedNodes());
@@ -159,7 +160,7 @@ static void FillThinkingLine(ThinkingLine& line, int score, char marker) {
     if (line.kind == ThinkingKind::ITERATION || line.kind == ThinkingKind::NEW_BEST)
         WalkPrincipalVariation(score, add);
     else if (line.kind == ThinkingKind::FAIL_HIGH)
-        add(rootBestMove, 1);
+        add(searchState.rootBestMove, 1);
 }
 
 void InstallInterruptHandler() {
@@ -172,13 +173,13 @@ void InstallInterruptHandler() {
 }
 
 void ShowLine(Move, int score, char marker) {
-    if (searchThreadIndex != 0 || !linesShown) return;
-    if (TestEngineFlag(SOLVE) && nodeCount < SOLVE_PROGRESS_NODES) return;
+    if (searchState.searchThreadIndex != 0 || !linesShown) return;
+    if (TestEngineFlag(SOLVE) && searchState.nodeCount < SOLVE_PROGRESS_NODES) return;
     // Analysis shows every new best move, as the interfaces expect of it.
     if (marker == '&' &&
-        (iterationDepth == 1 || (TestEngineFlag(XBOARD) && !TestEngineFlag(ANALYZE))))
+        (searchState.iterationDepth == 1 || (TestEngineFlag(XBOARD) && !TestEngineFlag(ANALYZE))))
         return;
-    if (rootBestScore == NO_ROOT_SCORE) return;
+    if (searchState.rootBestScore == NO_ROOT_SCORE) return;
     // The later lines show only their result.
     if (currentLine > 1 && marker != '.') return;
 
@@ -195,29 +196,35 @@ void PrintSearchStatistics() {
     unsigned long rate =
         elapsedTime > 0 ? static_cast<unsigned long>(double(nodes) / elapsedTime) : 0;
     std::fprintf(out, "\nTime = %.1f Rate=%lu Nodes=[%lu/%lu/%lu] GenCnt=%ld\n", elapsedTime, rate,
-                 static_cast<unsigned long>(nodeCount),
-                 static_cast<unsigned long>(quiesceNodeCount), nodes, long(generatedCount));
-    std::fprintf(out, "Eval=[%ld/%ld] RptCnt=%lu NullCut=%lu FutlCut=%lu\n", long(fullEvalCount),
-                 long(evalCount), static_cast<unsigned long>(repetitionsFound),
-                 static_cast<unsigned long>(nullCutoffs),
-                 static_cast<unsigned long>(futilityPrunes));
+                 static_cast<unsigned long>(searchState.nodeCount),
+                 static_cast<unsigned long>(searchState.quiesceNodeCount), nodes,
+                 long(generatedCount));
+    std::fprintf(out, "Eval=[%ld/%ld] RptCnt=%lu NullCut=%lu FutlCut=%lu\n",
+                 long(searchState.fullEvalCount), long(searchState.evalCount),
+                 static_cast<unsigned long>(searchState.repetitionsFound),
+                 static_cast<unsigned long>(searchState.nullCutoffs),
+                 static_cast<unsigned long>(searchState.futilityPrunes));
     std::fprintf(out, "Ext: Chk=%lu Recap=%lu Pawn=%lu OneRep=%lu Horz=%lu Mate=%lu KThrt=%lu\n",
-                 static_cast<unsigned long>(checkExtensions),
-                 static_cast<unsigned long>(recaptureExtensions),
-                 static_cast<unsigned long>(pawnExtensions),
-                 static_cast<unsigned long>(oneReplyExtensions),
-                 static_cast<unsigned long>(horizonExtensions),
-                 static_cast<unsigned long>(mateThreatExtensions),
-                 static_cast<unsigned long>(kingThreatExtensions));
+                 static_cast<unsigned long>(searchState.checkExtensions),
+                 static_cast<unsigned long>(searchState.recaptureExtensions),
+                 static_cast<unsigned long>(searchState.pawnExtensions),
+                 static_cast<unsigned long>(searchState.oneReplyExtensions),
+                 static_cast<unsigned long>(searchState.horizonExtensions),
+                 static_cast<unsigned long>(searchState.mateThreatExtensions),
+                 static_cast<unsigned long>(searchState.kingThreatExtensions));
     std::fprintf(out, "Material=[%d/%d : %d/%d] ", board.material[WHITE], board.material[BLACK],
                  board.pieceMaterial[WHITE], board.pieceMaterial[BLACK]);
-    std::fprintf(out, "Lazy=[%d/%d] ", maxPieceScore[WHITE], maxPieceScore[BLACK]);
-    std::fprintf(out, "MaxPosnScore=[%d/%d]\n", maxPositionalScore[WHITE],
-                 maxPositionalScore[BLACK]);
+    std::fprintf(out, "Lazy=[%d/%d] ", searchState.maxPieceScore[WHITE],
+                 searchState.maxPieceScore[BLACK]);
+    std::fprintf(out, "MaxPosnScore=[%d/%d]\n", searchState.maxPositionalScore[WHITE],
+                 searchState.maxPositionalScore[BLACK]);
     // Ratios in unsigned arithmetic, wide enough that the products cannot wrap.
-    uint64_t success = uint64_t(hashHits) * 100 / (uint64_t(hashProbes) + 1);
-    uint64_t collision = uint64_t(hashOverwrites) * 100 / (uint64_t(hashStores) + 1);
-    uint64_t pawn = uint64_t(uint32_t(pawnHits)) * 100 / (uint64_t(uint32_t(pawnProbes)) + 1);
+    uint64_t success =
+        uint64_t(searchState.hashHits) * 100 / (uint64_t(searchState.hashProbes) + 1);
+    uint64_t collision =
+        uint64_t(searchState.hashOverwrites) * 100 / (uint64_t(searchState.hashStores) + 1);
+    uint64_t pawn = uint64_t(uint32_t(searchState.pawnHits)) * 100 /
+                    (uint64_t(uint32_t(searchState.pawnProbes)) + 1);
     std::fprintf(out, "Hash: Success=%lu%% Collision=%lu%% Pawn=%lu%%\n",
                  static_cast<unsigned long>(success), static_cast<unsigned long>(collision),
                  static_cast<unsigned long>(pawn));
@@ -241,20 +248,20 @@ static void SearchOtherLines(int depth) {
     MoveListEntry* first = moveListStart[1];
     const int rootMoves = int(moveListStart[2] - first);
     const int lines = linesWanted < rootMoves ? linesWanted : rootMoves;
-    const Move best = rootBestMove;
-    const int bestScore = rootBestScore;
+    const Move best = searchState.rootBestMove;
+    const int bestScore = searchState.rootBestScore;
     for (int k = 1; k < lines && !TestEngineFlag(STOP_SEARCH); k++) {
-        MoveToFront(first + k - 1, rootBestMove);
+        MoveToFront(first + k - 1, searchState.rootBestMove);
         moveListStart[1] = first + k;
         currentLine = k + 1;
-        rootBestScore = NO_ROOT_SCORE;
+        searchState.rootBestScore = NO_ROOT_SCORE;
         int v = SearchRootMoves(depth, -INFINITE_SCORE, INFINITE_SCORE);
-        if (!TestEngineFlag(STOP_SEARCH)) ShowLine(rootBestMove, v, '.');
+        if (!TestEngineFlag(STOP_SEARCH)) ShowLine(searchState.rootBestMove, v, '.');
     }
     moveListStart[1] = first;
     currentLine = 1;
-    rootBestMove = best;
-    rootBestScore = bestScore;
+    searchState.rootBestMove = best;
+    searchState.rootBestScore = bestScore;
 }
 
 // No iteration goes deeper than the fixed depth or the depth cap, when set.
@@ -271,24 +278,25 @@ static void Deepen(int score) {
     int v = score;
     // Few men on the board make iterations so cheap that only the depth the
     // per-ply arrays allow ends the deepening.
-    while (!TestEngineFlag(STOP_SEARCH) && iterationDepth < MAX_ITERATION_DEPTH) {
-        iterationDepth++;
-        v = SearchIteration(iterationDepth, v, ShowLine);
+    while (!TestEngineFlag(STOP_SEARCH) && searchState.iterationDepth < MAX_ITERATION_DEPTH) {
+        searchState.iterationDepth++;
+        v = SearchIteration(searchState.iterationDepth, v, ShowLine);
         // An analysis stopped by the interface has moved on to another
         // position: a line about the old one would be read as about the new.
         if (!(TestEngineFlag(ANALYZE) && TestEngineFlag(STOP_SEARCH)))
-            ShowLine(rootBestMove, v, '.');
-        if (linesWanted > 1 && !TestEngineFlag(STOP_SEARCH)) SearchOtherLines(iterationDepth);
-        if (!TestEngineFlag(STOP_SEARCH)) completedDepth = iterationDepth;
-        previousScore = v;
+            ShowLine(searchState.rootBestMove, v, '.');
+        if (linesWanted > 1 && !TestEngineFlag(STOP_SEARCH))
+            SearchOtherLines(searchState.iterationDepth);
+        if (!TestEngineFlag(STOP_SEARCH)) completedDepth = searchState.iterationDepth;
+        searchState.previousScore = v;
         // No new iteration once two thirds of the time are gone.
         if (fixedDepth == 0 && clockRuns &&
             elapsedTime >= (searchRequest.normalSeconds + searchRequest.normalSeconds) / 3)
             SetEngineFlag(STOP_SEARCH);
         // A mate within reach.
-        if (MateWithinReach(v, iterationDepth)) SetEngineFlag(STOP_SEARCH);
-        if (iterationDepth == fixedDepth) break;
-        if (depthCap > 0 && iterationDepth >= depthCap) break;
+        if (MateWithinReach(v, searchState.iterationDepth)) SetEngineFlag(STOP_SEARCH);
+        if (searchState.iterationDepth == fixedDepth) break;
+        if (depthCap > 0 && searchState.iterationDepth >= depthCap) break;
         if (HelperCompletedTheLastDepth()) break;
         if (EnginePollHook()) SetEngineFlag(STOP_SEARCH);
     }
@@ -300,10 +308,10 @@ static void Deepen(int score) {
 static void TakeDeeperHelperResult() {
     const HelperResult helper = DeepestHelperResult();
     if (helper.depth <= completedDepth || linesWanted > 1) return;
-    iterationDepth = helper.depth;
-    rootBestMove = helper.move;
-    rootBestScore = previousScore = helper.score;
-    if (!TestEngineFlag(ANALYZE)) ShowLine(rootBestMove, helper.score, '.');
+    searchState.iterationDepth = helper.depth;
+    searchState.rootBestMove = helper.move;
+    searchState.rootBestScore = searchState.previousScore = helper.score;
+    if (!TestEngineFlag(ANALYZE)) ShowLine(searchState.rootBestMove, helper.score, '.');
 }
 
 // The second move of the line the search found; 0 when the line ends with
@@ -355,10 +363,10 @@ SearchResult Think(const SearchLimits& limits) {
     StartSearch(limits, s);
 
     // The root moves.
-    iterationDepth = 0;
+    searchState.iterationDepth = 0;
     int rootMoves = RestrictRootMoves(GenerateRootList(1), limits);
     SortRootMoves();
-    inCheck[1] = int16_t(InCheck(s));
+    searchState.inCheck[1] = int16_t(InCheck(s));
     if (rootMoves == 0) {
         ClearEngineFlag(PONDERING);
         return result;
@@ -366,16 +374,16 @@ SearchResult Think(const SearchLimits& limits) {
 
     // Whatever stops the search (an interrupt, the clock before the first root
     // move completes), the move is one of this position's.
-    rootBestMove = FirstChoice();
+    searchState.rootBestMove = FirstChoice();
 
     // A forced move needs no search.
     if (rootMoves == 1) {
-        rootBestMove = moveListStart[1]->move;
+        searchState.rootBestMove = moveListStart[1]->move;
         SetEngineFlag(STOP_SEARCH);
     }
 
     int score = EvaluatePosition(-INFINITE_SCORE, INFINITE_SCORE);
-    previousScore = score;
+    searchState.previousScore = score;
 
     // The opening book.
     if (limits.book && !limits.ponder && bookProbeHook && bookProbeHook(0) == 0) {
@@ -397,11 +405,12 @@ SearchResult Think(const SearchLimits& limits) {
     elapsedTime = ElapsedSeconds(searchStartTime);
     ClearEngineFlag(PONDERING);
 
-    result.best = rootBestMove;
-    result.ponder = result.fromBook || !TestEngineFlag(USE_HASH) ? 0 : LineReply(previousScore);
-    result.score = previousScore;
+    result.best = searchState.rootBestMove;
+    result.ponder =
+        result.fromBook || !TestEngineFlag(USE_HASH) ? 0 : LineReply(searchState.previousScore);
+    result.score = searchState.previousScore;
     result.scoreKnown = !result.fromBook;
-    result.depth = iterationDepth;
+    result.depth = searchState.iterationDepth;
     result.nodes = SearchedNodes();
     result.seconds = elapsedTime;
     return result;

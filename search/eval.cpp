@@ -7,24 +7,7 @@
 #include "search/endings.h"
 #include "search/evalterms.h"
 #include "search/pawnterms.h"
-
-thread_local int gamePhase = 1;
-thread_local Bitboard pieceSet[2];
-thread_local int maxPositionalScore[2] = {INITIAL_LAZY_MARGIN, INITIAL_LAZY_MARGIN};
-thread_local int maxPieceScore[2] = {INITIAL_LAZY_MARGIN, INITIAL_LAZY_MARGIN};
-// The search driver counts these at every search; until the first search they
-// hold the counts of the initial position.
-thread_local int16_t rootPawnCount = 16;
-thread_local int16_t rootPieceCount = 16;
-thread_local Bitboard weakPawns[2];
-thread_local Bitboard passedPawns[2];
-thread_local int hungCount[2];
-thread_local int32_t evalCount;
-thread_local int32_t fullEvalCount;
-thread_local int32_t pawnProbes;
-thread_local int32_t pawnHits;
-thread_local Bitboard pinnedPieces;
-thread_local int rootSide = WHITE;
+#include "search/search_state.h"
 
 static Bitboard PiecesOf(int colour) {
     const Bitboard* p = board.pieces[colour];
@@ -35,9 +18,9 @@ static Bitboard PiecesOf(int colour) {
 // the reverse, counted against the men on the board when the search began.
 static int TradeDownBonus(int m) {
     const int pawns = CountBits(board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]);
-    const int pieces = CountBits(pieceSet[WHITE] | pieceSet[BLACK]);
-    const int piecesGone = rootPieceCount - pieces;
-    const int pawnsGone = rootPawnCount - pawns;
+    const int pieces = CountBits(searchState.pieceSet[WHITE] | searchState.pieceSet[BLACK]);
+    const int piecesGone = searchState.rootPieceCount - pieces;
+    const int pawnsGone = searchState.rootPawnCount - pawns;
     const int ahead = weights.tradePiece * piecesGone + weights.tradePawn * pawnsGone;
     if (m >= weights.tradeDownLead) return ahead;
     if (m <= -weights.tradeDownLead) return -ahead;
@@ -47,7 +30,7 @@ static int TradeDownBonus(int m) {
 static bool OppositeBishopsOnly() {
     const Bitboard white = board.pieces[WHITE][BISHOP];
     const Bitboard black = board.pieces[BLACK][BISHOP];
-    if (pieceSet[WHITE] != white || pieceSet[BLACK] != black) return false;
+    if (searchState.pieceSet[WHITE] != white || searchState.pieceSet[BLACK] != black) return false;
     return ((white & LIGHT_SQUARES) && (black & DARK_SQUARES)) ||
            ((white & DARK_SQUARES) && (black & LIGHT_SQUARES));
 }
@@ -56,7 +39,7 @@ static bool OppositeBishopsOnly() {
 static bool CannotWin(int colour) {
     if (board.pieces[colour][PAWN]) return false;
     return board.material[colour] < pieceValue[ROOK] ||
-           pieceSet[colour] == board.pieces[colour][KNIGHT];
+           searchState.pieceSet[colour] == board.pieces[colour][KNIGHT];
 }
 
 int EvaluatePosition(int alpha, int beta) {
@@ -69,15 +52,15 @@ int EvaluatePosition(int alpha, int beta) {
     if (material[xside] == 0 && !board.pieces[side][PAWN]) return EvaluateLoneKing(side, xside);
     if (material[side] == 0 && !board.pieces[xside][PAWN]) return EvaluateLoneKing(side, side);
 
-    evalCount++;
-    pieceSet[WHITE] = PiecesOf(WHITE);
-    pieceSet[BLACK] = PiecesOf(BLACK);
-    gamePhase = GamePhaseOf(material[WHITE] + material[BLACK]);
+    searchState.evalCount++;
+    searchState.pieceSet[WHITE] = PiecesOf(WHITE);
+    searchState.pieceSet[BLACK] = PiecesOf(BLACK);
+    searchState.gamePhase = GamePhaseOf(material[WHITE] + material[BLACK]);
     const int m = material[side] - material[xside];
 
     int score = m;
-    if (gamePhase > 6 ||
-        (alpha <= m + maxPositionalScore[side] && beta >= m - maxPositionalScore[xside])) {
+    if (searchState.gamePhase > 6 || (alpha <= m + searchState.maxPositionalScore[side] &&
+                                      beta >= m - searchState.maxPositionalScore[xside])) {
         // Order matters: the king terms read the weak pawns of both colours.
         int s1 = DevelopmentTerms(side);
         s1 -= DevelopmentTerms(xside);
@@ -91,12 +74,13 @@ int EvaluatePosition(int alpha, int beta) {
         s1 -= SeventhRankTerms(xside);
         score = m + s1;
 
-        if (alpha <= score + maxPieceScore[side] && beta >= score - maxPieceScore[side]) {
-            fullEvalCount++;
+        if (alpha <= score + searchState.maxPieceScore[side] &&
+            beta >= score - searchState.maxPieceScore[side]) {
+            searchState.fullEvalCount++;
             ComputeAttackMaps();
             int s2 = CountHungPieces(side);
             s2 = weights.hungPiece * (s2 - CountHungPieces(xside));
-            FindPinnedPieces(&pinnedPieces);
+            FindPinnedPieces(&searchState.pinnedPieces);
             s2 += KnightTerms(side);
             s2 -= KnightTerms(xside);
             s2 += BishopTerms(side);
@@ -106,14 +90,15 @@ int EvaluatePosition(int alpha, int beta) {
             s2 += QueenTerms(side);
             s2 -= QueenTerms(xside);
 
-            maxPositionalScore[side] = std::max(maxPositionalScore[side], s1 + s2);
-            maxPieceScore[side] = std::max(maxPieceScore[side], s2);
+            searchState.maxPositionalScore[side] =
+                std::max(searchState.maxPositionalScore[side], s1 + s2);
+            searchState.maxPieceScore[side] = std::max(searchState.maxPieceScore[side], s2);
             score = m + s1 + s2;
         }
     }
 
     score += TradeDownBonus(m);
-    if (gamePhase > 5 && OppositeBishopsOnly()) score /= weights.oppositeBishopsDivisor;
+    if (searchState.gamePhase > 5 && OppositeBishopsOnly()) score /= weights.oppositeBishopsDivisor;
     if (score > 0 && CannotWin(side)) score = DRAW_SCORE;
     if (score < 0 && CannotWin(xside)) score = DRAW_SCORE;
     return score;
@@ -149,13 +134,14 @@ bool ScoredAsDraw() {
 
 void ResetEvaluationState(int side) {
     const int pawns = CountBits(board.pieces[WHITE][PAWN] | board.pieces[BLACK][PAWN]);
-    rootPawnCount = int16_t(pawns);
-    rootPieceCount = int16_t(CountBits(board.occupied) - pawns);
-    rootSide = side;
-    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = INITIAL_LAZY_MARGIN;
-    maxPieceScore[WHITE] = maxPieceScore[BLACK] = INITIAL_LAZY_MARGIN;
-    evalCount = 0;
-    fullEvalCount = 0;
-    pawnProbes = 0;
-    pawnHits = 0;
+    searchState.rootPawnCount = int16_t(pawns);
+    searchState.rootPieceCount = int16_t(CountBits(board.occupied) - pawns);
+    searchState.rootSide = side;
+    searchState.maxPositionalScore[WHITE] = searchState.maxPositionalScore[BLACK] =
+        INITIAL_LAZY_MARGIN;
+    searchState.maxPieceScore[WHITE] = searchState.maxPieceScore[BLACK] = INITIAL_LAZY_MARGIN;
+    searchState.evalCount = 0;
+    searchState.fullEvalCount = 0;
+    searchState.pawnProbes = 0;
+    searchState.pawnHits = 0;
 }

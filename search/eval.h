@@ -11,8 +11,9 @@
 // only ever grow during one search.
 //
 // The terms run in a fixed order because later ones read what earlier ones
-// leave in the globals here (pieceSet, gamePhase, passedPawns, weakPawns,
-// pinnedPieces, and the attack maps of position/attacks.h).
+// leave in the thread's SearchState (search_state.h: pieceSet, gamePhase,
+// passedPawns, weakPawns, pinnedPieces) and in the attack maps of
+// position/attacks.h.
 //
 // A few terms are deliberately not colour-symmetric: some apply only to the
 // engine's own colour (computerSide) or to the side that was to move when the
@@ -26,25 +27,6 @@
 #include "position/position.h"
 #include "search/evalweights.h"
 #include "search/score.h"
-
-// Defined in eval.cpp.
-extern thread_local int gamePhase;         // 0 (opening, lots of material) .. 8 (bare)
-extern thread_local Bitboard pieceSet[2];  // knights, bishops, rooks and queens per colour
-extern thread_local int
-    maxPositionalScore[2];  // first lazy margin, reset to INITIAL_LAZY_MARGIN per search
-extern thread_local int
-    maxPieceScore[2];  // second lazy margin, reset to INITIAL_LAZY_MARGIN per search
-extern thread_local int16_t rootPawnCount;    // pawns on the board when the search began
-extern thread_local int16_t rootPieceCount;   // all other men then, kings included
-extern thread_local Bitboard weakPawns[2];    // backward or isolated, written by PawnTerms
-extern thread_local Bitboard passedPawns[2];  // written by PawnTerms
-extern thread_local int hungCount[2];         // last CountHungPieces result per colour
-extern thread_local int32_t evalCount;        // evaluations past the early exits
-extern thread_local int32_t fullEvalCount;    // evaluations that reached the piece terms
-extern thread_local int32_t pawnProbes;
-extern thread_local int32_t pawnHits;
-extern thread_local Bitboard pinnedPieces;  // FindPinnedPieces, second stage only
-extern thread_local int rootSide;           // side to move at the start of the search
 
 // Both lazy margins at the start of every search: they only grow from there.
 constexpr int INITIAL_LAZY_MARGIN = 150;

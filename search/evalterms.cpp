@@ -6,6 +6,7 @@
 #include "position/bitboard.h"
 #include "search/flags.h"
 #include "search/movepick.h"
+#include "search/search_state.h"
 
 // How much a piece with attack set a adds: squares near either king and
 // centre squares count more than the others.
@@ -122,7 +123,7 @@ int CountHungPieces(int us) {
                           (board.pieces[us][QUEEN] & (byMinors | attackMaps[them][ROOK]));
     int n = CountBits(hung);
     if (attacked & BitAt(board.kingSquare[us])) n++;
-    hungCount[us] = n;
+    searchState.hungCount[us] = n;
     return n;
 }
 
@@ -130,7 +131,7 @@ int KnightTerms(int us) {
     const Bitboard knights = board.pieces[us][KNIGHT];
     if (!knights) return 0;
     const int them = us ^ 1;
-    int s = weights.pinnedKnight * CountBits(knights & pinnedPieces);
+    int s = weights.pinnedKnight * CountBits(knights & searchState.pinnedPieces);
     for (Bitboard set = knights; set;) {
         const int q = PopFirstSquare(set);
         // A knight has nothing to look through.
@@ -138,7 +139,7 @@ int KnightTerms(int us) {
         int t = Mobility(us, a);
         if (boardEdge & BitAt(q)) t += weights.knightOnEdge;
         t += OutpostBonus(us, q, weights.knightOutpost, weights.knightOutpostDefended);
-        if (a & weakPawns[them]) t += weights.knightOnWeakPawn;
+        if (a & searchState.weakPawns[them]) t += weights.knightOnWeakPawn;
         s += t;
     }
     return s;
@@ -155,7 +156,7 @@ int BishopTerms(int us) {
     const int shortFianchetto = RelativeSquare(us, 6, 1);
     const int longFianchetto = RelativeSquare(us, 1, 1);
 
-    int s = weights.pinnedBishop * CountBits(bishops & pinnedPieces);
+    int s = weights.pinnedBishop * CountBits(bishops & searchState.pinnedPieces);
     for (Bitboard set = bishops; set;) {
         const int q = PopFirstSquare(set);
         int t =
@@ -163,7 +164,7 @@ int BishopTerms(int us) {
         t += OutpostBonus(us, q, weights.bishopOutpost, weights.bishopOutpostDefended);
         if (kingShort && q == shortFianchetto) t += weights.fianchetto;
         if (kingLong && q == longFianchetto) t += weights.fianchetto;
-        if (pieceAttacks[q] & weakPawns[them]) t += weights.bishopOnWeakPawn;
+        if (pieceAttacks[q] & searchState.weakPawns[them]) t += weights.bishopOnWeakPawn;
         s += t;
     }
     if (CountBits(bishops) >= 2) s += weights.bishopPair;
@@ -178,11 +179,11 @@ int RookTerms(int us) {
     const Bitboard enemy = board.pieces[them][PAWN];
     const int enemyKing = board.kingSquare[them];
     const bool openFilesCount = GamePhaseOf(board.material[WHITE] + board.material[BLACK]) < 7;
-    const Bitboard whitePassers = passedPawns[WHITE] & BlockOf(0, 7, 4, 7);
-    const Bitboard blackPassers = passedPawns[BLACK] & BlockOf(0, 7, 0, 3);
+    const Bitboard whitePassers = searchState.passedPawns[WHITE] & BlockOf(0, 7, 4, 7);
+    const Bitboard blackPassers = searchState.passedPawns[BLACK] & BlockOf(0, 7, 0, 3);
     constexpr int SOUTH = 4, NORTH = 7;
 
-    int s = weights.pinnedRook * CountBits(rooks & pinnedPieces);
+    int s = weights.pinnedRook * CountBits(rooks & searchState.pinnedPieces);
     for (Bitboard set = rooks; set;) {
         const int q = PopFirstSquare(set);
         const int f = FileOf(q);
@@ -195,20 +196,20 @@ int RookTerms(int us) {
         }
 
         // Rooks belong behind passed pawns, of either colour.
-        if (gamePhase > 6 && (whitePassers & fileMask[f])) {
-            if (CountBits(passedPawns[WHITE] & rays[q][NORTH]) == 1)
+        if (searchState.gamePhase > 6 && (whitePassers & fileMask[f])) {
+            if (CountBits(searchState.passedPawns[WHITE] & rays[q][NORTH]) == 1)
                 t += weights.rookBehindPasser;
-            else if (passedPawns[WHITE] & rays[q][SOUTH])
+            else if (searchState.passedPawns[WHITE] & rays[q][SOUTH])
                 t += weights.rookInFrontOfPasser;
         }
         if (blackPassers & fileMask[f]) {
-            if (CountBits(passedPawns[BLACK] & rays[q][SOUTH]) == 1)
+            if (CountBits(searchState.passedPawns[BLACK] & rays[q][SOUTH]) == 1)
                 t += weights.rookBehindPasser;
-            else if (passedPawns[BLACK] & rays[q][NORTH])
+            else if (searchState.passedPawns[BLACK] & rays[q][NORTH])
                 t += weights.rookInFrontOfPasser;
         }
 
-        if (pieceAttacks[q] & weakPawns[them]) t += weights.rookOnWeakPawn;
+        if (pieceAttacks[q] & searchState.weakPawns[them]) t += weights.rookOnWeakPawn;
         if ((seventhRank[us] & BitAt(q)) &&
             ((eighthRank[us] & BitAt(enemyKing)) || (enemy & rankMask[RankOf(q)])))
             t += weights.rookOnSeventh;
@@ -221,14 +222,14 @@ int QueenTerms(int us) {
     const Bitboard queens = board.pieces[us][QUEEN];
     if (!queens) return us == computerSide ? weights.noQueenForEngine : 0;
     const int them = us ^ 1;
-    int s = weights.pinnedQueen * CountBits(queens & pinnedPieces);
+    int s = weights.pinnedQueen * CountBits(queens & searchState.pinnedPieces);
     for (Bitboard set = queens; set;) {
         const int q = PopFirstSquare(set);
         const Bitboard seeThrough =
             board.pieces[us][BISHOP] | board.pieces[us][ROOK] | board.pieces[us][QUEEN];
         int t = Mobility(us, SliderReach(us, q, seeThrough));
         if (kingDistance[q][board.kingSquare[them]] < 3) t += weights.queenNearKing;
-        if (pieceAttacks[q] & weakPawns[them]) t += weights.queenOnWeakPawn;
+        if (pieceAttacks[q] & searchState.weakPawns[them]) t += weights.queenOnWeakPawn;
         s += t;
     }
     return s;
@@ -248,7 +249,7 @@ static int EndgameKingScore(int us, int k) {
     }
     for (Bitboard set = board.pieces[BLACK][PAWN]; set;)
         t += weights.kingToBlackPawn * kingDistance[k][PopFirstSquare(set)] + weights.kingNearPawn;
-    if (pieceReach[KING][k] & weakPawns[them]) t += weights.kingOnWeakPawn;
+    if (pieceReach[KING][k] & searchState.weakPawns[them]) t += weights.kingOnWeakPawn;
     return t;
 }
 
@@ -267,7 +268,9 @@ static int MiddleGameKingScore(int us, int k) {
                            ? CountBits(own & pieceReach[KING][k] & rankMask[frontRank])
                            : 0;
     // Blended from the middle-game placement at phase 0 to the endgame one at 6.
-    int t = (weights.centre[k] * gamePhase + (6 - gamePhase) * weights.kingPlacement[k]) / 6 +
+    int t = (weights.centre[k] * searchState.gamePhase +
+             (6 - searchState.gamePhase) * weights.kingPlacement[k]) /
+                6 +
             weights.pawnShield[shield];
 
     if (!board.castled[us] && k == RelativeSquare(us, 4, 0) && timesMoved[k] == 0) {
@@ -324,15 +327,15 @@ static int MiddleGameKingScore(int us, int k) {
         if (d < attackers) t += weights.kingZoneAttacker * (attackers - d);
     }
 
-    return weights.kingSafetyScale[gamePhase] * t / 8;
+    return weights.kingSafetyScale[searchState.gamePhase] * t / 8;
 }
 
 int KingTerms(int us) {
     const int k = board.kingSquare[us];
-    int r = gamePhase > 5 ? EndgameKingScore(us, k) : MiddleGameKingScore(us, k);
+    int r = searchState.gamePhase > 5 ? EndgameKingScore(us, k) : MiddleGameKingScore(us, k);
 
     // A king on its first rank walled in by its own pawns can be mated there.
-    if (gamePhase > 3 && RankOf(k) == (us == WHITE ? 0 : 7)) {
+    if (searchState.gamePhase > 3 && RankOf(k) == (us == WHITE ? 0 : 7)) {
         const Bitboard wall = pieceReach[KING][k] & seventhRank[us ^ 1];
         if ((board.pieces[us][PAWN] & wall) == wall) r += weights.backRankWalled;
     }

@@ -5,12 +5,13 @@
 #include "search/eval.h"
 #include "search/flags.h"
 #include "search/hashtable.h"
+#include "search/search_state.h"
 
 void ResetSearchForNewGame() {
     computerSide = BLACK;
     SetEngineFlag(USE_HASH);
     SetEngineFlag(USE_NULL);
-    gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
+    searchState.gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
     searchTime = 5.0f;
     searchDepth = 0;
     if (hashSize == 0) CalcHashSize(MIN_HASH_SIZE);

@@ -8,6 +8,7 @@
 #include "search/flags.h"
 #include "search/pawnterms.h"
 #include "search/score.h"
+#include "search/search_state.h"
 
 static_assert(sizeof(TranspositionEntry) == 16, "the memory budget counts 16 bytes an entry");
 static_assert(std::atomic<uint64_t>::is_always_lock_free, "entries are shared without a lock");
@@ -16,10 +17,6 @@ int hashSize = MIN_HASH_SIZE;
 int hashMask = MIN_HASH_SIZE - 1;
 int pawnHashMask = PAWN_TABLE_SIZE - 1;
 TranspositionEntry* transpositionTable[2] = {nullptr, nullptr};
-thread_local uint32_t hashProbes = 0;
-thread_local uint32_t hashHits = 0;
-thread_local uint32_t hashStores = 0;
-thread_local uint32_t hashOverwrites = 0;
 
 // A size asked for beyond this many entries gets MAX_HASH_SIZE.
 constexpr long long MAX_HASH_REQUEST = 1073741823;
@@ -136,11 +133,11 @@ void ClearTransposition() {
 }
 
 int ProbeTransposition(int side, int depth, int ply, int* score, Move* move) {
-    hashProbes++;
+    searchState.hashProbes++;
     const TranspositionEntry* t = BucketOf(side);
     TableRecord r;
     if (!ReadCurrent(t[0], &r) && !ReadCurrent(t[1], &r)) return TT_MISS;
-    hashHits++;
+    searchState.hashHits++;
     *move = r.move;
     *score = r.score;
     if (r.depth == 0) return TT_QUIESCENCE;
@@ -154,16 +151,17 @@ void StoreTransposition(int side, int depth, int ply, int alpha, int beta, int s
     const uint64_t first = t->data.load(std::memory_order_relaxed);
     if (depth < DepthOf(first)) {
         t++;
-        if (FlagOf(t->data.load(std::memory_order_relaxed)) != TT_MISS) hashOverwrites++;
+        if (FlagOf(t->data.load(std::memory_order_relaxed)) != TT_MISS)
+            searchState.hashOverwrites++;
     } else if (FlagOf(first) != TT_MISS) {
         // The first entry moves down whole: its two words as they were read
         // together, so a torn pair stays torn rather than becoming valid.
         const uint64_t check = t->check.load(std::memory_order_relaxed);
         t[1].data.store(first, std::memory_order_relaxed);
         t[1].check.store(check, std::memory_order_relaxed);
-        hashOverwrites++;
+        searchState.hashOverwrites++;
     }
-    hashStores++;
+    searchState.hashStores++;
     int flag;
     if (depth == 0)
         flag = TT_QUIESCENCE;

@@ -54,11 +54,8 @@ extern int hashSize;  // entries per table, a power of two, at least 1024
 extern int hashMask;
 extern int pawnHashMask;
 extern TranspositionEntry* transpositionTable[2];  // [side to move]
-// Statistics, cleared at the start of every search.
-extern thread_local uint32_t hashProbes;
-extern thread_local uint32_t hashHits;
-extern thread_local uint32_t hashStores;
-extern thread_local uint32_t hashOverwrites;
+// Each thread counts its probes, hits, stores and overwrites in its
+// SearchState (search_state.h).
 
 void CalcHashSize(long long n);
 void AllocateTables();

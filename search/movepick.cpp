@@ -6,15 +6,13 @@
 #include "position/bitboard.h"
 #include "position/movegen.h"
 #include "search/search.h"
+#include "search/search_state.h"
 
 constexpr int D5 = 35;
 constexpr int E4 = 28;
 
 // Pieces whose removal can open a line for a piece standing behind them.
 constexpr bool uncoversLine[7] = {false, true, false, true, true, true, false};
-
-// Next entry each ply's picker will consider.
-static thread_local MoveListEntry* pickCursor[PLY_ARRAY_SIZE];
 
 // Sort bases of the general ordering (SortMoves): the hash move first, then
 // captures and promotions by the material they win, then killers, then the
@@ -152,17 +150,18 @@ void SortMoves(int ply) {
         int from = MoveFrom(m);
         int to = MoveTo(m);
         int base;
-        if (key == hashMove[ply]) {
+        if (key == searchState.hashMove[ply]) {
             base = HASH_MOVE_BASE;
         } else if (pieceOn[to] == EMPTY && !MovePromotion(m)) {
-            bool killer = key == killer1[ply] || key == killer2[ply] ||
-                          (ply >= 3 && (key == killer1[ply - 2] || key == killer2[ply - 2]));
+            bool killer = key == searchState.killer1[ply] || key == searchState.killer2[ply] ||
+                          (ply >= 3 && (key == searchState.killer1[ply - 2] ||
+                                        key == searchState.killer2[ply - 2]));
             base = killer ? KILLER_BASE : QUIET_BASE;
         } else {
             base = pieceValue[pieceOn[to]] + pieceValue[MovePromotion(m)] -
                    pieceValue[pieceOn[from]] + CAPTURE_BASE;
         }
-        int score = base + CentreGain(m) + historyScore[s][m & FROM_TO_MASK];
+        int score = base + CentreGain(m) + searchState.historyScore[s][m & FROM_TO_MASK];
         if (pieceOn[from] == PAWN && IsPassedPawnMove(s, to)) score += PASSED_PAWN_BONUS;
         e->score = score;
     }
@@ -229,17 +228,18 @@ static bool Offer(Move move, int ply, MoveListEntry** out) {
 bool NextMove(MoveListEntry** out, int ply) {
     int s = board.sideToMove;
     for (;;) {
-        switch (movePhase[ply]) {
+        switch (searchState.movePhase[ply]) {
             case PICK_START:
                 moveListStart[ply + 1] = moveListStart[ply];
-                movePhase[ply] = PICK_CAPTURES;
-                if (hashMove[ply] != 0 && Offer(hashMove[ply], ply, out)) return true;
+                searchState.movePhase[ply] = PICK_CAPTURES;
+                if (searchState.hashMove[ply] != 0 && Offer(searchState.hashMove[ply], ply, out))
+                    return true;
                 break;
 
             case PICK_CAPTURES: {
                 MoveListEntry* first = moveListStart[ply + 1];
-                pickCursor[ply] = first;
-                movePhase[ply] = PICK_NEXT_CAPTURE;
+                searchState.pickCursor[ply] = first;
+                searchState.movePhase[ply] = PICK_NEXT_CAPTURE;
                 GenerateCaptures(ply);
                 for (MoveListEntry* e = first; e < moveListStart[ply + 1]; e++)
                     e->score = EXCHANGE_WEIGHT * ExchangeValue(e->move) +
@@ -248,48 +248,52 @@ bool NextMove(MoveListEntry** out, int ply) {
             }
 
             case PICK_NEXT_CAPTURE:
-                while (pickCursor[ply] < moveListStart[ply + 1]) {
-                    MoveListEntry* e = pickCursor[ply]++;
+                while (searchState.pickCursor[ply] < moveListStart[ply + 1]) {
+                    MoveListEntry* e = searchState.pickCursor[ply]++;
                     PickBest(e, ply);
-                    if (KeyOf(e->move) == hashMove[ply]) continue;
+                    if (KeyOf(e->move) == searchState.hashMove[ply]) continue;
                     *out = e;
                     return true;
                 }
-                movePhase[ply] = PICK_KILLER1;
+                searchState.movePhase[ply] = PICK_KILLER1;
                 break;
 
             case PICK_KILLER1:
-                movePhase[ply] = PICK_KILLER2;
-                if (killer1[ply] != 0 && killer1[ply] != hashMove[ply] &&
-                    Offer(killer1[ply], ply, out))
+                searchState.movePhase[ply] = PICK_KILLER2;
+                if (searchState.killer1[ply] != 0 &&
+                    searchState.killer1[ply] != searchState.hashMove[ply] &&
+                    Offer(searchState.killer1[ply], ply, out))
                     return true;
                 break;
 
             case PICK_KILLER2:
-                movePhase[ply] = PICK_QUIET;
-                if (killer2[ply] != 0 && killer2[ply] != hashMove[ply] &&
-                    Offer(killer2[ply], ply, out))
+                searchState.movePhase[ply] = PICK_QUIET;
+                if (searchState.killer2[ply] != 0 &&
+                    searchState.killer2[ply] != searchState.hashMove[ply] &&
+                    Offer(searchState.killer2[ply], ply, out))
                     return true;
                 break;
 
             case PICK_QUIET: {
                 MoveListEntry* first = moveListStart[ply + 1];
-                pickCursor[ply] = first;
-                movePhase[ply] = PICK_NEXT_QUIET;
+                searchState.pickCursor[ply] = first;
+                searchState.movePhase[ply] = PICK_NEXT_QUIET;
                 GenerateQuietMoves(ply);
                 for (MoveListEntry* e = first; e < moveListStart[ply + 1]; e++) {
-                    e->score = historyScore[s][e->move & FROM_TO_MASK] + CentreGain(e->move);
+                    e->score =
+                        searchState.historyScore[s][e->move & FROM_TO_MASK] + CentreGain(e->move);
                     if (e->move & MOVE_CASTLE) e->score += CASTLING_BONUS;
                 }
                 break;
             }
 
             case PICK_NEXT_QUIET:
-                while (pickCursor[ply] < moveListStart[ply + 1]) {
-                    MoveListEntry* e = pickCursor[ply]++;
+                while (searchState.pickCursor[ply] < moveListStart[ply + 1]) {
+                    MoveListEntry* e = searchState.pickCursor[ply]++;
                     PickBest(e, ply);
                     Move key = KeyOf(e->move);
-                    if (key == hashMove[ply] || key == killer1[ply] || key == killer2[ply])
+                    if (key == searchState.hashMove[ply] || key == searchState.killer1[ply] ||
+                        key == searchState.killer2[ply])
                         continue;
                     *out = e;
                     return true;
@@ -303,12 +307,13 @@ bool NextMove(MoveListEntry** out, int ply) {
 }
 
 bool NextEvasion(MoveListEntry** out, int ply) {
-    if (movePhase[ply] == PICK_START) {
-        pickCursor[ply] = moveListStart[ply];
-        movePhase[ply] = PICK_NEXT_QUIET;
+    if (searchState.movePhase[ply] == PICK_START) {
+        searchState.pickCursor[ply] = moveListStart[ply];
+        searchState.movePhase[ply] = PICK_NEXT_QUIET;
     }
-    if (movePhase[ply] == PICK_NEXT_QUIET && pickCursor[ply] < moveListStart[ply + 1]) {
-        MoveListEntry* e = pickCursor[ply]++;
+    if (searchState.movePhase[ply] == PICK_NEXT_QUIET &&
+        searchState.pickCursor[ply] < moveListStart[ply + 1]) {
+        MoveListEntry* e = searchState.pickCursor[ply]++;
         PickBest(e, ply);
         *out = e;
         return true;

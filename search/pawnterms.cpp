@@ -4,10 +4,9 @@
 
 #include "position/bitboard.h"
 #include "search/hashtable.h"
+#include "search/search_state.h"
 
-thread_local PawnEntry pawnTable[2][PAWN_TABLE_SIZE];
-
-void ClearPawnTables() { std::memset(pawnTable, 0, sizeof pawnTable); }
+void ClearPawnTables() { std::memset(searchState.pawnTable, 0, sizeof searchState.pawnTable); }
 
 // The squares from which a pawn of colour c would capture onto s.
 static Bitboard PawnAttackersOf(int s, int c, Bitboard pawns) {
@@ -46,7 +45,7 @@ static int StructureScore(int us, Bitboard& passed, Bitboard& weak) {
 
         const Bitboard ahead = rayTo[sq][lastRank * 8 + file];
         if (!(enemy & passedPawnMask[us][sq]) && !(own & ahead)) {
-            s += passedPawnBonus[us][rank] * gamePhase / weights.passedPawnPhaseDivisor;
+            s += passedPawnBonus[us][rank] * searchState.gamePhase / weights.passedPawnPhaseDivisor;
             passed |= BitAt(sq);
         }
 
@@ -59,7 +58,7 @@ static int StructureScore(int us, Bitboard& passed, Bitboard& weak) {
                 backward = LacksSupport(us, file, front + step, own, enemy);
             if (backward) {
                 weak |= BitAt(sq);
-                s += weights.backwardPawn + weights.backwardPawnPerPhase * gamePhase;
+                s += weights.backwardPawn + weights.backwardPawnPerPhase * searchState.gamePhase;
             }
         }
 
@@ -70,7 +69,7 @@ static int StructureScore(int us, Bitboard& passed, Bitboard& weak) {
 
     for (int f = 0; f < 8; f++) {
         const int n = onFile[f];
-        if (n > 1) s += weights.doubledPawn + weights.doubledPawnPerPhase * gamePhase;
+        if (n > 1) s += weights.doubledPawn + weights.doubledPawnPerPhase * searchState.gamePhase;
         if (n > 0 && !(own & adjacentFiles[f])) {
             s += n * ((enemy & fileMask[f]) ? weights.isolatedOnClosedFile[f]
                                             : weights.isolatedOnOpenFile[f]);
@@ -78,7 +77,7 @@ static int StructureScore(int us, Bitboard& passed, Bitboard& weak) {
         }
     }
 
-    if (us == rootSide) {
+    if (us == searchState.rootSide) {
         if (CountBits(own) == 8) s += weights.eightPawns;
         if ((enemy & pawnTriangle[them]) == pawnTriangle[them]) s += weights.enemyTriangle;
         const Bitboard inFront = us == WHITE ? own >> 8 : own << 8;
@@ -112,7 +111,7 @@ static int QueenSupportScore(int us) {
 // knight unless the enemy king stands in front of them.
 static int ConnectedPassersScore(int us) {
     const int them = us ^ 1;
-    const Bitboard advanced = passedPawns[us] & advancedRanks[us];
+    const Bitboard advanced = searchState.passedPawns[us] & advancedRanks[us];
     if (!advanced) return 0;
     const int pieces = board.pieceMaterial[them];
     const bool loneRook = pieces == pieceValue[ROOK];
@@ -149,7 +148,7 @@ static int UnstoppableScore(int us) {
     const int king = board.kingSquare[them];
     const Bitboard reach = board.sideToMove == us ? BitAt(king) : pieceReach[KING][king];
     int s = 0;
-    for (Bitboard set = passedPawns[us]; set;) {
+    for (Bitboard set = searchState.passedPawns[us]; set;) {
         const int sq = PopFirstSquare(set);
         if (!(pawnSquareMask[us][sq] & reach))
             s += weights.unstoppablePasser * passedPawnBonus[us][RankOf(sq)];
@@ -177,23 +176,24 @@ static int DistantKingsScore(int us) {
 
 int PawnTerms(int us) {
     if (!board.pieces[us][PAWN]) {
-        passedPawns[us] = 0;
-        weakPawns[us] = 0;
+        searchState.passedPawns[us] = 0;
+        searchState.weakPawns[us] = 0;
         return 0;
     }
 
-    pawnProbes++;
-    PawnEntry& entry = pawnTable[us][uint32_t(pawnHashKey) & (PAWN_TABLE_SIZE - 1)];
+    searchState.pawnProbes++;
+    PawnEntry& entry = searchState.pawnTable[us][uint32_t(pawnHashKey) & (PAWN_TABLE_SIZE - 1)];
     const uint32_t check = uint32_t(pawnHashKey >> 32);
     int s;
-    if (entry.check == check && entry.phase == gamePhase) {
-        pawnHits++;
-        passedPawns[us] = entry.passed;
-        weakPawns[us] = entry.weak;
+    if (entry.check == check && entry.phase == searchState.gamePhase) {
+        searchState.pawnHits++;
+        searchState.passedPawns[us] = entry.passed;
+        searchState.weakPawns[us] = entry.weak;
         s = entry.score;
     } else {
-        s = StructureScore(us, passedPawns[us], weakPawns[us]);
-        entry = {check, passedPawns[us], weakPawns[us], s, gamePhase};
+        s = StructureScore(us, searchState.passedPawns[us], searchState.weakPawns[us]);
+        entry = {check, searchState.passedPawns[us], searchState.weakPawns[us], s,
+                 searchState.gamePhase};
     }
 
     return s + QueenSupportScore(us) + ConnectedPassersScore(us) + BlockedCentreScore(us) +

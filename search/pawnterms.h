@@ -22,10 +22,9 @@ struct PawnEntry {
 
 constexpr int PAWN_TABLE_SIZE = 512;
 
-// Defined in pawnterms.cpp; indexed by the colour whose pawns were scored.
-// Static, so there is nothing to allocate; ClearPawnTables (declared with
-// the other hash tables in hashtable.h) is defined in pawnterms.cpp too.
-extern thread_local PawnEntry pawnTable[2][PAWN_TABLE_SIZE];
+// Each thread's table is its SearchState's pawnTable (search_state.h);
+// ClearPawnTables (declared with the other hash tables in hashtable.h) is
+// defined in pawnterms.cpp.
 
 // Score of colour's pawn structure from colour's point of view.
 int PawnTerms(int colour);

@@ -14,42 +14,11 @@
 #include "search/hooks.h"
 #include "search/hashtable.h"
 #include "search/movepick.h"
+#include "search/search_state.h"
 #include "search/threads.h"
 #include "search/timecontrol.h"
 
-thread_local int16_t inCheck[PLY_ARRAY_SIZE];
-thread_local int16_t queenThreat[2][PLY_ARRAY_SIZE];
-thread_local Move hashMove[PLY_ARRAY_SIZE];
-thread_local Move killer1[PLY_ARRAY_SIZE];
-thread_local Move killer2[PLY_ARRAY_SIZE];
-thread_local int16_t movePhase[PLY_ARRAY_SIZE];
-thread_local int32_t historyScore[2][4096];
-
-thread_local int32_t rootBestScore = NO_ROOT_SCORE;
-thread_local int32_t lastRootScore = 0;
-thread_local int32_t previousScore = 0;
-thread_local int32_t iterationDepth = 0;
-thread_local int16_t rootMaterialBalance = 0;
-thread_local Move rootBestMove = 0;
-
-thread_local uint32_t nodeCount = 0;
-thread_local uint32_t quiesceNodeCount = 0;
-thread_local uint32_t repetitionsFound = 0;
-thread_local uint32_t nullCutoffs = 0;
-thread_local uint32_t futilityPrunes = 0;
-thread_local uint32_t checkExtensions = 0;
-thread_local uint32_t recaptureExtensions = 0;
-thread_local uint32_t pawnExtensions = 0;
-thread_local uint32_t oneReplyExtensions = 0;
-thread_local uint32_t horizonExtensions = 0;
-thread_local uint32_t mateThreatExtensions = 0;
-thread_local uint32_t kingThreatExtensions = 0;
-thread_local int32_t selectiveDepth = 0;
-thread_local int32_t rootMoveIndex = 0;
-
-// Node count at the last look at the host's input (a helper's: at the last
-// report of its count).
-static thread_local uint32_t lastInputCheck = 0;
+// A helper reports its node count this often.
 constexpr uint32_t HELPER_PUBLISH_NODES = 1024;
 
 // Nodes between two looks at the clock.
@@ -104,44 +73,46 @@ bool SearchStopped() { return StopRequested(); }
 constexpr int32_t HISTORY_SCORE_LIMIT = 1 << 28;
 
 static inline void RewardHistory(int side, Move move, int depth) {
-    int32_t& score = historyScore[side][move & FROM_TO_MASK];
+    int32_t& score = searchState.historyScore[side][move & FROM_TO_MASK];
     score += depth * depth;
     if (score > HISTORY_SCORE_LIMIT)
-        for (auto& colour : historyScore)
+        for (auto& colour : searchState.historyScore)
             for (int32_t& entry : colour) entry /= 2;
 }
 
 // A stopped search hands the root's own score back up, so the aborted
 // subtree cannot change the root's choice.
-static inline int AbortScore(int ply) { return (ply & 1) ? rootBestScore : -rootBestScore; }
+static inline int AbortScore(int ply) {
+    return (ply & 1) ? searchState.rootBestScore : -searchState.rootBestScore;
+}
 
 SearchRequest searchRequest = {0, ENDLESS_SECONDS, ENDLESS_SECONDS, 0};
 
 void ClearSearchStatistics() {
-    nodeCount = 0;
-    quiesceNodeCount = 0;
-    repetitionsFound = 0;
-    nullCutoffs = 0;
-    futilityPrunes = 0;
-    checkExtensions = 0;
-    recaptureExtensions = 0;
-    pawnExtensions = 0;
-    oneReplyExtensions = 0;
-    horizonExtensions = 0;
-    mateThreatExtensions = 0;
-    kingThreatExtensions = 0;
-    selectiveDepth = 0;
-    rootMoveIndex = 0;
-    lastInputCheck = 0;
+    searchState.nodeCount = 0;
+    searchState.quiesceNodeCount = 0;
+    searchState.repetitionsFound = 0;
+    searchState.nullCutoffs = 0;
+    searchState.futilityPrunes = 0;
+    searchState.checkExtensions = 0;
+    searchState.recaptureExtensions = 0;
+    searchState.pawnExtensions = 0;
+    searchState.oneReplyExtensions = 0;
+    searchState.horizonExtensions = 0;
+    searchState.mateThreatExtensions = 0;
+    searchState.kingThreatExtensions = 0;
+    searchState.selectiveDepth = 0;
+    searchState.rootMoveIndex = 0;
+    searchState.lastInputCheck = 0;
 }
 
 void TimeCheck() {
-    uint32_t nodes = nodeCount + quiesceNodeCount;
+    uint32_t nodes = searchState.nodeCount + searchState.quiesceNodeCount;
     // A helper only lets the others see how far it has come, and stops them
     // all once the node budget is spent.
-    if (searchThreadIndex != 0) {
-        if (nodes - lastInputCheck >= HELPER_PUBLISH_NODES) {
-            lastInputCheck = nodes;
+    if (searchState.searchThreadIndex != 0) {
+        if (nodes - searchState.lastInputCheck >= HELPER_PUBLISH_NODES) {
+            searchState.lastInputCheck = nodes;
             PublishHelperNodes(nodes);
             if (searchRequest.nodes != 0 && PublishedNodes() >= searchRequest.nodes)
                 helpersStop = true;
@@ -151,21 +122,22 @@ void TimeCheck() {
     // The host's input is looked at under a fixed depth too, so that a move-now
     // request or a stop is answered within milliseconds, not at the end of an
     // iteration.
-    if (nodes - lastInputCheck >= INPUT_CHECK_NODES) {
-        lastInputCheck = nodes;
+    if (nodes - searchState.lastInputCheck >= INPUT_CHECK_NODES) {
+        searchState.lastInputCheck = nodes;
         if (EnginePollHook() || HelperCompletedTheLastDepth()) SetEngineFlag(STOP_SEARCH);
     }
-    if (iterationDepth < 2) return;
+    if (searchState.iterationDepth < 2) return;
     if (searchRequest.nodes != 0) {
         PublishMainNodes(nodes);
         if (nodes + HelperNodes() >= searchRequest.nodes) SetEngineFlag(STOP_SEARCH);
     }
-    if (searchRequest.depth != 0 || nodeCount % CLOCK_CHECK_NODES != 0) return;
+    if (searchRequest.depth != 0 || searchState.nodeCount % CLOCK_CHECK_NODES != 0) return;
     elapsedTime = ElapsedSeconds(searchStartTime);
     if (elapsedTime >= searchRequest.normalSeconds) {
         // Past the normal time: go on only while the root move being searched
         // has dropped well below the last iteration, and never past the hard limit.
-        if (rootBestScore == NO_ROOT_SCORE || lastRootScore > previousScore - FAIL_LOW_MARGIN ||
+        if (searchState.rootBestScore == NO_ROOT_SCORE ||
+            searchState.lastRootScore > searchState.previousScore - FAIL_LOW_MARGIN ||
             TestEngineFlag(SOLVE) || elapsedTime >= searchRequest.hardSeconds)
             SetEngineFlag(STOP_SEARCH);
     } else if (elapsedTime >= searchRequest.hardSeconds) {
@@ -250,12 +222,12 @@ static inline bool PawnNearPromotion(int side, int square) {
 // extends the node. False when there is none: the side to move is mated.
 static bool GenerateEvasions(Node& n) {
     moveListStart[n.ply + 1] = moveListStart[n.ply];
-    inCheck[n.ply] = int16_t(InCheck(n.side));
-    if (!inCheck[n.ply]) return true;
+    searchState.inCheck[n.ply] = int16_t(InCheck(n.side));
+    if (!searchState.inCheck[n.ply]) return true;
     GenerateCheckEvasions(n.ply);
     const int replies = ListLength(n.ply);
     if (replies == 0) return false;
-    if (replies == 1) Extend(n, oneReplyExtensions);
+    if (replies == 1) Extend(n, searchState.oneReplyExtensions);
     return true;
 }
 
@@ -269,44 +241,44 @@ static void ExtendNode(Node& n) {
     const int prevTo = historyTop > 0 ? MoveTo(gameHistory[historyTop - 1].move) : 0;
     // The child reads the threat against its own side; the threat against s is
     // only read below, so it is worked out only when that test is reached.
-    queenThreat[x][ply] = int16_t(QueenContactThreat(x));
-    queenThreat[s][ply] = 0;
+    searchState.queenThreat[x][ply] = int16_t(QueenContactThreat(x));
+    searchState.queenThreat[s][ply] = 0;
     auto threatAgainstMover = [&] {
-        queenThreat[s][ply] = int16_t(QueenContactThreat(s));
-        return queenThreat[s][ply] != 0;
+        searchState.queenThreat[s][ply] = int16_t(QueenContactThreat(s));
+        return searchState.queenThreat[s][ply] != 0;
     };
 
     // Checks and king threats extend only within twice the iteration's depth.
-    const bool nearRoot = ply <= 2 * iterationDepth;
-    if (inCheck[ply] && nearRoot) {
-        Extend(n, checkExtensions);
-    } else if (queenThreat[s][ply - 1] == 0 && nearRoot && threatAgainstMover()) {
-        Extend(n, kingThreatExtensions);
+    const bool nearRoot = ply <= 2 * searchState.iterationDepth;
+    if (searchState.inCheck[ply] && nearRoot) {
+        Extend(n, searchState.checkExtensions);
+    } else if (searchState.queenThreat[s][ply - 1] == 0 && nearRoot && threatAgainstMover()) {
+        Extend(n, searchState.kingThreatExtensions);
         n.nullAllowed = false;
     } else if (MovePromotion(n.last)) {
-        Extend(n, pawnExtensions);
+        Extend(n, searchState.pawnExtensions);
     } else if ((n.last & MOVE_CAPTURED_MASK) &&
-               MaterialBalance(computerSide) == rootMaterialBalance) {
-        Extend(n, recaptureExtensions);
+               MaterialBalance(computerSide) == searchState.rootMaterialBalance) {
+        Extend(n, searchState.recaptureExtensions);
     } else if (n.depth <= 1 && PawnNearPromotion(x, lastTo)) {
-        Extend(n, pawnExtensions);
+        Extend(n, searchState.pawnExtensions);
     }
 
-    if (ply > 2 && inCheck[ply - 1] && pieceOn[lastTo] != KING && lastTo != prevTo &&
+    if (ply > 2 && searchState.inCheck[ply - 1] && pieceOn[lastTo] != KING && lastTo != prevTo &&
         !IsSquareAttacked(lastTo, x))
-        Extend(n, horizonExtensions);
+        Extend(n, searchState.horizonExtensions);
 }
 
 // Narrows the window by what the transposition table holds. True and *score
 // when the stored result settles the node.
 static bool ProbeTable(Node& n, int* score) {
-    hashMove[n.ply] = 0;
+    searchState.hashMove[n.ply] = 0;
     if (!TestEngineFlag(USE_HASH)) return false;
     int stored;
     Move move;
     const int code = ProbeTransposition(n.side, n.depth, n.ply, &stored, &move);
     if (code == TT_MISS) return false;
-    hashMove[n.ply] = move & MOVE_KEY_MASK;
+    searchState.hashMove[n.ply] = move & MOVE_KEY_MASK;
     switch (code) {
         case TT_EXACT:
             *score = stored;
@@ -319,7 +291,7 @@ static bool ProbeTable(Node& n, int* score) {
             if (stored < n.beta) n.beta = stored;
             break;
         case TT_QUIESCENCE:
-            hashMove[n.ply] = 0;
+            searchState.hashMove[n.ply] = 0;
             break;
         default:
             break;
@@ -330,8 +302,9 @@ static bool ProbeTable(Node& n, int* score) {
 
 static bool NullMoveWorthTrying(const Node& n) {
     return TestEngineFlag(USE_NULL) && n.last != MOVE_NULL && n.kind != PV_NODE && n.depth > 1 &&
-           !inCheck[n.ply] && n.beta < MaterialBalance(n.side) + NULL_MOVE_MATERIAL_MARGIN &&
-           n.nullAllowed && n.beta > MatedIn(n.ply + 2) &&
+           !searchState.inCheck[n.ply] &&
+           n.beta < MaterialBalance(n.side) + NULL_MOVE_MATERIAL_MARGIN && n.nullAllowed &&
+           n.beta > MatedIn(n.ply + 2) &&
            board.pieceMaterial[n.side] > NULL_MOVE_MIN_PIECE_MATERIAL;
 }
 
@@ -345,13 +318,13 @@ static bool NullMoveCutoff(Node& n, int* score) {
         -AlphaBeta(n.ply + 1, n.depth - NULL_MOVE_DEPTH_CUT, -n.beta, -n.beta + 1, n.kind);
     UndoNullMove(n.side ^ 1);
     if (v >= n.beta) {
-        nullCutoffs++;
+        searchState.nullCutoffs++;
         *score = v;
         return true;
     }
     if (n.depth >= MATE_THREAT_MIN_DEPTH && v <= MATE_THREAT_SCORE &&
         MaterialBalance(n.side) > n.beta)
-        Extend(n, mateThreatExtensions);
+        Extend(n, searchState.mateThreatExtensions);
     return false;
 }
 
@@ -360,7 +333,7 @@ static bool NullMoveCutoff(Node& n, int* score) {
 // searched as depth 2 first.
 static Futility SetUpFutility(Node& n) {
     const int material = MaterialBalance(n.side);
-    const int positional = maxPositionalScore[n.side];
+    const int positional = searchState.maxPositionalScore[n.side];
     const bool prunable = !n.extended && n.kind != PV_NODE;
     if (prunable && n.depth == RAZOR_DEPTH &&
         n.alpha >= material + std::max(positional, RAZOR_MARGIN))
@@ -374,7 +347,7 @@ static Futility SetUpFutility(Node& n) {
 }
 
 static inline bool NextCandidate(const Node& n, MoveListEntry** e) {
-    return inCheck[n.ply] ? NextEvasion(e, n.ply) : NextMove(e, n.ply);
+    return searchState.inCheck[n.ply] ? NextEvasion(e, n.ply) : NextMove(e, n.ply);
 }
 
 // Is the move just made futile: material after it still short of bound by
@@ -398,8 +371,8 @@ static bool MakeNextMove(const Node& n, const Futility& futility, int bound, boo
     while (NextCandidate(n, e)) {
         Move& move = (*e)->move;
         DoMove(s, &move);
-        nodeCount++;
-        if (LeftInCheck(s, move, inCheck[n.ply] != 0)) {
+        searchState.nodeCount++;
+        if (LeftInCheck(s, move, searchState.inCheck[n.ply] != 0)) {
             UndoMove(x, &move);
             continue;
         }
@@ -407,8 +380,8 @@ static bool MakeNextMove(const Node& n, const Futility& futility, int bound, boo
         if (IsFutile(n, futility, bound, searchedOne)) {
             UndoMove(x, &move);
             if (searchedOne) {
-                nodeCount--;
-                futilityPrunes++;
+                searchState.nodeCount--;
+                searchState.futilityPrunes++;
             }
             continue;
         }
@@ -424,7 +397,7 @@ static int SearchLaterMove(const Node& n, int a, int best) {
     const int depth = n.depth - 1;
     const int ply = n.ply + 1;
     const NodeKind kind = LaterChildKind(n.kind);
-    nodeCount++;
+    searchState.nodeCount++;
     int v = -AlphaBeta(ply, depth, -a - 1, -a, kind);
     if (v <= best) return v;
     const NodeKind again = n.kind == PV_NODE ? PV_NODE : kind;
@@ -444,18 +417,18 @@ static void RememberResult(const Node& n, int best, Move bestMove) {
     RewardHistory(n.side, bestMove, n.depth);
     if (bestMove & MOVE_CAPTURE_OR_PROMOTION) return;
     const Move key = bestMove & MOVE_KEY_MASK;
-    if (killer1[n.ply] == 0)
-        killer1[n.ply] = key;
-    else if (killer1[n.ply] != key)
-        killer2[n.ply] = key;
+    if (searchState.killer1[n.ply] == 0)
+        searchState.killer1[n.ply] = key;
+    else if (searchState.killer1[n.ply] != key)
+        searchState.killer2[n.ply] = key;
 }
 
 // The moves of a node: the first with the full window, the others through
 // SearchLaterMove, until one reaches beta.
 static int SearchMoves(Node& n) {
     const int x = n.side ^ 1;
-    if (inCheck[n.ply] && ListLength(n.ply) > 1) SortMoves(n.ply);
-    movePhase[n.ply] = PICK_START;
+    if (searchState.inCheck[n.ply] && ListLength(n.ply) > 1) SortMoves(n.ply);
+    searchState.movePhase[n.ply] = PICK_START;
     const Futility futility = SetUpFutility(n);
 
     MoveListEntry* e;
@@ -487,12 +460,12 @@ static int SearchMoves(Node& n) {
 
 int AlphaBeta(int ply, int depth, int alpha, int beta, NodeKind kind) {
     const int s = board.sideToMove;
-    if (ply > selectiveDepth) selectiveDepth = ply;
+    if (ply > searchState.selectiveDepth) searchState.selectiveDepth = ply;
 
     // Draws by rule, or one earlier occurrence of this position.
     if (ScoredAsDraw()) return DRAW_SCORE;
     if (historyTop >= lastIrreversible + 3 && RepetitionCount() != 0) {
-        repetitionsFound++;
+        searchState.repetitionsFound++;
         return DRAW_SCORE;
     }
     if (NoRoomBelow(ply)) return EvaluatePosition(alpha, beta);
@@ -509,7 +482,7 @@ int AlphaBeta(int ply, int depth, int alpha, int beta, NodeKind kind) {
     if (!GenerateEvasions(n)) return MatedIn(ply);
 
     // The root already has a mate no line through here can beat.
-    if (rootBestScore > MateIn(ply + 3)) return MaterialBalance(s);
+    if (searchState.rootBestScore > MateIn(ply + 3)) return MaterialBalance(s);
 
     ExtendNode(n);
     if (n.depth <= 0) return QuiescenceSearch(ply, alpha, beta);
@@ -517,7 +490,8 @@ int AlphaBeta(int ply, int depth, int alpha, int beta, NodeKind kind) {
     int settled;
     if (ProbeTable(n, &settled)) return settled;
     // A long run of checks: the null move would only hide it.
-    if (ply > 4 && inCheck[ply - 2] && inCheck[ply - 4]) n.nullAllowed = false;
+    if (ply > 4 && searchState.inCheck[ply - 2] && searchState.inCheck[ply - 4])
+        n.nullAllowed = false;
     if (NullMoveCutoff(n, &settled)) return settled;
     return SearchMoves(n);
 }
@@ -525,19 +499,19 @@ int AlphaBeta(int ply, int depth, int alpha, int beta, NodeKind kind) {
 int QuiescenceSearch(int ply, int alpha, int beta) {
     const int s = board.sideToMove;
     const int x = s ^ 1;
-    if (ply > selectiveDepth) selectiveDepth = ply;
+    if (ply > searchState.selectiveDepth) searchState.selectiveDepth = ply;
 
     if (ScoredAsDraw()) return DRAW_SCORE;
     if (NoRoomBelow(ply)) return EvaluatePosition(alpha, beta);
 
     // Stand pat: out of check, the side to move may decline every capture.
-    inCheck[ply] = int16_t(InCheck(s));
+    searchState.inCheck[ply] = int16_t(InCheck(s));
     int best = EvaluatePosition(alpha, beta);
-    if (best >= beta && !inCheck[ply]) return best;
+    if (best >= beta && !searchState.inCheck[ply]) return best;
 
     // Evasions when in check, otherwise captures and promotions.
     moveListStart[ply + 1] = moveListStart[ply];
-    if (inCheck[ply]) {
+    if (searchState.inCheck[ply]) {
         GenerateCheckEvasions(ply);
         if (ListLength(ply) == 0) return MatedIn(ply);
         if (best >= beta) return best;
@@ -557,10 +531,10 @@ int QuiescenceSearch(int ply, int alpha, int beta) {
     for (MoveListEntry* e = moveListStart[ply]; e < moveListStart[ply + 1]; e++) {
         PickBest(e, ply);
         if (e->score == LOSING_CAPTURE) continue;
-        if (!inCheck[ply] && ExchangeBelow(e, delta)) continue;
+        if (!searchState.inCheck[ply] && ExchangeBelow(e, delta)) continue;
         DoMove(s, &e->move);
-        quiesceNodeCount++;
-        if (LeftInCheck(s, e->move, inCheck[ply] != 0)) {
+        searchState.quiesceNodeCount++;
+        if (LeftInCheck(s, e->move, searchState.inCheck[ply] != 0)) {
             UndoMove(x, &e->move);
             continue;
         }
@@ -582,9 +556,10 @@ int QuiescenceSearch(int ply, int alpha, int beta) {
 
 // The progress line: iteration, place of the root move and the move itself.
 static void ShowRootMove(const MoveListEntry* e, int index, int rootMoves) {
-    if (searchThreadIndex != 0 || TestEngineFlag(XBOARD) || !TestEngineFlag(POST)) return;
-    if (nodeCount < SOLVE_PROGRESS_NODES && TestEngineFlag(SOLVE)) return;
-    std::printf("\r%2d.         %2d/%2d%10s    ", iterationDepth, index + 1, rootMoves,
+    if (searchState.searchThreadIndex != 0 || TestEngineFlag(XBOARD) || !TestEngineFlag(POST))
+        return;
+    if (searchState.nodeCount < SOLVE_PROGRESS_NODES && TestEngineFlag(SOLVE)) return;
+    std::printf("\r%2d.         %2d/%2d%10s    ", searchState.iterationDepth, index + 1, rootMoves,
                 MoveToSan(e->move, 1));
     std::fflush(stdout);
 }
@@ -595,17 +570,17 @@ int SearchRootMoves(int depth, int alpha, int beta) {
     const int alphaIn = alpha;
 
     // The root's own threats and check; a check extends the whole iteration.
-    queenThreat[WHITE][1] = int16_t(QueenContactThreat(WHITE));
-    queenThreat[BLACK][1] = int16_t(QueenContactThreat(BLACK));
-    inCheck[1] = int16_t(InCheck(s));
-    if (inCheck[1]) {
+    searchState.queenThreat[WHITE][1] = int16_t(QueenContactThreat(WHITE));
+    searchState.queenThreat[BLACK][1] = int16_t(QueenContactThreat(BLACK));
+    searchState.inCheck[1] = int16_t(InCheck(s));
+    if (searchState.inCheck[1]) {
         depth++;
-        checkExtensions++;
+        searchState.checkExtensions++;
     }
 
     const int rootMoves = ListLength(1);
     if (rootMoves == 0) {
-        rootBestScore = -INFINITE_SCORE;
+        searchState.rootBestScore = -INFINITE_SCORE;
         return -INFINITE_SCORE;
     }
 
@@ -617,10 +592,10 @@ int SearchRootMoves(int depth, int alpha, int beta) {
     int index = 0;
     for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; e++, index++) {
         PickBest(e, 1);
-        rootMoveIndex = index;
+        searchState.rootMoveIndex = index;
         ShowRootMove(e, index, rootMoves);
         DoMove(s, &e->move);
-        nodeCount++;
+        searchState.nodeCount++;
         int v;
         int a;
         if (index == 0) {
@@ -637,20 +612,20 @@ int SearchRootMoves(int depth, int alpha, int beta) {
         }
         UndoMove(x, &e->move);
         e->score = v;
-        lastRootScore = v;
+        searchState.lastRootScore = v;
 
         // A new best move: shown at once unless it fails high.
         if (v > best) {
             best = v;
             bestMove = e->move;
             if (v > a) {
-                rootBestMove = e->move;
+                searchState.rootBestMove = e->move;
                 if (v >= beta) break;
-                rootBestScore = v;
+                searchState.rootBestScore = v;
                 ShowLine(e->move, v, '&');
             }
         }
-        if (StopRequested()) return rootBestScore;
+        if (StopRequested()) return searchState.rootBestScore;
         TimeCheck();
         if (best == MateIn(2)) break;  // mate with this move
     }
@@ -660,21 +635,24 @@ int SearchRootMoves(int depth, int alpha, int beta) {
         RewardHistory(s, bestMove, depth);
     else
         moveListStart[1]->score = alphaIn;
-    rootBestScore = best;
+    searchState.rootBestScore = best;
     return best;
 }
 
-uint64_t SearchedNodes() { return uint64_t(nodeCount) + quiesceNodeCount + HelperNodes(); }
+uint64_t SearchedNodes() {
+    return uint64_t(searchState.nodeCount) + searchState.quiesceNodeCount + HelperNodes();
+}
 
 void PrepareSearchState(int side) {
     ResetEvaluationState(side);
-    rootMaterialBalance = int16_t(board.material[side] - board.material[side ^ 1]);
+    searchState.rootMaterialBalance = int16_t(board.material[side] - board.material[side ^ 1]);
     ClearSearchStatistics();
-    hashProbes = hashHits = hashStores = hashOverwrites = 0;
+    searchState.hashProbes = searchState.hashHits = searchState.hashStores =
+        searchState.hashOverwrites = 0;
     generatedCount = 0;
-    std::memset(historyScore, 0, sizeof historyScore);
-    std::memset(killer1, 0, sizeof killer1);
-    std::memset(killer2, 0, sizeof killer2);
+    std::memset(searchState.historyScore, 0, sizeof searchState.historyScore);
+    std::memset(searchState.killer1, 0, sizeof searchState.killer1);
+    std::memset(searchState.killer2, 0, sizeof searchState.killer2);
 }
 
 int SearchIteration(int depth, int lastScore, void (*showFail)(Move, int, char)) {
@@ -690,16 +668,16 @@ int SearchIteration(int depth, int lastScore, void (*showFail)(Move, int, char))
         alpha = lastScore - ASPIRATION_WINDOW;
         beta = lastScore + ASPIRATION_WINDOW;
     }
-    rootBestScore = NO_ROOT_SCORE;
+    searchState.rootBestScore = NO_ROOT_SCORE;
     int v = SearchRootMoves(depth, alpha, beta);
     // Outside the window: search again with it opened on that side.
     if (v >= beta && v < INFINITE_SCORE && !StopRequested()) {
-        if (showFail) showFail(rootBestMove, v, '+');
-        rootBestScore = NO_ROOT_SCORE;
+        if (showFail) showFail(searchState.rootBestMove, v, '+');
+        searchState.rootBestScore = NO_ROOT_SCORE;
         v = SearchRootMoves(depth, beta, INFINITE_SCORE);
     } else if (v <= alpha && !StopRequested()) {
-        if (showFail) showFail(rootBestMove, v, '-');
-        rootBestScore = NO_ROOT_SCORE;
+        if (showFail) showFail(searchState.rootBestMove, v, '-');
+        searchState.rootBestScore = NO_ROOT_SCORE;
         v = SearchRootMoves(depth, -INFINITE_SCORE, alpha);
     }
     return v;

@@ -36,43 +36,8 @@ constexpr int MAX_ITERATION_DEPTH = MAX_PLY - 1;
 // plus the hash move and both killers.
 constexpr int MOVE_LIST_RESERVE = 256;
 
-// Per-ply state (defined in search.cpp).
-extern thread_local int16_t inCheck[PLY_ARRAY_SIZE];
-extern thread_local int16_t queenThreat[2][PLY_ARRAY_SIZE];
-extern thread_local Move hashMove[PLY_ARRAY_SIZE];
-extern thread_local Move killer1[PLY_ARRAY_SIZE];
-extern thread_local Move killer2[PLY_ARRAY_SIZE];
-extern thread_local int16_t movePhase[PLY_ARRAY_SIZE];
-
-// [colour that moved][origin * 64 + destination].
-extern thread_local int32_t historyScore[2][4096];
-
-extern thread_local int32_t
-    rootBestScore;  // best root score of this iteration, NO_ROOT_SCORE until one exists
-extern thread_local int32_t lastRootScore;   // score of the root move searched last
-extern thread_local int32_t previousScore;   // result of the previous iteration
-extern thread_local int32_t iterationDepth;  // depth of the current iteration
-extern thread_local int16_t
-    rootMaterialBalance;  // side to move's material lead when the search began
-extern thread_local Move rootBestMove;
-
-// Statistics, cleared at the start of every search. Unsigned so that a very
-// long analysis wraps instead of overflowing.
-extern thread_local uint32_t nodeCount;
-extern thread_local uint32_t quiesceNodeCount;
-extern thread_local uint32_t repetitionsFound;
-extern thread_local uint32_t nullCutoffs;
-extern thread_local uint32_t futilityPrunes;
-extern thread_local uint32_t checkExtensions;
-extern thread_local uint32_t recaptureExtensions;
-extern thread_local uint32_t pawnExtensions;
-extern thread_local uint32_t oneReplyExtensions;
-extern thread_local uint32_t horizonExtensions;
-extern thread_local uint32_t mateThreatExtensions;
-extern thread_local uint32_t kingThreatExtensions;
-extern thread_local int32_t selectiveDepth;  // deepest ply reached by this search
-extern thread_local int32_t
-    rootMoveIndex;  // place in the root list of the root move being searched
+// The per-ply arrays, the move-ordering tables, the root values and the
+// statistics are each thread's own: SearchState (search_state.h).
 
 // Nodes between two looks at the host's input (EnginePollHook) inside the search.
 constexpr uint32_t INPUT_CHECK_NODES = 4096;
@@ -90,7 +55,7 @@ struct SearchRequest {
 // Defined in search.cpp.
 extern SearchRequest searchRequest;
 
-// Zeroes every counter above.
+// Zeroes the search's counters (SearchState).
 void ClearSearchStatistics();
 // Called after every searched move: asks the host's input hook every
 // INPUT_CHECK_NODES nodes, tests the node budget every time and the clock

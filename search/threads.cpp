@@ -13,9 +13,9 @@
 #include "position/snapshot.h"
 #include "search/score.h"
 #include "search/search.h"
+#include "search/search_state.h"
 
 int searchThreads = 1;
-thread_local int searchThreadIndex = 0;
 std::atomic<bool> helpersStop{false};
 std::atomic<int> helpersDeepest{0};
 
@@ -119,7 +119,7 @@ static bool SkipsDepth(int helper, int depth) {
 
 static void CompletedIteration(int depth, int score) {
     std::lock_guard guard(pool->lock);
-    ownHelper->result = HelperResult{depth, score, rootBestMove};
+    ownHelper->result = HelperResult{depth, score, searchState.rootBestMove};
     if (depth > helpersDeepest.load(std::memory_order_relaxed))
         helpersDeepest.store(depth, std::memory_order_relaxed);
 }
@@ -136,14 +136,14 @@ static void RunHelperSearch(const SearchStart& start) {
 
     int v = start.firstScore;
     for (int depth = 1; depth <= start.maxDepth; depth++) {
-        if (depth < start.maxDepth && SkipsDepth(searchThreadIndex, depth)) continue;
-        iterationDepth = depth;
+        if (depth < start.maxDepth && SkipsDepth(searchState.searchThreadIndex, depth)) continue;
+        searchState.iterationDepth = depth;
         v = SearchIteration(depth, v, nullptr);
         if (SearchStopped()) break;
         CompletedIteration(depth, v);
         if (MateWithinReach(v, depth)) break;
     }
-    PublishHelperNodes(uint64_t(nodeCount) + quiesceNodeCount);
+    PublishHelperNodes(uint64_t(searchState.nodeCount) + searchState.quiesceNodeCount);
 }
 
 static void HelperMain(Helper* self, int index, uint64_t seen) {
@@ -151,7 +151,7 @@ static void HelperMain(Helper* self, int index, uint64_t seen) {
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
-    searchThreadIndex = index;
+    searchState.searchThreadIndex = index;
     ownHelper = self;
     std::unique_lock guard(pool->lock);
     for (;;) {
@@ -210,7 +210,7 @@ void StartHelperSearches(int threads, int maxDepth, bool depthIsTheGoal) {
         std::memcpy(start.rootMoves, moveListStart[1], sizeof(MoveListEntry) * size_t(count));
         start.rootMoveCount = count;
         start.maxDepth = maxDepth;
-        start.firstScore = previousScore;
+        start.firstScore = searchState.previousScore;
         helpersStop = false;
         pool->running = int(pool->helpers.size());
         pool->startCount++;

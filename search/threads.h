@@ -15,14 +15,13 @@
 #include <cstdint>
 
 #include "position/position.h"
+#include "search/search_state.h"
 
 constexpr int MAX_SEARCH_THREADS = 64;
 
 // Threads a search uses, the calling one included: 1 to MAX_SEARCH_THREADS
 // (defined in threads.cpp). Changed between searches only.
 extern int searchThreads;
-// 0 on the main search's thread, 1 and up on the helpers'.
-extern thread_local int searchThreadIndex;
 // Raised by the main search when it is done; the helpers stop at it.
 extern std::atomic<bool> helpersStop;
 // The deepest iteration a helper has completed in the running search.
@@ -46,7 +45,7 @@ bool HelperCompletedTheLastDepth();
 void StopHelperSearches();
 
 inline bool HelperMustStop() {
-    return searchThreadIndex != 0 && helpersStop.load(std::memory_order_relaxed);
+    return searchState.searchThreadIndex != 0 && helpersStop.load(std::memory_order_relaxed);
 }
 
 // A thread's count of nodes, made visible to the others now and then (the

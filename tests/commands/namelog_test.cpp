@@ -7,6 +7,7 @@
 #include "commands/players.h"
 #include "scratch_fixture.h"
 #include "search/eval.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(NamedGame, ResultClosesTheLogAppendsTheGameAndCountsIt) {
     ASSERT_TRUE(LogIsOpen());
     ASSERT_EQ(Run("e2e4"), 0);
     ASSERT_EQ(Run("e7e5"), 0);
-    rootSide = WHITE;
+    searchState.rootSide = WHITE;
     std::string out = Stdout([] { Run("result 1-0 {Black resigns}"); });
     EXPECT_EQ(out, "Save to game.000\n");
     EXPECT_FALSE(LogIsOpen());

@@ -8,6 +8,7 @@
 #include "commands/players.h"
 #include "scratch_fixture.h"
 #include "search/eval.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class Players : public ScratchTest {
     }
 
     static void Record(const char* name, const char* result, int side) {
-        rootSide = side;
+        searchState.rootSide = side;
         RecordResult(name, result);
     }
 };

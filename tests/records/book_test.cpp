@@ -13,6 +13,7 @@
 #include "records_fixture.h"
 #include "search/flags.h"
 #include "search/search.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -132,10 +133,10 @@ TEST_F(BookTest, ListingScoresAndModes) {
     EXPECT_EQ(out.substr(out.size() - 3), ") \n");
     EXPECT_EQ(std::count(out.begin() + out.find("moves:\n") + 7, out.end(), '\n'), 1) << out;
     // Scores: c4 100*(4+0)/5+2 = 82, e4 100*(6+1)/10+3 = 73, d4 100*(2+0)/4+1 = 51, Nf3 0.
-    EXPECT_EQ(rootBestMove, ParseMove("c4")->move);
+    EXPECT_EQ(searchState.rootBestMove, ParseMove("c4")->move);
     bookMode = 3;
     ASSERT_EQ(Probe(0, &out), BOOK_OK);
-    EXPECT_EQ(rootBestMove, ParseMove("Nf3")->move);
+    EXPECT_EQ(searchState.rootBestMove, ParseMove("Nf3")->move);
 
     // Prefer: without a rating command nothing is chosen.
     bookMode = 4;
@@ -161,7 +162,7 @@ TEST_F(BookTest, PreferDrawsAmongTheBestByScore) {
         int r = std::rand() % 40;
         std::srand(seed);
         ASSERT_EQ(Probe(0, &out), BOOK_OK);
-        EXPECT_EQ(rootBestMove, ParseMove(r < 30 ? "e4" : "d4")->move) << r;
+        EXPECT_EQ(searchState.rootBestMove, ParseMove(r < 30 ? "e4" : "d4")->move) << r;
     }
 }
 
@@ -200,7 +201,7 @@ TEST_F(BookTest, CountsThatDisagreeWithTheFileLengthAreSafe) {
         std::string out;
         EXPECT_EQ(Probe(0, &out), c.status) << c.bytes.size();
         if (c.status == BOOK_OK) {
-            EXPECT_EQ(rootBestMove, ParseMove("e4")->move);
+            EXPECT_EQ(searchState.rootBestMove, ParseMove("e4")->move);
         }
     }
     // A full table: the slot search gives up instead of walking forever.
@@ -385,7 +386,7 @@ TEST_F(BookTest, ShippedBookAnswersTheOpening) {
         if (ply == 0) {
             EXPECT_NE(out.find(" book moves:\n"), std::string::npos) << out;
         }
-        Move m = rootBestMove;
+        Move m = searchState.rootBestMove;
         bool legal = false;
         for (MoveListEntry* e = moveListStart[1]; e < moveListStart[2]; ++e)
             legal |= (e->move & ~MOVE_CAPTURED_MASK) == (m & ~MOVE_CAPTURED_MASK);

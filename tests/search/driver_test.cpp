@@ -13,6 +13,7 @@
 #include "position/rules.h"
 #include "records/game.h"
 #include "search_fixture.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ TEST_F(PlayTest, RepetitionsInsideTheSearchScoreZero) {
     SearchResult result = ThinkChecked(AtDepth(3));
     EXPECT_EQ(result.best & MOVE_KEY_MASK, MakeMove(63, 62));  // Kg8
     EXPECT_EQ(result.score, 0);
-    EXPECT_GT(repetitionsFound, 0u);
+    EXPECT_GT(searchState.repetitionsFound, 0u);
 
     // White, a queen up, steers clear of it.
     Position("7k/8/8/8/8/8/8/K1Q5 w - - 0 1");
@@ -366,7 +367,7 @@ TEST_F(PlayTest, TheBookAnswersWhenAskedAndNotWhilePondering) {
         EXPECT_EQ(listAll, 0);
         ++asked;
         if (!answer) return 1;
-        rootBestMove = answer;
+        searchState.rootBestMove = answer;
         return 0;
     };
     struct Case {
@@ -459,7 +460,7 @@ TEST_F(PlayTest, TheInputIsLookedAtInsideIterationsWithoutChangingTheSearch) {
 
 TEST_F(PlayTest, ASearchStoppedByTheClockAnswersALegalMove) {
     Position(MIDDLEGAME_FEN);
-    rootBestMove = MakeMove(0, 63);  // left over from elsewhere: must not be answered
+    searchState.rootBestMove = MakeMove(0, 63);  // left over from elsewhere: must not be answered
     const SearchResult result = ThinkChecked(ForSeconds(0.02f));
     EXPECT_NE(result.best, 0);
     EXPECT_GT(result.seconds, 0.0);
@@ -486,14 +487,14 @@ TEST_F(PlayTest, DeepeningStopsWhereThePerPlyArraysEnd) {
 TEST_F(PlayTest, HistoryScoresNeverOverflow) {
     Position(MIDDLEGAME_FEN);
     const int32_t nearTop = INT32_MAX - 100;
-    for (auto& colour : historyScore)
+    for (auto& colour : searchState.historyScore)
         for (int32_t& entry : colour) entry = nearTop;
     searchRequest = {5, ENDLESS_SECONDS, ENDLESS_SECONDS, 0};
-    iterationDepth = 5;
-    rootBestScore = NO_ROOT_SCORE;
+    searchState.iterationDepth = 5;
+    searchState.rootBestScore = NO_ROOT_SCORE;
     GenerateLegalMoves(1);  // the root's list, which ply 2's list follows
     AlphaBeta(2, 5, -INFINITE_SCORE, INFINITE_SCORE, PV_NODE);
-    for (const auto& colour : historyScore)
+    for (const auto& colour : searchState.historyScore)
         for (int32_t entry : colour) {
             ASSERT_GE(entry, 0);
             ASSERT_LT(entry, nearTop);
@@ -514,11 +515,11 @@ TEST_F(PlayTest, TableAndNullMoveFollowTheirFlags) {
         Position(MIDDLEGAME_FEN);
         EngineFlags = c.flags;
         ThinkChecked(AtDepth(5));
-        EXPECT_EQ(hashProbes > 0 && hashStores > 0, c.probes) << c.flags;
+        EXPECT_EQ(searchState.hashProbes > 0 && searchState.hashStores > 0, c.probes) << c.flags;
         if (!c.probes) {
-            EXPECT_EQ(hashProbes + hashStores, 0u);
+            EXPECT_EQ(searchState.hashProbes + searchState.hashStores, 0u);
         }
-        EXPECT_EQ(nullCutoffs > 0, c.nullMoves) << c.flags;
+        EXPECT_EQ(searchState.nullCutoffs > 0, c.nullMoves) << c.flags;
     }
 }
 

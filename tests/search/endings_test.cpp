@@ -5,6 +5,7 @@
 #include "search/endings.h"
 #include "search/evalweights.h"
 #include "eval_fixture.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using evaltest::SetUpPosition;
 int EndingScore(const char* fen) {
     SetUpPosition(fen);
     const int score = FullScore();
-    EXPECT_EQ(evalCount, 0) << "the general evaluation ran for " << fen;
+    EXPECT_EQ(searchState.evalCount, 0) << "the general evaluation ran for " << fen;
     SetUpPosition(Mirror(fen));
     EXPECT_EQ(FullScore(), score) << Mirror(fen);
     return score;

@@ -14,6 +14,7 @@
 #include "search/flags.h"
 #include "search/pawnterms.h"
 #include "tests/support/engine_setup.h"
+#include "search/search_state.h"
 
 namespace evaltest {
 
@@ -62,10 +63,10 @@ inline std::string Mirror(const std::string& fen) {
 
 // Phase and piece sets, as the evaluation sets them before any term.
 inline void SetPhaseAndPieceSets() {
-    gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
+    searchState.gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
     for (int c = WHITE; c <= BLACK; c++)
-        pieceSet[c] = board.pieces[c][KNIGHT] | board.pieces[c][BISHOP] | board.pieces[c][ROOK] |
-                      board.pieces[c][QUEEN];
+        searchState.pieceSet[c] = board.pieces[c][KNIGHT] | board.pieces[c][BISHOP] |
+                                  board.pieces[c][ROOK] | board.pieces[c][QUEEN];
 }
 
 // Everything the piece terms read, the way the evaluation sets it up before
@@ -76,7 +77,7 @@ inline void PrepareTerms() {
     PawnTerms(WHITE);
     PawnTerms(BLACK);
     ComputeAttackMaps();
-    FindPinnedPieces(&pinnedPieces);
+    FindPinnedPieces(&searchState.pinnedPieces);
 }
 
 }  // namespace evaltest

@@ -7,6 +7,7 @@
 #include "search/hashtable.h"
 #include "search/pawnterms.h"
 #include "eval_fixture.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -37,16 +38,16 @@ TEST(EvaluatePosition, StartPositionAndRootSide) {
     SetUpPosition(START);
     // Everything cancels but the root side's penalty for all eight pawns.
     EXPECT_EQ(FullScore(), weights.eightPawns);
-    EXPECT_EQ(gamePhase, 1);
-    EXPECT_EQ(evalCount, 1);
-    EXPECT_EQ(fullEvalCount, 1);
-    EXPECT_EQ(pawnProbes, 2);
-    EXPECT_EQ(pawnHits, 0);
+    EXPECT_EQ(searchState.gamePhase, 1);
+    EXPECT_EQ(searchState.evalCount, 1);
+    EXPECT_EQ(searchState.fullEvalCount, 1);
+    EXPECT_EQ(searchState.pawnProbes, 2);
+    EXPECT_EQ(searchState.pawnHits, 0);
 
     // Pawn entries written under one root side are used under the other.
-    rootSide = BLACK;
+    searchState.rootSide = BLACK;
     EXPECT_EQ(FullScore(), weights.eightPawns);
-    EXPECT_EQ(pawnHits, 2);
+    EXPECT_EQ(searchState.pawnHits, 2);
     ClearPawnTables();
     EXPECT_EQ(FullScore(), -weights.eightPawns);
 }
@@ -54,11 +55,11 @@ TEST(EvaluatePosition, StartPositionAndRootSide) {
 TEST(EvaluatePosition, MateWindowReturnsMaterialOnly) {
     for (auto [alpha, beta] : {std::pair{32513, 32767}, std::pair{-32767, -32513}}) {
         SetUpPosition(ROOK_UP);
-        gamePhase = 99;
+        searchState.gamePhase = 99;
         EXPECT_EQ(EvaluatePosition(alpha, beta), pieceValue[ROOK]);
-        EXPECT_EQ(gamePhase, 99);
-        EXPECT_EQ(evalCount, 0);
-        EXPECT_EQ(pawnProbes, 0);
+        EXPECT_EQ(searchState.gamePhase, 99);
+        EXPECT_EQ(searchState.evalCount, 0);
+        EXPECT_EQ(searchState.pawnProbes, 0);
     }
 }
 
@@ -84,11 +85,11 @@ TEST(EvaluatePosition, TradeDownAgainstTheRootCounts) {
     };
     for (const auto& c : cases) {
         SetUpPosition(c.fen);
-        rootPieceCount = int16_t(c.rootPieces);
-        rootPawnCount = int16_t(c.rootPawns);
+        searchState.rootPieceCount = int16_t(c.rootPieces);
+        searchState.rootPawnCount = int16_t(c.rootPawns);
         const int trade = weights.tradePiece * c.piecesGone + weights.tradePawn * c.pawnsGone;
         EXPECT_EQ(OutsideTheWindow(), c.material + c.lead * trade) << c.fen << " " << c.rootPieces;
-        EXPECT_EQ(pawnProbes, 0);
+        EXPECT_EQ(searchState.pawnProbes, 0);
     }
     static_assert(pieceValue[ROOK] >= weights.tradeDownLead);
     static_assert(pieceValue[PAWN] < weights.tradeDownLead);
@@ -98,55 +99,55 @@ TEST(EvaluatePosition, LazyStages) {
     // First stage skipped.
     SetUpPosition(ROOK_UP);
     const int outside = OutsideTheWindow();
-    EXPECT_EQ(evalCount, 1);
-    EXPECT_EQ(pawnProbes, 0);
-    EXPECT_EQ(fullEvalCount, 0);
+    EXPECT_EQ(searchState.evalCount, 1);
+    EXPECT_EQ(searchState.pawnProbes, 0);
+    EXPECT_EQ(searchState.fullEvalCount, 0);
 
     // Second stage skipped: inside the positional margin, outside the piece
     // one. WIDE is beyond any positional score.
     constexpr int WIDE = 30000;
     SetUpPosition(ROOK_UP);
-    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = WIDE;
-    maxPieceScore[WHITE] = 0;
+    searchState.maxPositionalScore[WHITE] = searchState.maxPositionalScore[BLACK] = WIDE;
+    searchState.maxPieceScore[WHITE] = 0;
     const int lazy = EvaluatePosition(20000, 32767);
-    EXPECT_EQ(pawnProbes, 2);
-    EXPECT_EQ(fullEvalCount, 0);
+    EXPECT_EQ(searchState.pawnProbes, 2);
+    EXPECT_EQ(searchState.fullEvalCount, 0);
     EXPECT_EQ(lazy, outside + FirstStage(WHITE));
 
     // Both bounds of the second test use the side to move's margin.
     SetUpPosition(ROOK_UP);
-    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = WIDE;
-    maxPieceScore[WHITE] = WIDE;
-    maxPieceScore[BLACK] = 0;
+    searchState.maxPositionalScore[WHITE] = searchState.maxPositionalScore[BLACK] = WIDE;
+    searchState.maxPieceScore[WHITE] = WIDE;
+    searchState.maxPieceScore[BLACK] = 0;
     EvaluatePosition(-32767, -20000);
-    EXPECT_EQ(fullEvalCount, 1);
+    EXPECT_EQ(searchState.fullEvalCount, 1);
 
     // Late in the game the first stage always runs.
     SetUpPosition("4k3/4p3/8/8/8/8/4P3/R2QK3 w - -");
     OutsideTheWindow();
-    EXPECT_EQ(gamePhase, 7);
-    EXPECT_EQ(pawnProbes, 2);
-    EXPECT_EQ(fullEvalCount, 0);
+    EXPECT_EQ(searchState.gamePhase, 7);
+    EXPECT_EQ(searchState.pawnProbes, 2);
+    EXPECT_EQ(searchState.fullEvalCount, 0);
 }
 
 TEST(EvaluatePosition, MarginsGrowToTheScoresMet) {
     SetUpPosition(ROOK_UP);
     const int outside = OutsideTheWindow();
-    maxPositionalScore[WHITE] = maxPositionalScore[BLACK] = -1000;
-    maxPieceScore[WHITE] = maxPieceScore[BLACK] = -1000;
+    searchState.maxPositionalScore[WHITE] = searchState.maxPositionalScore[BLACK] = -1000;
+    searchState.maxPieceScore[WHITE] = searchState.maxPieceScore[BLACK] = -1000;
     const int score = FullScore();
     const int s1 = FirstStage(WHITE);
     const int s2 = score - outside - s1;
-    EXPECT_EQ(maxPositionalScore[WHITE], s1 + s2);
-    EXPECT_EQ(maxPieceScore[WHITE], s2);
-    EXPECT_EQ(maxPositionalScore[BLACK], -1000);
-    EXPECT_EQ(maxPieceScore[BLACK], -1000);
+    EXPECT_EQ(searchState.maxPositionalScore[WHITE], s1 + s2);
+    EXPECT_EQ(searchState.maxPieceScore[WHITE], s2);
+    EXPECT_EQ(searchState.maxPositionalScore[BLACK], -1000);
+    EXPECT_EQ(searchState.maxPieceScore[BLACK], -1000);
 
     // They never shrink.
-    maxPositionalScore[WHITE] = maxPieceScore[WHITE] = 5000;
+    searchState.maxPositionalScore[WHITE] = searchState.maxPieceScore[WHITE] = 5000;
     FullScore();
-    EXPECT_EQ(maxPositionalScore[WHITE], 5000);
-    EXPECT_EQ(maxPieceScore[WHITE], 5000);
+    EXPECT_EQ(searchState.maxPositionalScore[WHITE], 5000);
+    EXPECT_EQ(searchState.maxPieceScore[WHITE], 5000);
 }
 
 TEST(EvaluatePosition, OppositeBishopsDivideTheScore) {
@@ -159,7 +160,7 @@ TEST(EvaluatePosition, OppositeBishopsDivideTheScore) {
         const int undivided = OutsideTheWindow();
         SetUpPosition(std::string("2b3k1/ppppppp1/8/8/8/3B4/PPPPPPPP/2B3K1") + tail);
         EXPECT_EQ(OutsideTheWindow(), undivided / weights.oppositeBishopsDivisor) << tail;
-        EXPECT_EQ(gamePhase, 6);
+        EXPECT_EQ(searchState.gamePhase, 6);
         EXPECT_NE(undivided, 0);
     }
 }
@@ -208,7 +209,7 @@ TEST(EvaluatePosition, ColourSymmetricInTheMiddleGame) {
             const BoardHistorySnapshot& before = TakeSnapshot();
             const int score = FullScore();
             EXPECT_TRUE(SameAsCurrent(before)) << "evaluation moved something: " << fen;
-            ASSERT_LE(gamePhase, 5) << fen;
+            ASSERT_LE(searchState.gamePhase, 5) << fen;
             SetUpPosition(Mirror(fen), engine ^ 1);
             EXPECT_EQ(FullScore(), score) << fen << " engine " << engine;
         }
@@ -219,7 +220,7 @@ TEST(EvaluatePosition, HandMadePositionsStayInBounds) {
     // Ten queens would take the phase below 0; it is held at 0.
     SetUpPosition("QQQQQQQQ/QQ5k/8/8/8/8/6qq/K7 w - -");
     FullScore();
-    EXPECT_EQ(gamePhase, 0);
+    EXPECT_EQ(searchState.gamePhase, 0);
     EXPECT_EQ(GamePhaseOf(0), 8);
     EXPECT_EQ(GamePhaseOf(8800), 1);
     // Pawns on their last rank have no square in front of them.

@@ -13,6 +13,7 @@
 #include "search/evalterms.h"
 #include "search/evalweights.h"
 #include "eval_fixture.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST(PieceTerms, PinnedPiecesPay) {
     };
     for (const auto& c : cases) {
         const int pinned = Terms(c.term, c.pinned);
-        EXPECT_NE(pinnedPieces, 0u) << c.pinned;
+        EXPECT_NE(searchState.pinnedPieces, 0u) << c.pinned;
         EXPECT_EQ(pinned - Terms(c.term, c.free), c.delta) << c.pinned;
     }
 }
@@ -200,7 +201,7 @@ TEST(CountHungPieces, AttackedByLesserOrUndefended) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Terms(CountHungPieces, c.fen), c.hung) << c.fen;
-        EXPECT_EQ(hungCount[WHITE], c.hung) << c.fen;
+        EXPECT_EQ(searchState.hungCount[WHITE], c.hung) << c.fen;
         EXPECT_EQ(Terms(CountHungPieces, Mirror(c.fen), BLACK), c.hung) << Mirror(c.fen);
     }
 }
@@ -328,8 +329,8 @@ TEST(KingTerms, MiddleGameShieldCoverAndSafety) {
     };
     for (const auto& c : cases) {
         const Difference a = KingScores(c.fen, c.engine, c.castled);
-        ASSERT_LE(gamePhase, 5) << c.fen;
-        const int scaled = w.kingSafetyScale[gamePhase] * c.difference / 8;
+        ASSERT_LE(searchState.gamePhase, 5) << c.fen;
+        const int scaled = w.kingSafetyScale[searchState.gamePhase] * c.difference / 8;
         const Difference b = KingScores(c.otherFen, c.otherEngine, c.otherCastled);
         EXPECT_NEAR(a.white - b.white, scaled, 1) << c.fen << " against " << c.otherFen;
         EXPECT_NEAR(a.black - b.black, scaled, 1) << "mirrored: " << c.fen;
@@ -342,7 +343,7 @@ TEST(KingTerms, EndgameKing) {
     // where f7 is a step nearer g8 than e7.
     const Difference walled = KingScores("7k/8/8/8/8/8/5PPP/6K1 w - -", BLACK, false);
     const Difference free = KingScores("7k/8/8/8/8/8/4P1PP/6K1 w - -", BLACK, false);
-    EXPECT_GT(gamePhase, 5);
+    EXPECT_GT(searchState.gamePhase, 5);
     EXPECT_EQ(walled.white - free.white, weights.backRankWalled);
     EXPECT_EQ(walled.black - free.black, weights.backRankWalled - weights.kingToBlackPawn);
 

@@ -1,5 +1,6 @@
 // The transposition table: sizing, buckets and replacement, probe codes,
 // mate-score storage and the principal-variation lookup.
+#include "search/search_state.h"
 #include "search_fixture.h"
 
 using TranspositionTest = SearchTest;
@@ -98,7 +99,7 @@ TEST_F(TranspositionTest, MateScoreHelpersMatchTheSearch) {
     // Black to move is mated (back-rank mate): both searches say so at any ply.
     Position("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
     for (MoveListEntry*& start : moveListStart) start = moveStack;
-    rootBestScore = NO_ROOT_SCORE;
+    searchState.rootBestScore = NO_ROOT_SCORE;
     for (int ply : {2, 5}) {
         EXPECT_EQ(AlphaBeta(ply, 3, -INFINITE_SCORE, INFINITE_SCORE, PV_NODE), MatedIn(ply));
         EXPECT_EQ(QuiescenceSearch(ply, -INFINITE_SCORE, INFINITE_SCORE), MatedIn(ply));
@@ -131,21 +132,21 @@ TEST_F(TranspositionTest, ProbeCodes) {
 
 TEST_F(TranspositionTest, TheFirstEntryOfABucketKeepsTheDeeperResult) {
     TranspositionEntry* b = Bucket(WHITE);
-    hashOverwrites = 0;
+    searchState.hashOverwrites = 0;
     StoreTransposition(WHITE, 5, 1, 0, 100, 50, M("e2e4"));
-    EXPECT_EQ(hashOverwrites, 0u);
+    EXPECT_EQ(searchState.hashOverwrites, 0u);
     // Shallower: goes to the second entry.
     StoreTransposition(WHITE, 3, 1, 0, 100, 40, M("d2d4"));
     EXPECT_EQ(ReadEntry(b[0]).depth, 5);
     EXPECT_EQ(ReadEntry(b[1]).depth, 3);
-    EXPECT_EQ(hashOverwrites, 0u);
+    EXPECT_EQ(searchState.hashOverwrites, 0u);
     // Deeper: takes the first entry and pushes the old one to the second.
     StoreTransposition(WHITE, 6, 1, 0, 100, 30, M("c2c4"));
     EXPECT_EQ(ReadEntry(b[0]).depth, 6);
     EXPECT_EQ(ReadEntry(b[0]).move, M("c2c4"));
     EXPECT_EQ(ReadEntry(b[1]).depth, 5);
     EXPECT_EQ(ReadEntry(b[1]).move, M("e2e4"));
-    EXPECT_EQ(hashOverwrites, 1u);
+    EXPECT_EQ(searchState.hashOverwrites, 1u);
     // A position whose key differs only in the high word shares the bucket
     // but matches neither entry.
     const uint64_t saved = hashKey;

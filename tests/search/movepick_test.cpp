@@ -3,6 +3,7 @@
 #include <set>
 
 #include "search/movepick.h"
+#include "search/search_state.h"
 #include "search_fixture.h"
 
 using OrderingTest = SearchTest;
@@ -85,12 +86,12 @@ TEST_F(OrderingTest, EvasionScores) {
     moveListStart[ply] = moveStack + 100;
     moveListStart[ply + 1] = moveListStart[ply];
     GenerateCheckEvasions(ply);
-    hashMove[ply] = M("e1d1");
-    killer1[ply] = M("e1d2");
-    killer2[ply] = 0;
-    killer1[ply - 2] = 0;
-    killer2[ply - 2] = M("e1f1");
-    std::fill(&historyScore[0][0], &historyScore[0][0] + 2 * 4096, 0);
+    searchState.hashMove[ply] = M("e1d1");
+    searchState.killer1[ply] = M("e1d2");
+    searchState.killer2[ply] = 0;
+    searchState.killer1[ply - 2] = 0;
+    searchState.killer2[ply - 2] = M("e1f1");
+    std::fill(&searchState.historyScore[0][0], &searchState.historyScore[0][0] + 2 * 4096, 0);
     SortMoves(ply);
     struct Expect {
         const char* move;
@@ -113,7 +114,7 @@ TEST_F(OrderingTest, EvasionScores) {
             }
         EXPECT_TRUE(found) << x.move;
     }
-    killer1[ply] = killer2[ply - 2] = hashMove[ply] = 0;
+    searchState.killer1[ply] = searchState.killer2[ply - 2] = searchState.hashMove[ply] = 0;
 }
 
 TEST_F(OrderingTest, PickBestKeepsTheEarliestOfEqualScores) {
@@ -142,11 +143,11 @@ TEST_F(OrderingTest, StagedPickerOrder) {
     for (MoveListEntry* e = moveListStart[ply]; e < moveListStart[ply + 1]; e++)
         all.insert(e->move & MOVE_KEY_MASK);
 
-    hashMove[ply] = hash;
-    killer1[ply] = killer;
-    killer2[ply] = MakeMove(7, 63);  // h1h8 is blocked here: never handed out
-    std::fill(&historyScore[0][0], &historyScore[0][0] + 2 * 4096, 0);
-    movePhase[ply] = 1;
+    searchState.hashMove[ply] = hash;
+    searchState.killer1[ply] = killer;
+    searchState.killer2[ply] = MakeMove(7, 63);  // h1h8 is blocked here: never handed out
+    std::fill(&searchState.historyScore[0][0], &searchState.historyScore[0][0] + 2 * 4096, 0);
+    searchState.movePhase[ply] = 1;
     std::vector<Move> order;
     std::vector<int> scores;
     MoveListEntry* e;
@@ -171,7 +172,7 @@ TEST_F(OrderingTest, StagedPickerOrder) {
     for (size_t j = i + 1; j < order.size(); j++) {
         EXPECT_EQ(pieceOn[MoveTo(order[j])], EMPTY);
     }
-    hashMove[ply] = killer1[ply] = killer2[ply] = 0;
+    searchState.hashMove[ply] = searchState.killer1[ply] = searchState.killer2[ply] = 0;
 }
 
 TEST_F(OrderingTest, EvasionPickerBestFirst) {
@@ -181,7 +182,7 @@ TEST_F(OrderingTest, EvasionPickerBestFirst) {
     moveListStart[ply + 1] = moveListStart[ply];
     GenerateCheckEvasions(ply);
     SortMoves(ply);
-    movePhase[ply] = 1;
+    searchState.movePhase[ply] = 1;
     MoveListEntry* e;
     ASSERT_TRUE(NextEvasion(&e, ply));
     EXPECT_EQ(e->move & MOVE_KEY_MASK, M("e2d3"));

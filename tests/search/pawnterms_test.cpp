@@ -5,6 +5,7 @@
 #include "search/hashtable.h"
 #include "search/pawnterms.h"
 #include "eval_fixture.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using evaltest::SetUpPosition;
 
 // Phase and piece sets as the evaluation sets them before the pawn terms.
 int PawnScore(int colour, int root) {
-    rootSide = root;
+    searchState.rootSide = root;
     evaltest::SetPhaseAndPieceSets();
     return PawnTerms(colour);
 }
@@ -40,13 +41,13 @@ TEST(PawnTerms, PassedAndWeakPawns) {
     for (const auto& c : cases) {
         SetUpPosition(c.fen);
         PawnScore(WHITE, BLACK);
-        EXPECT_EQ(passedPawns[WHITE], c.passed) << c.fen;
-        EXPECT_EQ(weakPawns[WHITE], c.weak) << c.fen;
+        EXPECT_EQ(searchState.passedPawns[WHITE], c.passed) << c.fen;
+        EXPECT_EQ(searchState.weakPawns[WHITE], c.weak) << c.fen;
 
         SetUpPosition(Mirror(c.fen));
         PawnScore(BLACK, WHITE);
-        EXPECT_EQ(passedPawns[BLACK], FlipRanks(c.passed)) << Mirror(c.fen);
-        EXPECT_EQ(weakPawns[BLACK], FlipRanks(c.weak)) << Mirror(c.fen);
+        EXPECT_EQ(searchState.passedPawns[BLACK], FlipRanks(c.passed)) << Mirror(c.fen);
+        EXPECT_EQ(searchState.weakPawns[BLACK], FlipRanks(c.weak)) << Mirror(c.fen);
     }
 }
 
@@ -177,45 +178,46 @@ TEST(PawnTerms, RootSideTerms) {
 
 TEST(PawnTerms, NoPawnsLeavesEmptySets) {
     SetUpPosition("4k3/8/8/8/8/8/pp6/4K3 w - -");
-    passedPawns[WHITE] = weakPawns[WHITE] = ~Bitboard(0);
+    searchState.passedPawns[WHITE] = searchState.weakPawns[WHITE] = ~Bitboard(0);
     EXPECT_EQ(PawnScore(WHITE, WHITE), 0);
-    EXPECT_EQ(passedPawns[WHITE], 0u);
-    EXPECT_EQ(weakPawns[WHITE], 0u);
-    EXPECT_EQ(pawnProbes, 0);
+    EXPECT_EQ(searchState.passedPawns[WHITE], 0u);
+    EXPECT_EQ(searchState.weakPawns[WHITE], 0u);
+    EXPECT_EQ(searchState.pawnProbes, 0);
 }
 
 TEST(PawnTable, HitsOnlyForTheSamePawnsAndPhase) {
     SetUpPosition("6k1/8/8/2p5/4P3/3P4/8/6K1 w - -");
-    rootSide = BLACK;
-    gamePhase = 3;
+    searchState.rootSide = BLACK;
+    searchState.gamePhase = 3;
     const int first = PawnTerms(WHITE);
-    EXPECT_EQ(pawnProbes, 1);
-    EXPECT_EQ(pawnHits, 0);
-    const PawnEntry& entry = pawnTable[WHITE][uint32_t(pawnHashKey) & 511];
+    EXPECT_EQ(searchState.pawnProbes, 1);
+    EXPECT_EQ(searchState.pawnHits, 0);
+    const PawnEntry& entry = searchState.pawnTable[WHITE][uint32_t(pawnHashKey) & 511];
     EXPECT_EQ(entry.check, uint32_t(pawnHashKey >> 32));
     EXPECT_EQ(entry.phase, 3);
 
     // A hit restores the sets the piece terms read.
-    passedPawns[WHITE] = weakPawns[WHITE] = 0;
+    searchState.passedPawns[WHITE] = searchState.weakPawns[WHITE] = 0;
     EXPECT_EQ(PawnTerms(WHITE), first);
-    EXPECT_EQ(pawnHits, 1);
-    EXPECT_EQ(passedPawns[WHITE], SquaresOf({"e4"}));
-    EXPECT_EQ(weakPawns[WHITE], SquaresOf({"d3"}));
+    EXPECT_EQ(searchState.pawnHits, 1);
+    EXPECT_EQ(searchState.passedPawns[WHITE], SquaresOf({"e4"}));
+    EXPECT_EQ(searchState.weakPawns[WHITE], SquaresOf({"d3"}));
 
     // Another phase misses and overwrites; the old phase then misses too.
-    gamePhase = 4;
+    searchState.gamePhase = 4;
     PawnTerms(WHITE);
-    EXPECT_EQ(pawnHits, 1);
+    EXPECT_EQ(searchState.pawnHits, 1);
     EXPECT_EQ(entry.phase, 4);
-    gamePhase = 3;
+    searchState.gamePhase = 3;
     EXPECT_EQ(PawnTerms(WHITE), first);
-    EXPECT_EQ(pawnHits, 1);
-    EXPECT_EQ(pawnProbes, 4);
+    EXPECT_EQ(searchState.pawnHits, 1);
+    EXPECT_EQ(searchState.pawnProbes, 4);
 
     // The other colour's pawns live in the other table.
     PawnTerms(BLACK);
-    EXPECT_EQ(pawnHits, 1);
-    EXPECT_EQ(pawnTable[BLACK][uint32_t(pawnHashKey) & 511].check, uint32_t(pawnHashKey >> 32));
+    EXPECT_EQ(searchState.pawnHits, 1);
+    EXPECT_EQ(searchState.pawnTable[BLACK][uint32_t(pawnHashKey) & 511].check,
+              uint32_t(pawnHashKey >> 32));
 
     ClearPawnTables();
     EXPECT_EQ(entry.check, 0u);

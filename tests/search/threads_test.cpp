@@ -6,6 +6,7 @@
 
 #include "search/threads.h"
 #include "search_fixture.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(ThreadsTest, ForcedAnswersAreTheSameOnEveryThreadCount) {
             }
             // The helpers searched too, and no deeper than asked.
             EXPECT_LE(DeepestHelperResult().depth, 7);
-            EXPECT_GT(result.nodes, uint64_t(nodeCount) + quiesceNodeCount);
+            EXPECT_GT(result.nodes, uint64_t(searchState.nodeCount) + searchState.quiesceNodeCount);
         }
     }
 }
@@ -83,7 +84,7 @@ TEST_F(ThreadsTest, OnOneThreadTheHelpersTakeNoPart) {
         const SearchResult result = ThinkChecked(limits);
         EXPECT_NE(result.best, 0);
         EXPECT_EQ(result.depth, 5);
-        const uint64_t mainNodes = uint64_t(nodeCount) + quiesceNodeCount;
+        const uint64_t mainNodes = uint64_t(searchState.nodeCount) + searchState.quiesceNodeCount;
         EXPECT_EQ(result.nodes > mainNodes, c.helped);
         if (!c.helped) {
             EXPECT_EQ(DeepestHelperResult().depth, 0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "search_fixture.h"
+#include "search/search_state.h"
 
 using TimeControlTest = SearchTest;
 
@@ -265,11 +266,11 @@ TEST_F(TimeControlTest, TimeCheck) {
     for (const Case& c : cases) {
         EngineFlags = XBOARD | USE_HASH | USE_NULL | (c.solve ? SOLVE : 0);
         searchRequest = {c.depth, c.normal, c.hard, 0};
-        nodeCount = c.nodes;
-        rootBestScore = c.rootBest;
-        lastRootScore = c.last;
-        previousScore = c.previous;
-        iterationDepth = 2;
+        searchState.nodeCount = c.nodes;
+        searchState.rootBestScore = c.rootBest;
+        searchState.lastRootScore = c.last;
+        searchState.previousScore = c.previous;
+        searchState.iterationDepth = 2;
         TimeCheck();
         EXPECT_EQ(TestEngineFlag(STOP_SEARCH), c.stops) << c.what;
     }
@@ -277,16 +278,16 @@ TEST_F(TimeControlTest, TimeCheck) {
     // node budget.
     EngineFlags = XBOARD | USE_HASH | USE_NULL;
     searchRequest = {0, 0.001f, 0.001f, 100};
-    nodeCount = 2048;
-    rootBestScore = NO_ROOT_SCORE;
-    iterationDepth = 1;
+    searchState.nodeCount = 2048;
+    searchState.rootBestScore = NO_ROOT_SCORE;
+    searchState.iterationDepth = 1;
     TimeCheck();
     EXPECT_FALSE(TestEngineFlag(STOP_SEARCH));
-    iterationDepth = 2;
-    nodeCount = 2049;  // not a clock check: the budget alone stops it
+    searchState.iterationDepth = 2;
+    searchState.nodeCount = 2049;  // not a clock check: the budget alone stops it
     searchRequest.normalSeconds = searchRequest.hardSeconds = 100.0f;
     TimeCheck();
     EXPECT_TRUE(TestEngineFlag(STOP_SEARCH));
     searchRequest = {0, ENDLESS_SECONDS, ENDLESS_SECONDS, 0};
-    nodeCount = 0;
+    searchState.nodeCount = 0;
 }

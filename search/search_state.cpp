@@ -1,0 +1,3 @@
+#include "search/search_state.h"
+
+thread_local constinit SearchState searchState;
