@@ -87,7 +87,7 @@ struct SearchState {
     int32_t historyScore[2][4096]{};
 
     // ---- Set by the driver at each search, read after it as its result ----
-    // Iterate sets them before the first iteration (a helper: iterationDepth
+    // Think sets them before the first iteration (a helper: iterationDepth
     // at each of its iterations); the book leaves its move in rootBestMove.
     int32_t iterationDepth = 0;  // depth of the current iteration
     int32_t previousScore = 0;   // result of the previous iteration
