@@ -25,17 +25,19 @@
 // testing the replies.
 static constexpr int HISTORY_ENTRIES_PER_MOVE = 2;
 
-// The running search, as Think set it up: which of the best root moves is
-// being searched (1: the best), how many lines and whether they are shown,
-// the depths that end it, and the deepest iteration the main search
-// completed. Only the thread that called Think reads them.
-static int currentLine = 1;
-static int linesWanted = 1;
-static bool linesShown = false;
-static int fixedDepth = 0, depthCap = 0;
-static bool clockRuns = false;
-static int thinkingSide = WHITE;
-static int completedDepth = 0;
+// The running search as Think set it up; only the thread that called Think
+// reads it.
+struct RunningSearch {
+    int side = WHITE;        // to move at the root
+    int fixedDepth = 0;      // the iteration that ends it (0: none)
+    int depthCap = 0;        // no iteration deeper (0: none)
+    bool clock = false;      // a clock runs: no iteration begins late
+    int lines = 1;           // best root moves searched, each with its line
+    bool shown = false;      // thinking lines go to the hook
+    int line = 1;            // which of them is being searched (1: the best)
+    int completedDepth = 0;  // the deepest iteration the main search completed
+};
+static RunningSearch running;
 
 // A handler may only set a flag of this type: the search takes it at its
 // next poll.
@@ -151,7 +153,7 @@ static void FillThinkingLine(ThinkingLine& line, int score, char marker) {
     line.score = score;
     line.seconds = elapsedTime;
     line.nodes = static_cast<unsigned long>(SearchedNodes());
-    line.multiPv = currentLine;
+    line.multiPv = running.line;
     line.pvLength = 0;
     auto add = [&](Move move, int ply) {
         std::snprintf(line.pvSan[line.pvLength], SAN_SIZE, "%s", MoveToSan(move, ply));
@@ -173,7 +175,7 @@ void InstallInterruptHandler() {
 }
 
 void ShowLine(Move, int score, char marker) {
-    if (searchState.searchThreadIndex != 0 || !linesShown) return;
+    if (searchState.searchThreadIndex != 0 || !running.shown) return;
     if (TestEngineFlag(SOLVE) && searchState.nodeCount < SOLVE_PROGRESS_NODES) return;
     // Analysis shows every new best move, as the interfaces expect of it.
     if (marker == '&' &&
@@ -181,7 +183,7 @@ void ShowLine(Move, int score, char marker) {
         return;
     if (searchState.rootBestScore == NO_ROOT_SCORE) return;
     // The later lines show only their result.
-    if (currentLine > 1 && marker != '.') return;
+    if (running.line > 1 && marker != '.') return;
 
     elapsedTime = ElapsedSeconds(searchStartTime);
     if (!thinkingHook) return;
@@ -247,19 +249,19 @@ static void MoveToFront(MoveListEntry* at, Move move) {
 static void SearchOtherLines(int depth) {
     MoveListEntry* first = moveListStart[1];
     const int rootMoves = int(moveListStart[2] - first);
-    const int lines = linesWanted < rootMoves ? linesWanted : rootMoves;
+    const int lines = running.lines < rootMoves ? running.lines : rootMoves;
     const Move best = searchState.rootBestMove;
     const int bestScore = searchState.rootBestScore;
     for (int k = 1; k < lines && !TestEngineFlag(STOP_SEARCH); k++) {
         MoveToFront(first + k - 1, searchState.rootBestMove);
         moveListStart[1] = first + k;
-        currentLine = k + 1;
+        running.line = k + 1;
         searchState.rootBestScore = NO_ROOT_SCORE;
         int v = SearchRootMoves(depth, -INFINITE_SCORE, INFINITE_SCORE);
         if (!TestEngineFlag(STOP_SEARCH)) ShowLine(searchState.rootBestMove, v, '.');
     }
     moveListStart[1] = first;
-    currentLine = 1;
+    running.line = 1;
     searchState.rootBestMove = best;
     searchState.rootBestScore = bestScore;
 }
@@ -267,8 +269,8 @@ static void SearchOtherLines(int depth) {
 // No iteration goes deeper than the fixed depth or the depth cap, when set.
 static int DeepestIteration() {
     int deepest = MAX_ITERATION_DEPTH;
-    if (fixedDepth > 0 && fixedDepth < deepest) deepest = fixedDepth;
-    if (depthCap > 0 && depthCap < deepest) deepest = depthCap;
+    if (running.fixedDepth > 0 && running.fixedDepth < deepest) deepest = running.fixedDepth;
+    if (running.depthCap > 0 && running.depthCap < deepest) deepest = running.depthCap;
     return deepest;
 }
 
@@ -285,18 +287,18 @@ static void Deepen(int score) {
         // position: a line about the old one would be read as about the new.
         if (!(TestEngineFlag(ANALYZE) && TestEngineFlag(STOP_SEARCH)))
             ShowLine(searchState.rootBestMove, v, '.');
-        if (linesWanted > 1 && !TestEngineFlag(STOP_SEARCH))
+        if (running.lines > 1 && !TestEngineFlag(STOP_SEARCH))
             SearchOtherLines(searchState.iterationDepth);
-        if (!TestEngineFlag(STOP_SEARCH)) completedDepth = searchState.iterationDepth;
+        if (!TestEngineFlag(STOP_SEARCH)) running.completedDepth = searchState.iterationDepth;
         searchState.previousScore = v;
         // No new iteration once two thirds of the time are gone.
-        if (fixedDepth == 0 && clockRuns &&
+        if (running.fixedDepth == 0 && running.clock &&
             elapsedTime >= (searchRequest.normalSeconds + searchRequest.normalSeconds) / 3)
             SetEngineFlag(STOP_SEARCH);
         // A mate within reach.
         if (MateWithinReach(v, searchState.iterationDepth)) SetEngineFlag(STOP_SEARCH);
-        if (searchState.iterationDepth == fixedDepth) break;
-        if (depthCap > 0 && searchState.iterationDepth >= depthCap) break;
+        if (searchState.iterationDepth == running.fixedDepth) break;
+        if (running.depthCap > 0 && searchState.iterationDepth >= running.depthCap) break;
         if (HelperCompletedTheLastDepth()) break;
         if (EnginePollHook()) SetEngineFlag(STOP_SEARCH);
     }
@@ -307,7 +309,7 @@ static void Deepen(int score) {
 // several lines the main search's stand, as they were shown together.
 static void TakeDeeperHelperResult() {
     const HelperResult helper = DeepestHelperResult();
-    if (helper.depth <= completedDepth || linesWanted > 1) return;
+    if (helper.depth <= running.completedDepth || running.lines > 1) return;
     searchState.iterationDepth = helper.depth;
     searchState.rootBestMove = helper.move;
     searchState.rootBestScore = searchState.previousScore = helper.score;
@@ -329,21 +331,21 @@ static Move LineReply(int score) {
 static void StartSearch(const SearchLimits& limits, int s) {
     PrepareSearchState(s);
     ForgetHelperSearches();
-    completedDepth = 0;
     elapsedTime = 0;
     GetTime(&searchStartTime);
     ClearEngineFlag(STOP_SEARCH);
     // An interrupt between searches reaches the host but stops no search.
     if (TakeInterrupt() && interruptHook) interruptHook();
 
-    thinkingSide = s;
-    fixedDepth = limits.depth;
-    depthCap = limits.depthCap;
-    clockRuns = limits.clock;
-    linesWanted = limits.multiPv < 1 ? 1 : limits.multiPv;
-    if (linesWanted > MAX_MULTI_PV) linesWanted = MAX_MULTI_PV;
-    linesShown = limits.post;
-    currentLine = 1;
+    const int lines = limits.multiPv < 1 ? 1 : limits.multiPv;
+    running = {s,
+               limits.depth,
+               limits.depthCap,
+               limits.clock,
+               lines < MAX_MULTI_PV ? lines : MAX_MULTI_PV,
+               limits.post,
+               1,
+               0};
     const TimePlan plan = PlanSearchTime(limits, s);
     // Pondering: no limit until the expected move comes.
     searchRequest = {limits.depth, limits.ponder ? ENDLESS_SECONDS : plan.normal,
@@ -396,7 +398,7 @@ SearchResult Think(const SearchLimits& limits) {
     // Several lines are the main search's alone: it must reach the depth itself.
     if (helped)
         StartHelperSearches(limits.threads, DeepestIteration(),
-                            DeepestIteration() < MAX_ITERATION_DEPTH && linesWanted == 1);
+                            DeepestIteration() < MAX_ITERATION_DEPTH && running.lines == 1);
     Deepen(score);
     if (helped) {
         StopHelperSearches();
@@ -419,7 +421,7 @@ SearchResult Think(const SearchLimits& limits) {
 void PonderHit(const SearchLimits& limits) {
     if (!TestEngineFlag(PONDERING)) return;
     ClearEngineFlag(PONDERING);
-    const TimePlan plan = PlanSearchTime(limits, thinkingSide);
+    const TimePlan plan = PlanSearchTime(limits, running.side);
     searchRequest.normalSeconds = plan.normal;
     searchRequest.hardSeconds = plan.hard;
     GetTime(&searchStartTime);
