@@ -294,11 +294,7 @@ static Move ReplyOfLastLine() {
     if (!lineReply || historyTop < 0 ||
         (gameHistory[historyTop].move & MOVE_KEY_MASK) != (lineMove & MOVE_KEY_MASK))
         return 0;
-    const int count = GenerateLegalMoves(1);
-    for (int i = 0; i < count; i++)
-        if ((moveListStart[1][i].move & MOVE_KEY_MASK) == (lineReply & MOVE_KEY_MASK))
-            return moveListStart[1][i].move;
-    return 0;
+    return FindLegalMove(lineReply);
 }
 
 // After the engine's move under "hard": plays the reply its line expects and
@@ -355,8 +351,8 @@ static void EngineMove() {
         TestEngineFlag(QUIT))
         return;
     if (!GameHasRoom()) {
-        SetMessageOf(MessageKind::GAME_FULL, "%s: %d half-moves, the engine cannot move",
-                     GAME_FULL_MESSAGE, GAME_HALF_MOVE_LIMIT);
+        PostMessage(MessageKind::GAME_FULL, nullptr, "%s: %d half-moves, the engine cannot move",
+                    GAME_FULL_MESSAGE, GAME_HALF_MOVE_LIMIT);
         ClearEngineFlag(MOVE_REQUESTED);
         return;
     }

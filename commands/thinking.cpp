@@ -37,11 +37,7 @@ PlayedMove PlayEngineMove(const SearchResult& result) {
 
 Move ExpectedReply() {
     if (expectedReply == 0 || expectedKey != hashKey) return 0;
-    const int count = GenerateLegalMoves(1);
-    for (int i = 0; i < count; i++)
-        if ((moveListStart[1][i].move & MOVE_KEY_MASK) == (expectedReply & MOVE_KEY_MASK))
-            return moveListStart[1][i].move;
-    return 0;
+    return FindLegalMove(expectedReply);
 }
 
 Move AnalysePosition() {

@@ -296,6 +296,14 @@ int GenerateLegalMoves(int ply) {
     return int(moveListStart[ply + 1] - moveListStart[ply]);
 }
 
+Move FindLegalMove(Move move) {
+    const int count = GenerateLegalMoves(1);
+    for (int i = 0; i < count; i++)
+        if ((moveListStart[1][i].move & MOVE_KEY_MASK) == (move & MOVE_KEY_MASK))
+            return moveListStart[1][i].move;
+    return 0;
+}
+
 bool IsMoveValid(Move move) {
     int s = board.sideToMove;
     int from = MoveFrom(move), to = MoveTo(move);

@@ -18,3 +18,7 @@ bool IsMoveValid(Move move);
 
 // Generates and filters the legal moves of ply's list; returns their number.
 int GenerateLegalMoves(int ply);
+// The legal move of the side to move that has move's squares, promotion and
+// kind, as the generator gives it (with the piece it captures); 0 when there
+// is none. Fills ply 1's list.
+Move FindLegalMove(Move move);

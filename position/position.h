@@ -43,6 +43,8 @@ constexpr Move MOVE_CAPTURE_OR_PROMOTION = 0x3F000;
 constexpr Move MOVE_NULL = 0x100000;
 constexpr Move MOVE_CASTLE = 0x200000;
 constexpr Move MOVE_EN_PASSANT = 0x400000;
+// What identifies a move: squares, promotion, flags (not the captured piece).
+constexpr Move MOVE_KEY_MASK = 0x607FFF;
 
 constexpr int MoveTo(Move m) { return m & 0x3F; }
 constexpr int MoveFrom(Move m) { return (m >> 6) & 0x3F; }

@@ -8,7 +8,6 @@
 #include "position/notation.h"
 #include "search/flags.h"
 #include "search/hooks.h"
-#include "search/search.h"
 #include "search/timecontrol.h"
 
 bool GameHasRoom() { return historyTop + 1 < GAME_HALF_MOVE_LIMIT; }
@@ -17,21 +16,11 @@ void RefuseMove(const char* word) {
     PostMessage(MessageKind::ILLEGAL_MOVE, word, "Illegal move %s", word);
 }
 
-// The legal move of the side to move that move names (its squares and
-// promotion), with every flag the generator gives it; 0 when none.
-static Move LegalMove(Move move) {
-    const int count = GenerateLegalMoves(1);
-    for (int i = 0; i < count; i++)
-        if ((moveListStart[1][i].move & MOVE_KEY_MASK) == (move & MOVE_KEY_MASK))
-            return moveListStart[1][i].move;
-    return 0;
-}
-
 PlayedMove PlayMove(Move move, double seconds, MoveAuthor author, const char* entered) {
     char coordinates[8];
     std::snprintf(coordinates, sizeof coordinates, "%s", MoveToCoordinates(move));
     const char* shown = entered ? entered : coordinates;
-    const Move legal = move ? LegalMove(move) : 0;
+    const Move legal = move ? FindLegalMove(move) : 0;
     if (!legal) {
         RefuseMove(shown);
         return {false, END_NONE};

@@ -25,13 +25,6 @@ void SetMessage(const char* format, ...) {
     va_end(args);
 }
 
-void SetMessageOf(MessageKind kind, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    WriteMessage(kind, nullptr, format, args);
-    va_end(args);
-}
-
 void PostMessage(MessageKind kind, const char* subject, const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -80,9 +80,8 @@ extern int (*bookProbeHook)(int listAll);
 // printf-style: writes the message line (truncated to 127 characters) as a
 // NOTE.
 void SetMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The same with the kind of message.
-void SetMessageOf(MessageKind kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// The same with what the message is about, handed to the reader as data.
+// The same with the kind of message and what it is about, handed to the
+// reader as data (null: nothing in particular).
 void PostMessage(MessageKind kind, const char* subject, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 // The host's poll; an interrupt that has arrived also stops the search.

@@ -26,7 +26,6 @@
 // this many nodes.
 constexpr uint32_t SOLVE_PROGRESS_NODES = 500000;
 
-constexpr Move MOVE_KEY_MASK = 0x607FFF;     // what identifies a move: squares, promotion, flags
 constexpr Move FROM_TO_MASK = 0xFFF;         // origin * 64 + destination: history's index
 constexpr int PLY_ARRAY_SIZE = MAX_PLY + 1;  // per-ply arrays: index = ply, 0..64
 // The deepest iteration: its root moves are searched at ply 2 and its lines
