@@ -290,7 +290,9 @@ static void Deepen(int score) {
         if (running.lines > 1 && !TestEngineFlag(STOP_SEARCH))
             SearchOtherLines(searchState.iterationDepth);
         if (!TestEngineFlag(STOP_SEARCH)) running.completedDepth = searchState.iterationDepth;
-        searchState.previousScore = v;
+        // An iteration stopped before any root move completed has no score:
+        // the last completed iteration's move and score stand.
+        if (v != NO_ROOT_SCORE) searchState.previousScore = v;
         // No new iteration once two thirds of the time are gone.
         if (running.fixedDepth == 0 && running.clock &&
             elapsedTime >= (searchRequest.normalSeconds + searchRequest.normalSeconds) / 3)
@@ -310,7 +312,7 @@ static void Deepen(int score) {
 static void TakeDeeperHelperResult() {
     const HelperResult helper = DeepestHelperResult();
     if (helper.depth <= running.completedDepth || running.lines > 1) return;
-    searchState.iterationDepth = helper.depth;
+    searchState.iterationDepth = running.completedDepth = helper.depth;
     searchState.rootBestMove = helper.move;
     searchState.rootBestScore = searchState.previousScore = helper.score;
     if (!TestEngineFlag(ANALYZE)) ShowLine(searchState.rootBestMove, helper.score, '.');
@@ -406,13 +408,16 @@ SearchResult Think(const SearchLimits& limits) {
     }
     elapsedTime = ElapsedSeconds(searchStartTime);
     ClearEngineFlag(PONDERING);
+    // The line of the move is found in the tables by its score.
+    if (searchState.rootBestScore == NO_ROOT_SCORE)
+        searchState.rootBestScore = searchState.previousScore;
 
     result.best = searchState.rootBestMove;
     result.ponder =
         result.fromBook || !TestEngineFlag(USE_HASH) ? 0 : LineReply(searchState.previousScore);
     result.score = searchState.previousScore;
     result.scoreKnown = !result.fromBook;
-    result.depth = searchState.iterationDepth;
+    result.depth = running.completedDepth;
     result.nodes = SearchedNodes();
     result.seconds = elapsedTime;
     return result;

@@ -57,7 +57,9 @@ struct SearchLimits {
 struct SearchResult {
     Move best = 0;    // 0: no legal move, or no room to search
     Move ponder = 0;  // the reply the line expects after best; 0: none
-    int score = 0;    // from the side to move's view
+    // From the side to move's view: the score of the last line found for
+    // best (an unfinished iteration's only once one of its moves has one).
+    int score = 0;
     bool scoreKnown = false;
     int depth = 0;  // the deepest completed iteration
     uint64_t nodes = 0;

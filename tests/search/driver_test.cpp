@@ -662,6 +662,35 @@ TEST_F(LimitsTest, ANodeBudgetStopsSoonAfterItAndTheFirstIterationAlwaysEnds) {
     EXPECT_TRUE(result.scoreKnown);
 }
 
+// Budgets that end the search at many points inside its iterations, some
+// before any root move of the iteration has a score: the answer's score is
+// always that of the last line shown, never a placeholder of the unfinished
+// iteration, and its depth the last completed iteration's (the last line
+// may be an unfinished iteration's best so far).
+TEST_F(LimitsTest, AStoppedSearchAnswersWithTheScoreOfItsLastLine) {
+    for (unsigned long budget = 2000; budget < 150000; budget += budget / 2) {
+        Position(MIDDLEGAME_FEN);
+        SearchLimits limits = ForSeconds(100.0f);
+        limits.nodes = budget;
+        limits.post = true;
+        thinkingLines().clear();
+        const SearchResult result = ThinkChecked(limits);
+        const ThinkingLine* scored = nullptr;
+        int completed = 0;
+        for (const ThinkingLine& line : thinkingLines()) {
+            if (line.kind == ThinkingKind::ITERATION) completed = line.depth;
+            if (line.kind == ThinkingKind::ITERATION || line.kind == ThinkingKind::NEW_BEST)
+                scored = &line;
+        }
+        ASSERT_NE(scored, nullptr) << budget;
+        EXPECT_TRUE(result.scoreKnown) << budget;
+        EXPECT_FALSE(IsMateScore(result.score)) << budget << ": " << result.score;
+        EXPECT_EQ(result.score, scored->score) << budget;
+        EXPECT_LE(result.depth, completed) << budget;
+        EXPECT_GE(result.depth, completed - 1) << budget;
+    }
+}
+
 TEST_F(LimitsTest, ARestrictedRootSearchesOnlyTheMovesAsked) {
     // White can take the queen (Rxd5); squares are numbered a1 = 0, b1 = 1,
     // a2 = 8, d2 = 11, e2 = 12, d5 = 35, e5 = 36.
