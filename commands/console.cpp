@@ -20,6 +20,7 @@
 #include "position/tables.h"
 #include "search/driver.h"
 #include "search/flags.h"
+#include "search/game_limits.h"
 #include "search/hooks.h"
 #include "search/search.h"
 #include "search/search_state.h"

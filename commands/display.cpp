@@ -6,6 +6,7 @@
 #include "commands/dispatch.h"
 #include "position/notation.h"
 #include "search/flags.h"
+#include "search/game_limits.h"
 #include "search/movepick.h"
 #include "search/timecontrol.h"
 

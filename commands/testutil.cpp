@@ -18,6 +18,7 @@
 #include "search/driver.h"
 #include "search/eval.h"
 #include "search/flags.h"
+#include "search/game_limits.h"
 #include "search/game_reset.h"
 #include "search/search.h"
 #include "search/search_state.h"

@@ -23,6 +23,7 @@
 #include "records/epd.h"
 #include "search/driver.h"
 #include "search/flags.h"
+#include "search/game_limits.h"
 #include "search/game_reset.h"
 #include "search/hashtable.h"
 #include "search/hooks.h"

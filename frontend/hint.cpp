@@ -12,6 +12,7 @@
 #include "position/notation.h"
 #include "search/driver.h"
 #include "search/flags.h"
+#include "search/game_limits.h"
 #include "search/hooks.h"
 #include "search/timecontrol.h"
 

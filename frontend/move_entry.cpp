@@ -23,6 +23,7 @@
 #include "records/pgn.h"
 #include "search/driver.h"
 #include "search/flags.h"
+#include "search/game_limits.h"
 #include "search/hooks.h"
 #include "search/timecontrol.h"
 

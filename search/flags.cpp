@@ -1,8 +1,6 @@
 #include "search/flags.h"
 
 #include "position/position.h"
-#include "search/threads.h"
-#include "search/timecontrol.h"
 
 std::atomic<uint32_t> EngineFlags = XBOARD;
 volatile std::sig_atomic_t interruptPending = 0;
@@ -21,34 +19,6 @@ int depthLimit = 0;
 float moveOverhead = DEFAULT_MOVE_OVERHEAD;
 int multiPv = 1;
 int searchesSinceBook = 0;
-
-SearchLimits GameLimits(int side) {
-    SearchLimits limits;
-    limits.depth = searchDepth;
-    limits.depthCap = depthLimit;
-    limits.moveTime = searchTime;
-    // The interface gives a fixed time per move and flags the engine the
-    // moment it is used up.
-    limits.moveTimeIsHard = TestEngineFlag(XBOARD);
-    limits.clock = TestEngineFlag(TIME_CONTROL);
-    for (int s : {WHITE, BLACK}) {
-        limits.time[s] = timeLeft[s];
-        limits.increment[s] = tcIncrement;
-    }
-    limits.movesToGo = MovesToGo(side);
-    limits.moveOverhead = moveOverhead;
-    limits.multiPv = multiPv;
-    limits.book = bookMode != 0 && !TestEngineFlag(SOLVE) && searchesSinceBook <= BOOK_SEARCH_LIMIT;
-    limits.searchesSinceBook = searchesSinceBook;
-    limits.threads = searchThreads;
-    limits.post = TestEngineFlag(POST);
-    return limits;
-}
-
-void CountGameSearch(const SearchResult& result) {
-    if (!result.best) return;
-    searchesSinceBook = result.fromBook ? 0 : searchesSinceBook + 1;
-}
 
 // Kept as a hook for debugging builds; the shipped engine prints nothing.
 void DebugTrace(const char*, uint32_t) {}

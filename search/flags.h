@@ -9,8 +9,6 @@
 #include <csignal>
 #include <cstdint>
 
-#include "search/limits.h"
-
 constexpr uint32_t QUIT = 0x0001;
 constexpr uint32_t EVAL_TEST = 0x0002;
 constexpr uint32_t MOVE_REQUESTED = 0x0004;
@@ -66,6 +64,9 @@ extern int depthLimit;
 // Seconds of lag between the interface's clock and the engine's, kept off
 // every allocation (the UCI option "Move Overhead").
 extern float moveOverhead;
+// What moveOverhead is until told otherwise: pipes, a GUI's own drawing, a
+// loaded machine.
+constexpr float DEFAULT_MOVE_OVERHEAD = 0.1f;
 // Root moves searched each with its own line and score (1: the best only),
 // up to MAX_MULTI_PV.
 extern int multiPv;
@@ -73,10 +74,3 @@ extern int multiPv;
 // The book is asked only while it is at most BOOK_SEARCH_LIMIT.
 extern int searchesSinceBook;
 constexpr int BOOK_SEARCH_LIMIT = 3;
-
-// The limits the settings give side's next search in a game: the fixed
-// depth or the depth cap, the time a move or the clocks, the book while it
-// still answers, the lines, the threads and whether thinking is shown.
-SearchLimits GameLimits(int side);
-// Counts a search of the game: the book's answer starts the count again.
-void CountGameSearch(const SearchResult& result);

@@ -22,10 +22,6 @@ using TimeStamp = EngineClock::time_point;
 extern TimeStamp searchStartTime;  // taken when a search starts
 extern double elapsedTime;         // seconds since then, refreshed by the time checks
 
-// Seconds of lag between the interface's clock and the engine's that every
-// allocation leaves aside until told otherwise: pipes, a GUI's own drawing,
-// a loaded machine.
-constexpr float DEFAULT_MOVE_OVERHEAD = 0.1f;
 // The part of a clock kept back as a reserve, and the most it keeps.
 constexpr float CLOCK_RESERVE_SHARE = 0.1f;
 constexpr float CLOCK_RESERVE_LIMIT = 1.0f;

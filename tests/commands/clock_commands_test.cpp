@@ -11,6 +11,7 @@
 #include "position/makemove.h"
 #include "commands/thinking.h"
 #include "search/driver.h"
+#include "search/game_limits.h"
 #include "search/hashtable.h"
 #include "search/timecontrol.h"
 

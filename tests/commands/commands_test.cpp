@@ -7,6 +7,7 @@
 #include "position/movegen.h"
 #include "commands/thinking.h"
 #include "search/driver.h"
+#include "search/game_limits.h"
 #include "search/hashtable.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "position/rules.h"
 #include "records/game.h"
 #include "search_fixture.h"
+#include "search/game_limits.h"
 #include "search/search_state.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "search_fixture.h"
+#include "search/game_limits.h"
 #include "search/search_state.h"
 
 using TimeControlTest = SearchTest;

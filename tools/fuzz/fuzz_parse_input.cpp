@@ -26,6 +26,7 @@
 #include "records/epdfile.h"
 #include "search/driver.h"
 #include "search/flags.h"
+#include "search/game_limits.h"
 #include "search/hashtable.h"
 #include "search/hooks.h"
 
