@@ -1,11 +1,8 @@
 #include "frontend/board_marks.h"
 
-#include "commands/dispatch.h"
 #include "position/attacks.h"
 #include "position/movegen.h"
 #include "position/position.h"
-#include "search/flags.h"
-#include "search/hooks.h"
 
 // The legal moves are listed at ply 1, as the book does between searches;
 // the search lists its own root moves there again when it starts.
@@ -23,11 +20,6 @@ uint64_t LegalTargets(int from) {
 int CheckedKingSquare() {
     int side = board.sideToMove;
     return InCheck(side) ? board.kingSquare[side] : -1;
-}
-
-void AnnounceCheck() {
-    if (TestEngineFlag(GAME_OVER) || CheckedKingSquare() < 0) return;
-    if (GenerateLegalMoves(LIST_PLY) > 0) SetMessage("Check !");
 }
 
 bool LastMoveSquares(int* from, int* to) {

@@ -10,9 +10,6 @@
 uint64_t LegalTargets(int from);
 // The square of the side to move's king when it is in check, else -1.
 int CheckedKingSquare();
-// After a move: "Check !" on the message line when the side to move is in
-// check and still has a move (a mate is the game's end, said elsewhere).
-void AnnounceCheck();
 // True with the origin and destination of the last move of the game; false before
 // the first move.
 bool LastMoveSquares(int* from, int* to);

@@ -9,10 +9,14 @@
 #include <cstring>
 
 #include "frontend/draw.h"
-#include "frontend/game_files.h"
+#include "frontend/game_folders.h"
 #include "frontend/input.h"
-#include "frontend/settings.h"
+#include "frontend/model/game_files.h"
+#include "frontend/model/settings.h"
+#include "frontend/question.h"
+#include "frontend/screens.h"
 #include "frontend/skin_images.h"
+#include "platform/platform.h"
 
 DirEntry dirEntries[DIR_MAX_ENTRIES];
 DirEntry* dirList[DIR_MAX_ENTRIES];
@@ -91,20 +95,6 @@ static void KeepInView(int* top) {
     *top = std::min(*top, browserSelected);
 }
 
-// Asks before deleting; 1 when the player confirmed with X.
-static int ConfirmDelete() {
-    const uint32_t red = MapColor(255, 0, 0);
-    DrawTextOnPanel(190, 70, "Delete a file", red);
-    DrawTextOnPanel(190, 80, "press X to confirm !", red);
-    Flip();
-    WaitRelease();
-    InputEvent ev;
-    WaitInput(&ev);
-    int confirmed = (ev.buttons & BTN_X) != 0;
-    WaitRelease();
-    return confirmed;
-}
-
 // Lists the folder above cur (which ends in "/") and highlights the one we
 // came from; never above root.
 static void GoUp(char* cur, const char* root) {
@@ -146,112 +136,134 @@ void ListDirectory(const char* path) {
     SortEntries(dirList, first, dirCount - 1);
 }
 
-bool BrowseFiles(char* outPath, char* dirPath) {
+namespace {
+
+// One visit of the browser.
+struct Browse {
     char cur[SAVE_DIR_SIZE];
-    std::snprintf(cur, sizeof cur, "%s", dirPath);
-    // Never above the save folder, or above where the browser opened.
-    char root[SAVE_DIR_SIZE];
-    const size_t rootLength = std::strlen(saveRoot);
-    std::snprintf(root, sizeof root, "%s",
-                  rootLength && !std::strncmp(cur, saveRoot, rootLength) ? saveRoot : cur);
-    ListDirectory(cur);
-    if (browserSelected > dirCount) browserSelected = 0;
-    int top = 0;
-    KeepInView(&top);
-    ButtonRepeat repeat = {};
-    for (;;) {
-        DrawList(top, cur);
-        Flip();
-        InputEvent ev;
-        for (;;) {
-            if (quitRequested) return false;
-            PollInputIdle(&ev);
-            if (ev.stylus) break;
-            if (RepeatAct(&repeat, ev.buttons, ev.time, MENU_REPEAT)) break;
-        }
-        uint32_t b = ev.buttons;
-        if (ev.stylus) {
-            // A tap highlights a line; a tap on the highlighted line (the
-            // second of a double tap) opens it.
-            int shown = std::min(BROWSER_LINES, dirCount - top);
-            if (!(ev.stylus & STYLUS_TAP) || ev.y <= LIST_TOP ||
-                ev.y >= LIST_TOP + LINE_HEIGHT * shown)
-                continue;
-            const int line = (ev.y - LIST_TOP) / LINE_HEIGHT + top;
-            if (line != browserSelected) {
-                browserSelected = line;
-                KeepInView(&top);
-                continue;
-            }
-            b = BTN_X;
-        }
-        const DirEntry* entry =
-            browserSelected >= 0 && browserSelected < dirCount ? dirList[browserSelected] : nullptr;
-        if (b & (BTN_X | BTN_B)) {
-            if (entry && !entry->isDirectory) {
-                if (JoinPath(outPath, BROWSER_PATH_SIZE, cur, entry->name)) {
-                    std::snprintf(dirPath, SAVE_DIR_SIZE, "%s", cur);
-                    return true;
-                }
-            } else if (entry && !std::strcmp(entry->name, "..")) {
-                GoUp(cur, root);
-            } else if (entry) {
-                // A folder whose path would not fit is not entered.
-                char next[SAVE_DIR_SIZE];
-                if (JoinPath(next, sizeof next, cur, entry->name)) {
-                    std::memcpy(cur, next, sizeof cur);
-                    ListDirectory(cur);
-                    browserSelected = 0;
-                }
-            }
-        } else if (b & BTN_3) {
-        } else if (b & (BTN_A | BTN_MENU)) {
-            return false;
-        } else if (b & BTN_UP) {
-            --browserSelected;
-        } else if (b & BTN_DOWN) {
-            ++browserSelected;
-        } else if (b & BTN_LEFT) {
-            browserSelected -= 10;
-        } else if (b & BTN_RIGHT) {
-            browserSelected += 10;
-        } else if ((b & BTN_5) && entry && !entry->isDirectory &&
-                   JoinPath(outPath, BROWSER_PATH_SIZE, cur, entry->name)) {
-            std::snprintf(dirPath, SAVE_DIR_SIZE, "%s", cur);
-            if (ConfirmDelete()) {
-                int at = browserSelected;
-                std::memmove(&dirList[at], &dirList[at + 1],
-                             sizeof dirList[0] * (dirCount - at - 1));
-                --dirCount;
-                std::remove(outPath);
-            }
-        }
-        KeepInView(&top);
-    }
+    char root[SAVE_DIR_SIZE];  // never above it
+    int top;
+    ButtonRepeat repeat;
+    void (*done)(int outcome);
+    char deleting[BROWSER_PATH_SIZE];
+};
+
+}  // namespace
+
+static Browse browse = {};
+
+static void DrawBrowser() { DrawList(browse.top, browse.cur); }
+
+static void Finish(int outcome) {
+    auto done = browse.done;
+    CloseScreen();
+    if (done) done(outcome);
 }
 
-int LoadGameDialog() {
+// Loads the chosen file: only plain files (a pipe or a device would block
+// or never end).
+static void LoadChosen(const char* path) {
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || !LoadGameFile(path, PlatformTicks())) {
+        Finish(-1);
+        return;
+    }
+    const char* slash = std::strrchr(path, '/');
+    std::snprintf(settings.fileName, sizeof settings.fileName, "%.127s", slash ? slash + 1 : path);
+    Finish(1);
+}
+
+static void DeleteAnswered(const QuestionAnswer& answer) {
+    if (!(answer.buttons & BTN_X)) return;
+    const int at = browserSelected;
+    if (at < 0 || at >= dirCount) return;
+    std::memmove(&dirList[at], &dirList[at + 1], sizeof dirList[0] * (dirCount - at - 1));
+    --dirCount;
+    std::remove(browse.deleting);
+    KeepInView(&browse.top);
+}
+
+static void BrowserInput(const InputEvent& ev) {
+    uint32_t b = ev.buttons;
+    if (ev.stylus) {
+        // A tap highlights a line; a tap on the highlighted line (the
+        // second of a double tap) opens it.
+        const int shown = std::min(BROWSER_LINES, dirCount - browse.top);
+        if (!(ev.stylus & STYLUS_TAP) || ev.y <= LIST_TOP || ev.y >= LIST_TOP + LINE_HEIGHT * shown)
+            return;
+        const int line = (ev.y - LIST_TOP) / LINE_HEIGHT + browse.top;
+        RequestRedraw();
+        if (line != browserSelected) {
+            browserSelected = line;
+            KeepInView(&browse.top);
+            return;
+        }
+        b = BTN_X;
+    } else if (!RepeatAct(&browse.repeat, ev.buttons, ev.time, MENU_REPEAT)) {
+        return;
+    }
+    RequestRedraw();
+    char* cur = browse.cur;
+    const DirEntry* entry =
+        browserSelected >= 0 && browserSelected < dirCount ? dirList[browserSelected] : nullptr;
+    if (b & (BTN_X | BTN_B)) {
+        if (entry && !entry->isDirectory) {
+            char path[BROWSER_PATH_SIZE];
+            if (JoinPath(path, sizeof path, cur, entry->name)) {
+                std::snprintf(saveDir, SAVE_DIR_SIZE, "%s", cur);
+                LoadChosen(path);
+                return;
+            }
+        } else if (entry && !std::strcmp(entry->name, "..")) {
+            GoUp(cur, browse.root);
+        } else if (entry) {
+            // A folder whose path would not fit is not entered.
+            char next[SAVE_DIR_SIZE];
+            if (JoinPath(next, sizeof next, cur, entry->name)) {
+                std::memcpy(cur, next, SAVE_DIR_SIZE);
+                ListDirectory(cur);
+                browserSelected = 0;
+            }
+        }
+    } else if (b & BTN_3) {
+    } else if (b & (BTN_A | BTN_MENU)) {
+        Finish(0);
+        return;
+    } else if (b & BTN_UP) {
+        --browserSelected;
+    } else if (b & BTN_DOWN) {
+        ++browserSelected;
+    } else if (b & BTN_LEFT) {
+        browserSelected -= 10;
+    } else if (b & BTN_RIGHT) {
+        browserSelected += 10;
+    } else if ((b & BTN_5) && entry && !entry->isDirectory &&
+               JoinPath(browse.deleting, sizeof browse.deleting, cur, entry->name)) {
+        Ask(QuestionPlace::BROWSER, "Delete a file", "press X to confirm !", DeleteAnswered);
+        return;
+    }
+    KeepInView(&browse.top);
+}
+
+static const Screen browserScreen = {"browser", BrowserInput, DrawBrowser, false};
+
+void OpenLoadDialog(void (*done)(int outcome)) {
     if (!saveDir[0]) {
-        char cwd[SAVE_DIR_SIZE];
-        if (!getcwd(cwd, sizeof cwd) || !JoinPath(saveDir, sizeof saveDir, cwd, "/save/"))
+        if (!JoinPath(saveDir, sizeof saveDir, RunFolder(), "/save/"))
             std::snprintf(saveDir, sizeof saveDir, "./save/");
         std::memcpy(saveRoot, saveDir, sizeof saveRoot);
     }
-    WaitRelease();
-    char path[BROWSER_PATH_SIZE];
-    int result = 0;
-    if (BrowseFiles(path, saveDir)) {
-        struct stat st;
-        result = -1;
-        // Only plain files: a pipe or a device would block or never end.
-        if (stat(path, &st) == 0 && S_ISREG(st.st_mode) && LoadGameFile(path) == 0) {
-            const char* slash = std::strrchr(path, '/');
-            std::snprintf(ui.fileName, sizeof ui.fileName, "%.127s", slash ? slash + 1 : path);
-            result = 1;
-        }
-    }
-    WaitRelease();
-    return result;
+    browse = {};
+    browse.done = done;
+    std::snprintf(browse.cur, sizeof browse.cur, "%s", saveDir);
+    const size_t rootLength = std::strlen(saveRoot);
+    std::snprintf(browse.root, sizeof browse.root, "%s",
+                  rootLength && !std::strncmp(browse.cur, saveRoot, rootLength) ? saveRoot
+                                                                                : browse.cur);
+    ListDirectory(browse.cur);
+    if (browserSelected > dirCount) browserSelected = 0;
+    KeepInView(&browse.top);
+    OpenScreen(&browserScreen);
 }
 
 void ResetBrowser() {

@@ -25,12 +25,9 @@ extern char saveDir[SAVE_DIR_SIZE];
 extern char saveRoot[SAVE_DIR_SIZE];
 
 void ListDirectory(const char* path);
-// 1 when a file was chosen: outPath (BROWSER_PATH_SIZE bytes) = directory +
-// name, and dirPath (SAVE_DIR_SIZE bytes) = that directory; 0 when the
-// player left.
-bool BrowseFiles(char* outPath, char* dirPath);
-// 1 loaded, -1 the chosen file cannot be loaded, 0 cancelled. On success
-// the menu's file name becomes the file's name.
-int LoadGameDialog();
+// Opens the load dialog over the menu; done gets 1 (loaded), -1 (the
+// chosen file cannot be loaded) or 0 (cancelled). On success the menu's
+// file name becomes the file's name.
+void OpenLoadDialog(void (*done)(int outcome));
 // Forgets the save folder and the highlighted line (as at program start).
 void ResetBrowser();

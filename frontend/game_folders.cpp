@@ -168,3 +168,14 @@ const char* AssetFolder() { return assetFolder; }
 void SetAssetFolder(const char* folder) {
     std::snprintf(assetFolder, sizeof assetFolder, "%s", folder);
 }
+
+static char runFolder[FOLDER_PATH_SIZE * 2] = ".";
+
+void SetRunFolder(const char* path) {
+    // A folder too long for the record would turn every path into one at
+    // the file system's root; the relative "." keeps them in place.
+    if (!path || std::snprintf(runFolder, sizeof runFolder, "%s", path) >= int(sizeof runFolder))
+        std::snprintf(runFolder, sizeof runFolder, ".");
+}
+
+const char* RunFolder() { return runFolder; }

@@ -52,3 +52,8 @@ bool AssetPath(char* out, int size, const char* relative);
 // The asset folder as set up ("." until then).
 const char* AssetFolder();
 void SetAssetFolder(const char* folder);
+
+// The folder the game keeps the player's files in, as an absolute path
+// when it fits (the working folder at start-up; "." until set).
+void SetRunFolder(const char* path);
+const char* RunFolder();

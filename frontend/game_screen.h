@@ -1,16 +1,17 @@
 // The game screen: board, pieces, coordinates, the marks of the last move
 // (a frame on its destination, a tint on its origin), of a king in check and
-// of the squares a picked piece can reach, the cursor, and the status panel
-// drawn over the left of the board.
-//
-// The board is 8 x 8 squares of 30 pixels with its top-left corner at
-// (40, 0). sideColor 0 shows white at the bottom (top-left a8), 1 shows black
-// at the bottom (top-left h1); the top-left square is light either way.
+// of the squares a picked piece can reach, the cursor, the status panel over
+// the left of the board, and right of the board the clocks, the evaluation
+// and the thinking indicator. Its input: the pad, the buttons and the stylus
+// over the board.
 #pragma once
 
-constexpr int BOARD_LEFT = 40;
-constexpr int BOARD_TOP = 0;
-constexpr int SQUARE_SIZE = 30;
+#include <cstdint>
+
+#include "frontend/board_view.h"
+#include "frontend/input.h"
+#include "frontend/screens.h"
+
 constexpr int HINT_DOT_RADIUS = 4;
 constexpr int HINT_CORNER = 7;  // legs of the corner triangles of a capture
 // The thinking indicator sits right of the board, over the whole of the
@@ -19,25 +20,48 @@ constexpr int THINKING_LEFT = 284, THINKING_TOP = 4, THINKING_WIDTH = 31, THINKI
 // The file letters sit in the bottom-right corner of the first rank's
 // squares, beside the pieces' bases rather than over their heads.
 constexpr int FILE_LETTER_X = 63, FILE_LETTER_Y = 228;
-
 // The status panel, over the left of the board.
-// Right of the board: a tap there opens the menu.
-constexpr int SIDE_COLUMN_LEFT = BOARD_LEFT + 8 * SQUARE_SIZE;
 constexpr int PANEL_LEFT = 0, PANEL_TOP = 20, PANEL_WIDTH = 120, PANEL_HEIGHT = 200;
+// The clocks and the evaluation in the column right of the board.
+constexpr int CLOCK_LEFT = 281, CLOCK_WIDTH = 38, CLOCK_HEIGHT = 14;
+constexpr int CLOCK_TOP_Y = 40, CLOCK_BOTTOM_Y = 186;
+// The evaluation takes the thinking indicator's place while the computer
+// waits: over the top knight, where it hides none of the column's letters.
+constexpr int EVAL_LEFT = THINKING_LEFT, EVAL_TOP = THINKING_TOP, EVAL_WIDTH = THINKING_WIDTH,
+              EVAL_HEIGHT = THINKING_HEIGHT;
+// The banner along the bottom of the board: review or pause.
+constexpr int BANNER_TOP = 227, BANNER_HEIGHT = 13;
+
+// What the game screen shows beyond the model, and what it asks the loop for.
+struct GameView {
+    int32_t showPanel;
+    // The computer is searching: since (PlatformTicks), and the seconds shown.
+    bool thinking;
+    uint32_t thinkingSince;
+    int32_t secondsShown;
+    int32_t clockShown;  // the running clock's figure last drawn
+};
+
+// Defined in game_screen.cpp.
+extern GameView view;
+extern const Screen gameScreen;
 
 void DrawGameScreen();
 void DrawBoard();
 void DrawStatusPanel();
-// Over a drawn game screen: the computer is searching, for `seconds` so far
-// (shown instead of the dots when not 0).
-void DrawThinkingIndicator(int seconds);
-// The screen column and row showing an engine square.
-void EngineSquareToScreen(int square, int* col, int* row);
-// The engine square shown at screen column col and row row.
-int ScreenSquare(int col, int row);
-// True with the piece's colour and image index when the square shown at
-// (col, row) holds one, false when it is empty.
-bool SquarePiece(int col, int row, int* color, int* index);
-// True with the screen square of the last move's destination; false before the
-// first move.
+// True with the screen square of the last move's destination; false before
+// the first move.
 bool LastMoveSquare(int* col, int* row);
+// "+0.35", "-1.20", "+M3", "-M2"; "0.00" for a level game.
+void ScoreText(int32_t white, char* out, int size);
+// One action of the game screen's buttons (a press, or one kept while the
+// computer thought).
+void GameButton(uint32_t buttons, bool repeated);
+// A press kept while the computer thought (held: the buttons held now).
+void GameKeptPress(uint32_t buttons, uint32_t held, uint32_t time);
+// A tap kept while the computer thought: the square under it is selected.
+bool GameTapSquare(int x, int y);
+// True when the running clock or the thinking seconds would show another
+// figure than drawn last.
+bool GameFiguresChanged(uint32_t nowMs);
+void ResetGameView();

@@ -7,6 +7,7 @@
 #include "frontend/draw.h"
 #include "frontend/game_folders.h"
 #include "frontend/input.h"
+#include "frontend/screens.h"
 #include "frontend/skin_images.h"
 
 char* helpLines[HELP_MAX_LINES] = {};
@@ -90,7 +91,6 @@ void DrawHelp() {
         PadText(text, HELP_COLUMNS);
         DrawTextOnPanel(0, 10 * i, text, cyan);
     }
-    Flip();
 }
 
 void HelpLineDown() {
@@ -104,42 +104,44 @@ void HelpPageDown() {
     if (helpTop + HELP_ROWS + 1 < helpLineCount) helpTop += HELP_ROWS;
 }
 
-void ShowHelp() {
-    WaitRelease();
-    if (helpLineCount <= 0) LoadHelpText();
-    ButtonRepeat repeat = {};
-    EdgeHold edge = {};
-    for (;;) {
-        DrawHelp();
-        InputEvent ev;
-        for (;;) {
-            if (quitRequested) return;
-            PollInputIdle(&ev);
-            if (EdgeScrollDue(ev, &edge)) break;
-            if (ev.stylus & STYLUS_RELEASED) break;  // a tap or a swipe
-            if (RepeatAct(&repeat, ev.buttons, ev.time, MENU_REPEAT)) break;
-        }
-        const bool held = (ev.stylus & STYLUS_DOWN) != 0;
-        const bool middle = ev.y >= STYLUS_SCROLL_TOP && ev.y <= STYLUS_SCROLL_BOTTOM;
-        if (held && ev.y > STYLUS_SCROLL_BOTTOM) {
-            HelpLineDown();
-        } else if (held && ev.y < STYLUS_SCROLL_TOP) {
-            HelpLineUp();
-        } else if (middle && (ev.stylus & (SWIPE_UP | SWIPE_LEFT))) {
-            HelpPageUp();
-        } else if (middle && (ev.stylus & (SWIPE_DOWN | SWIPE_RIGHT))) {
-            HelpPageDown();
-        } else if (ev.buttons & BTN_MENU) {
-            WaitRelease();
-            return;
-        } else if (ev.buttons & BTN_UP) {
-            HelpLineUp();
-        } else if (ev.buttons & BTN_DOWN) {
-            HelpLineDown();
-        } else if (ev.buttons & BTN_LEFT) {
-            HelpPageUp();
-        } else if (ev.buttons & BTN_RIGHT) {
-            HelpPageDown();
-        }
+static ButtonRepeat helpRepeat = {};
+static EdgeHold edge = {};
+
+static void HelpInput(const InputEvent& ev) {
+    const bool due = EdgeScrollDue(ev, &edge);
+    const bool lifted = (ev.stylus & STYLUS_RELEASED) != 0;  // a tap or a swipe
+    if (!due && !lifted && !RepeatAct(&helpRepeat, ev.buttons, ev.time, MENU_REPEAT)) return;
+    RequestRedraw();
+    const bool held = (ev.stylus & STYLUS_DOWN) != 0;
+    const bool middle = ev.y >= STYLUS_SCROLL_TOP && ev.y <= STYLUS_SCROLL_BOTTOM;
+    if (held && ev.y > STYLUS_SCROLL_BOTTOM) {
+        HelpLineDown();
+    } else if (held && ev.y < STYLUS_SCROLL_TOP) {
+        HelpLineUp();
+    } else if (middle && (ev.stylus & (SWIPE_UP | SWIPE_LEFT))) {
+        HelpPageDown();
+    } else if (middle && (ev.stylus & (SWIPE_DOWN | SWIPE_RIGHT))) {
+        HelpPageUp();
+    } else if (ev.stylus) {
+        return;
+    } else if (ev.buttons & BTN_MENU) {
+        CloseScreen();
+    } else if (ev.buttons & BTN_UP) {
+        HelpLineUp();
+    } else if (ev.buttons & BTN_DOWN) {
+        HelpLineDown();
+    } else if (ev.buttons & BTN_LEFT) {
+        HelpPageUp();
+    } else if (ev.buttons & BTN_RIGHT) {
+        HelpPageDown();
     }
+}
+
+static const Screen helpScreen = {"help", HelpInput, DrawHelp, false};
+
+void OpenHelp() {
+    if (helpLineCount <= 0) LoadHelpText();
+    helpRepeat = {};
+    edge = {};
+    OpenScreen(&helpScreen);
 }

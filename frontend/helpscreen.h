@@ -1,5 +1,6 @@
 // The help screen: ./help.txt over the skin's help picture, scrolled by line
-// and by page with the pad or the stylus.
+// and by page with the pad or the stylus (a swipe moves the text as a
+// phone's does: up for the next page, down for the one before).
 //
 // The text is read once, on the first visit: at most HELP_MAX_LINES lines,
 // each read through a 512-byte buffer (a longer line continues on the next
@@ -17,7 +18,8 @@ extern char* helpLines[HELP_MAX_LINES];
 extern int helpLineCount;  // -1 until read
 extern int helpTop;
 
-void ShowHelp();
+// Opens the help over the menu; the menu button goes back.
+void OpenHelp();
 // Reads ./help.txt (or the not-found line) into helpLines.
 void LoadHelpText();
 // Frees the text; the next visit reads the file again.

@@ -1,4 +1,3 @@
-#include "commands/lifecycle.h"
 #include "frontend/main_loop.h"
 
 #include <sys/stat.h>
@@ -7,54 +6,125 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
-#include "commands/dispatch.h"
+#include "commands/lifecycle.h"
+#include "frontend/board_view.h"
 #include "frontend/draw.h"
-#include "frontend/clock.h"
-#include "frontend/evaluation.h"
-#include "frontend/game_end.h"
+#include "frontend/game_folders.h"
 #include "frontend/game_screen.h"
-#include "frontend/input.h"
-#include "frontend/hint.h"
 #include "frontend/menu.h"
 #include "frontend/message_strip.h"
+#include "frontend/model/game.h"
+#include "frontend/model/game_files.h"
+#include "frontend/model/settings.h"
 #include "frontend/move_entry.h"
-#include "frontend/move_list.h"
-#include "frontend/review.h"
+#include "frontend/screens.h"
 #include "frontend/screenshot.h"
-#include "frontend/settings.h"
 #include "frontend/skin_images.h"
 #include "frontend/vkeyboard.h"
 #include "platform/platform.h"
-#include "position/tables.h"
-#include "search/flags.h"
+#include "position/notation.h"
+#include "records/game.h"
+#include "search/driver.h"
 #include "search/hooks.h"
 
 LoopState loop = {};
 
+// The splash: X, the keyboard button or a tap goes on at once.
+static uint32_t splashSince = 0;
+static void SplashInput(const InputEvent& ev) {
+    if ((ev.buttons & (BTN_X | BTN_KEYBOARD)) || (ev.stylus & STYLUS_RELEASED) ||
+        PlatformTicks() - splashSince >= SPLASH_SHOWN_MS)
+        CloseScreen();
+}
+static const Screen splashScreen = {"splash", SplashInput, DrawSplash, false};
+
 void ResetMainLoop() {
-    redrawPending = 1;
-    computerEnabled = 1;
-    showPanel = 0;
-    hintRequested = 0;
     loop = {};
+    ResetGameView();
     ResetMessageStrip();
+    ResetScreens(&gameScreen);
 }
 
 void MakeRunFolders() {
-    const char* folders[] = {"save", "scr"};
-    for (const char* folder : folders) {
-        char path[UI_TEXT_SIZE + 8];
-        std::snprintf(path, sizeof path, "%s/%s", ui.startDir, folder);
+    for (const char* folder : {"save", "scr"}) {
+        char path[FOLDER_PATH_SIZE * 2 + 8];
+        std::snprintf(path, sizeof path, "%s/%s", RunFolder(), folder);
         mkdir(path, 0755);  // an existing folder is fine
     }
 }
 
+static void ResumePath(char* out, int size) {
+    std::snprintf(out, size, "%s/%s", RunFolder(), RESUME_FILE);
+}
+
+void LoadSettings() {
+    settings = DefaultSettings(ProcessorCount());
+    char path[FOLDER_PATH_SIZE * 2 + 16];
+    std::snprintf(path, sizeof path, "%s/kestrel.cfg", RunFolder());
+    ReadSettingsFile(path, &settings, ProcessorCount());
+    ListSkins();
+    ReadSkinColors(settings.skinName);
+    LoadSkinImages();
+    ApplySettingsToEngine(settings);
+    ResetCursor();
+    pieceDrag = {};
+    StartNewGameModel(PlatformTicks());
+}
+
+// Changes to anything the resume file holds.
+static uint64_t SaveSignature() {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(&settings, sizeof settings);
+    const int32_t shown = ShownPly();
+    mix(&shown, sizeof shown);
+    mix(&game.length, sizeof game.length);
+    if (game.length > 0) mix(&game.line[game.length - 1].move, sizeof(Move));
+    mix(&game.result.outcome, sizeof game.result.outcome);
+    mix(&game.paused, sizeof game.paused);
+    mix(&game.clock.control, sizeof game.clock.control);
+    return h;
+}
+
+void SaveResumeIfChanged() {
+    if (!loop.resumeWrites) return;
+    const uint64_t now = SaveSignature();
+    if (now == loop.savedSignature) return;
+    char path[FOLDER_PATH_SIZE * 2 + 16];
+    ResumePath(path, sizeof path);
+    if (SaveResume(path)) loop.savedSignature = now;
+}
+
+bool ResumeGame() {
+    char path[FOLDER_PATH_SIZE * 2 + 16];
+    ResumePath(path, sizeof path);
+    if (!LoadResume(path, PlatformTicks())) return false;
+    ReadSkinColors(settings.skinName);
+    LoadSkinImages();
+    ApplySettingsToEngine(settings);
+    ResetCursor();
+    loop.savedSignature = SaveSignature();
+    char where[48];
+    if (game.length == 0)
+        std::snprintf(where, sizeof where, "at the start");
+    else
+        std::snprintf(where, sizeof where, "after %d. %s", MoveNumberAt(game.length - 1),
+                      game.line[game.length - 1].san);
+    if (game.result.outcome != Outcome::NONE)
+        ShowLastingStripMessage("Game resumed: %s", game.result.reason);
+    else
+        ShowLastingStripMessage("Game resumed %s", where);
+    return true;
+}
+
 void RunFrontEnd() {
-    ClearUiState();
-    // A working directory too long for the record would turn every path into
-    // one at the file system's root; the relative "." keeps them in place.
-    if (!getcwd(ui.startDir, sizeof ui.startDir)) std::snprintf(ui.startDir, 2, ".");
+    char cwd[FOLDER_PATH_SIZE * 2];
+    SetRunFolder(getcwd(cwd, sizeof cwd));
     MakeRunFolders();
     if (!InitVideo()) {
         const char* display = std::getenv("DISPLAY");
@@ -66,11 +136,31 @@ void RunFrontEnd() {
     EngineStart();
     InstallGameHooks();
     LoadSettings();
+    ResetMainLoop();
+    loop.resumeWrites = true;
+    ResumeGame();
+    OpenMenu();
+    splashSince = PlatformTicks();
+    OpenScreen(&splashScreen);
     MainLoop();
 }
 
+// The search's poll: what the player does is kept for after the move; the
+// clocks and the thinking seconds are drawn as they change; a press, a
+// fallen flag or the end of the program stops the search.
+static int SearchPoll() {
+    InputEvent ev;
+    PollInput(&ev);
+    const uint32_t now = PlatformTicks();
+    const bool flag = ClockTick(now);
+    TakeGameNews();
+    if (flag || GameFiguresChanged(now)) DrawScreens();
+    const uint32_t pressed = TakeButtonPresses() & ~BTN_SCREENSHOT;
+    return (pressed != 0 || flag || quitRequested) ? 1 : 0;
+}
+
 void InstallGameHooks() {
-    pollHook = ThinkingPollHook;
+    pollHook = SearchPoll;
     messageHook = StripMessageHook;
     // Ctrl-C in the launching terminal ends the game like closing its window.
     interruptHook = QuitOnInterrupt;
@@ -79,105 +169,24 @@ void InstallGameHooks() {
 bool InitVideo() {
     if (!PlatformOpen()) return false;
     SelectSmallFont();
-    ShowSplash();
     LoadKeyboardImages();
     SetKeyboardOrigin(0, 0);
     return true;
 }
 
-void ShowSplash() {
-    for (int i = 0; i < 2; ++i) {
-        DrawSplash();
-        Flip();
-    }
-    for (int i = 0; i < SPLASH_POLLS && !quitRequested; ++i) {
-        InputEvent event;
-        PollInput(&event);
-        if ((event.buttons & (BTN_X | BTN_KEYBOARD)) || (event.stylus & STYLUS_RELEASED)) break;
-        PlatformDelay(SPLASH_POLL_MS);
-    }
-}
-
-// One button action of the game screen.
-static void ButtonAction(uint32_t b) {
-    if (b & BTN_MENU) {
-        const int mode = ui.gameMode, color = ui.playerColor;
-        ClockTick();
-        RunMenu();
-        ClockSkip();
-        AfterMenu(mode, color);
-        loop.waitRelease = b & FACE_BUTTONS;
-        redrawPending = 1;
-        return;
-    }
-    if (b & (BTN_X | BTN_B)) {
-        computerEnabled = 1;
-        SelectSquare();
-    } else if (b & BTN_4) {
-        showPanel = !showPanel;
-        redrawPending = 1;
-    } else if (b & BTN_A) {
-        computerEnabled = 0;
-        TakeBack();
-    } else if (b & BTN_5) {
-        ShowHint();
-    } else if (b & BTN_3) {
-        ClockTick();
-        TogglePause();
-    } else if (b & BTN_SCREENSHOT) {
-        ui.screenshotRequest = 1;
-        redrawPending = 1;
-    } else if (b & (BTN_6 | BTN_JUMP_START)) {
-        // Held, the step becomes a jump to the start.
-        if ((b & BTN_JUMP_START) || loop.repeat.repeated)
-            ReviewJump(false);
-        else
-            ReviewStep(-1);
-    } else if (b & (BTN_7 | BTN_JUMP_END)) {
-        if ((b & BTN_JUMP_END) || loop.repeat.repeated)
-            ReviewJump(true);
-        else
-            ReviewStep(1);
-    } else if (b & BTN_10) {
-        FlipBoard();
-    }
-    if (b & BTN_UP) CursorUp();
-    if (b & BTN_DOWN) CursorDown();
-    if (b & BTN_LEFT) CursorLeft();
-    if (b & BTN_RIGHT) CursorRight();
-    loop.waitRelease = b & FACE_BUTTONS;
-}
-
-// Taps beside and over the board: the side column right of the board opens
-// the menu; the message strip and the status panel go away, and the square
-// under them is not chosen. True when the event was taken.
-static bool TapOutsideBoard(const InputEvent* ev) {
-    const bool onStrip = StripHit(ev->x, ev->y);
-    const bool onPanel = showPanel && ev->x >= PANEL_LEFT && ev->x < PANEL_LEFT + PANEL_WIDTH &&
-                         ev->y >= PANEL_TOP && ev->y < PANEL_TOP + PANEL_HEIGHT;
-    const bool onSide = ev->x >= SIDE_COLUMN_LEFT && ev->x < SCREEN_WIDTH;
-    if (!(ev->stylus & STYLUS_TAP)) return onStrip || onPanel || onSide;
-    if (onSide) {
-        // The mouse's way into the menu (a right click is the menu button).
-        ButtonAction(BTN_MENU);
-        loop.waitRelease = 0;
-    } else if (onStrip) {
-        HideStrip();
-    } else if (onPanel) {
-        showPanel = 0;
-        redrawPending = 1;
-    } else {
-        DismissStrip();
-    }
-    return onStrip || onPanel || onSide;
-}
-
-// A tap on the game screen: the square under it is selected.
-static bool TapSquare(int x, int y) {
-    if (!StylusToSquare(x, y)) return false;
-    computerEnabled = 1;
-    SelectSquare();
-    return true;
+// A search with the thinking indicator up; the input of the meantime is
+// kept (keep) or only stops the search.
+static SearchResult ThinkShown(const SearchLimits& limits, bool keep) {
+    view.thinking = true;
+    view.thinkingSince = PlatformTicks();
+    DrawScreens();
+    MarkButtonPresses();
+    KeepInput(keep);
+    const SearchResult result = Think(limits);
+    KeepInput(false);
+    view.thinking = false;
+    RequestRedraw();
+    return result;
 }
 
 // What the player did while the computer thought, in the order it was done.
@@ -185,123 +194,101 @@ static bool TapSquare(int x, int y) {
 // move hands it the turn); they are kept for after its next move.
 static void ActOnKeptInput() {
     KeptInput in;
-    while (!quitRequested) {
-        if (ComputerToMove() && ui.gameMode != MODE_CPU_CPU) return;
+    while (!quitRequested && TopScreen() == &gameScreen) {
+        if (ComputerMoves() && settings.gameMode != MODE_CPU_CPU) return;
         if (!TakeKeptInput(&in)) return;
         switch (in.kind) {
             case KeptKind::PRESS:
-                // Still held, it repeats from now like any other press.
-                loop.repeat = {reportedButtons, in.buttons, PlatformTicks() * 1000u, 0};
-                ButtonAction(in.buttons);
+                GameKeptPress(in.buttons, reportedButtons, PlatformTicks() * 1000u);
                 break;
             case KeptKind::TAP:
-                TapSquare(in.x, in.y);
+                GameTapSquare(in.x, in.y);
                 break;
             case KeptKind::STROKE:
                 // A drag made blind: the piece at its start goes to its end.
-                if (TapSquare(in.fromX, in.fromY) && ui.selected == 1) TapSquare(in.x, in.y);
+                if (GameTapSquare(in.fromX, in.fromY) && cursor.selected == 1)
+                    GameTapSquare(in.x, in.y);
                 break;
         }
     }
+    while (TakeKeptInput(&in)) {
+    }
 }
 
-// The computer plays one move. What the player does meanwhile (which the
-// search's polls and the wait for release take from the queue) is acted on
-// afterwards, so a short press of 3 or of the menu button, or a tap, is
-// never lost.
 static void ComputerTurn() {
-    messageText[0] = 0;
-    MarkButtonPresses();
-    KeepInput(true);
-    WaitRelease();
-    PlayComputerMove();
-    KeepInput(false);
-    DrawGameScreen();
-    Flip();
-    TakeButtonPresses();
-    loop.repeat.seen = reportedButtons;
+    const SearchResult result = ThinkShown(ComputerLimits(), true);
+    if (quitRequested) return;
+    PlayComputerResult(result, PlatformTicks());
+    loop.computerMoveShownAt = PlatformTicks();
+    loop.computerMoved = true;
+    TakeGameNews();
+    DrawScreens();
     ActOnKeptInput();
 }
 
-void MainLoopTurn() {
-    // Screenshot, redraw and the computer's move, repeated until a pass
-    // leaves no redraw pending (a press acted on after the computer's move
-    // may ask for one).
-    // Moves made through the engine's commands reach the line and the clock.
-    AfterGameChange();
-    for (;;) {
-        if (quitRequested) return;
-        if (ui.screenshotRequest) {
-            ui.screenshotRequest = 0;
-            DrawGameScreen();
-            Flip();
-            DrawGameScreen();
-            Flip();
-            char name[SCREENSHOT_NAME_SIZE];
-            TakeScreenshot(name);
-            redrawPending = 1;
-        }
-        if (redrawPending) {
-            redrawPending = 0;
-            DrawGameScreen();
-            Flip();
-        }
-        if (hintRequested) {
-            hintRequested = 0;
-            ShowHint();
-        }
-        if (ComputerToMove()) ComputerTurn();
-        if (!redrawPending) break;
-    }
-    if (loop.waitRelease) {
-        WaitRelease();
-        loop.repeat.seen = 0;
-    }
-
-    InputEvent ev;
-    for (;;) {
-        if (quitRequested) return;
-        PollInputIdle(&ev);
-        if (ev.stylus) {
-            if (showPanel && (ev.stylus & STYLUS_TAP) && MoveListTap(ev.x, ev.y)) return;
-            if (StylusDrag(&ev)) return;
-            if (TapOutsideBoard(&ev)) {
-                if (ev.stylus & STYLUS_TAP) return;
-                break;
-            }
-            if ((ev.stylus & STYLUS_TAP) && StylusToSquare(ev.x, ev.y)) {
-                computerEnabled = 1;
-                SelectSquare();
-                return;
-            }
-            if ((ev.stylus & STYLUS_DOWN) && !(ev.stylus & STYLUS_TAP)) StylusToSquare(ev.x, ev.y);
-            break;
-        }
-        if (ev.buttons) break;
-        loop.repeat.seen = 0;  // released
-        // A running clock redraws when its figure changes, no more often.
-        const bool stripGone = StripExpired();
-        const bool clockChanged = ClockTick();
-        if (stripGone || clockChanged || ClockNeedsRedraw()) {
-            redrawPending = 1;
-            return;
-        }
-        // The computer's turn may have come meanwhile (CPU vs CPU).
-        if (ComputerToMove()) break;
-    }
-
-    uint32_t b = ev.buttons;
-    if (!RepeatAct(&loop.repeat, b, ev.time, GAME_REPEAT)) {
-        loop.waitRelease = b & FACE_BUTTONS;
+static void HintTurn() {
+    if (ShownOver()) {
+        Tell(false, "No hint: the game is over");
         return;
     }
-    DismissStrip();
-    ButtonAction(b);
+    if (!GameHasRoom()) {
+        Tell(false, "No hint: the game is full");
+        return;
+    }
+    const SearchResult found = ThinkShown(ComputerLimits(), false);
+    if (quitRequested) return;
+    KeepHint(found);
+    if (!found.best)
+        Tell(false, "No hint available");
+    else
+        Tell(false, "Hint: %s", MoveToSan(found.best, 1));
+}
+
+// The screen as it is, without a message of earlier moments.
+static void ScreenshotTurn() {
+    HideStrip();
+    DrawScreens();
+    char name[SCREENSHOT_NAME_SIZE];
+    TakeScreenshot(name);
+}
+
+// In CPU vs CPU without a clock the last move stays up a moment.
+static bool MoveShownLongEnough(uint32_t now) {
+    if (settings.gameMode != MODE_CPU_CPU || !loop.computerMoved || ClockOn()) return true;
+    return now - loop.computerMoveShownAt >= CPU_MOVE_SHOWN_MS;
+}
+
+// The game moves on while its screen is on top: the clocks, the message
+// strip, and what the screens asked for or the computer's turn.
+static void GameTurn(uint32_t now) {
+    TakeGameNews();
+    if (TopScreen() != &gameScreen) {
+        ClockSkip(now);
+        return;
+    }
+    if (ClockTick(now)) RequestRedraw();
+    if (StripExpired() || GameFiguresChanged(now)) RequestRedraw();
+    if (TakeScreenshotRequest()) ScreenshotTurn();
+    if (TakeHintRequest()) HintTurn();
+    if (!quitRequested && ComputerMoves() && MoveShownLongEnough(now)) ComputerTurn();
+    SaveResumeIfChanged();
+}
+
+void MainLoopTurn() {
+    if (quitRequested) return;
+    InputEvent ev;
+    PollInputIdle(&ev);
+    if (quitRequested) return;
+    if (HoldsStaleButtons(ev)) ev.buttons = 0;
+    if (const Screen* top = TopScreen()) top->input(ev);
+    if (quitRequested) return;
+    GameTurn(PlatformTicks());
+    if (TakeRedraw()) DrawScreens();
 }
 
 void MainLoop() {
-    RunMenu();
     while (!quitRequested) MainLoopTurn();
+    SaveResumeIfChanged();
     Quit(0);
 }
 

@@ -1,44 +1,58 @@
-// Start-up, the main loop and shutdown of the game.
+// Start-up, the one main loop and shutdown of the game.
 //
-// Everything runs on one thread: while the computer thinks the loop is
-// blocked inside the engine's search, which polls the buttons through the
-// poll hook. The program ends only through exit(): on the handheld the exit
-// handler then starts the handheld's menu program in this process's place.
+// Each turn of the loop polls the input once, hands it to the screen on
+// top, lets the game move on (the clocks, the computer's move, a hint, a
+// screenshot, the resume file) and draws when something changed. While the
+// computer thinks the search polls through the loop's own hook, which keeps
+// what the player does for afterwards and redraws the clocks and the
+// thinking indicator; nothing else waits or reads input.
 //
 // When a poll finds nothing new the loop sleeps a few milliseconds instead of
 // spinning: an idle game stays near 0 % CPU, and every timing (repeat, taps)
-// moves by at most those milliseconds.
+// moves by at most those milliseconds. The program ends only through exit():
+// on the handheld the exit handler then starts the handheld's menu program
+// in this process's place. Every way out (the menu's Exit, the quit chord,
+// closing the window, Ctrl+Q, SIGTERM, Ctrl-C) leaves through the loop, which
+// writes the resume file last.
 #pragma once
 
 #include <cstdint>
 
 #include "frontend/input.h"
-#include "frontend/loop_flags.h"
 
-constexpr int SPLASH_POLLS = 50;
-constexpr uint32_t SPLASH_POLL_MS = 100;
+constexpr uint32_t SPLASH_SHOWN_MS = 5000;
+// In CPU vs CPU without a clock each move stays on screen at least this
+// long before the next search starts, so that a person can follow the game.
+constexpr uint32_t CPU_MOVE_SHOWN_MS = 1000;
 
 // The main loop's own state, kept here so tests can look at it.
 struct LoopState {
-    ButtonRepeat repeat;
-    uint32_t waitRelease;
+    uint32_t computerMoveShownAt;  // PlatformTicks when the computer last moved
+    bool computerMoved;
+    uint64_t savedSignature;  // the game as the resume file last saved it
+    bool resumeWrites;        // the loop keeps the resume file (the program, not tests)
 };
 extern LoopState loop;
 
 void RunFrontEnd();
-// The engine's calls out: the button poll during searches and the game's
-// end on the interrupt signal.
+// The engine's calls out: the poll during searches, the message line, the
+// interrupt signal.
 void InstallGameHooks();
+// Defaults, kestrel.cfg, the skin, then a new game.
+void LoadSettings();
+// The game the resume file holds, with a message; false when there is none.
+bool ResumeGame();
+// Writes the resume file when the game changed since it was last written.
+void SaveResumeIfChanged();
 // False when video cannot be set up.
 bool InitVideo();
-void ShowSplash();
 void MainLoop();
-// One pass of the loop, from the screenshot check back to its start; returns
-// early once the program is asked to end.
+// One turn of the loop; returns at once once the program is asked to end.
 void MainLoopTurn();
 void Quit(int status);
 void OnExit();
-// Start-up state of the loop and the flags above (the program starts with it).
+// Start-up state of the loop and the screens (the game with the splash
+// and the menu over it, as the program starts).
 void ResetMainLoop();
 // The run folder's save/ and scr/ directories, created when missing.
 void MakeRunFolders();

@@ -6,17 +6,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/board_view.h"
 #include "frontend/browser.h"
-#include "frontend/clock.h"
 #include "frontend/draw.h"
-#include "frontend/game_files.h"
-#include "frontend/game_line.h"
+#include "frontend/game_folders.h"
 #include "frontend/helpscreen.h"
-#include "frontend/loop_flags.h"
 #include "frontend/message_strip.h"
+#include "frontend/model/game.h"
+#include "frontend/model/game_files.h"
 #include "frontend/move_entry.h"
+#include "frontend/question.h"
+#include "frontend/screens.h"
 #include "frontend/screenshot.h"
-#include "frontend/settings.h"
 #include "frontend/skin_images.h"
 #include "frontend/vkeyboard.h"
 #include "platform/platform.h"
@@ -49,65 +50,35 @@ MenuItem menuItems[MENU_ITEMS] = {
 const int menuItemY[MENU_ITEMS] = {12,  22,  32,  42,  52,  62,  72,  82,  92,  102, 112,
                                    122, 132, 142, 156, 166, 176, 186, 196, 206, 216, 229};
 
-int menuSelected = ITEM_BACK;
-int menuGameMode = 0, menuPlayerColor = 0, menuSideColor = 0, menuShowCoord = 0,
-    menuShowLastMove = 0, menuShowHints = 0, menuDepth = 0, menuBook = 0, menuSkinIndex = 0,
-    menuTimeControl = 0, menuShowEvaluation = 0;
-int keyboardShown = 0;
-const char* menuMessage = nullptr;
+MenuState menu = {ITEM_BACK, {}, 0, 0, nullptr, false};
 
-static constexpr uint32_t MESSAGE_MS = 1000;
-static constexpr uint32_t DIRECTIONS = BTN_UP | BTN_DOWN | BTN_LEFT | BTN_RIGHT;
 static constexpr int VALUE_WIDTHS[ITEM_SCREENSHOT + 1] = {26, 15, 5,  5,  4, 4, 4,
                                                           5,  15, 15, 15, 4, 4};
 static constexpr int FILE_NAME_SHOWN = 24;
 
-// The repeat state of one menu visit; the help screen clears it.
+// The repeat state of one menu visit.
 static ButtonRepeat menuRepeat = {};
+// The next character typed on the desktop replaces the whole name.
+static int replaceName = 0;
+// The keyboard button went down alone: it shows the keyboard once released,
+// unless other buttons join it (the quit chord).
+static int keyboardArmed = 0;
 
-static uint32_t Yellow() { return MapColor(255, 255, 0); }
-static uint32_t Red() { return MapColor(255, 0, 0); }
+static void MenuInput(const InputEvent& ev);
+static const Screen menuScreen = {"menu", MenuInput, DrawMenu, false};
 
-static void ShowMessage(const char* text, uint32_t color) {
-    menuMessage = text;
-    DrawMenu();
-    DrawTextOnPanel(MESSAGE_X, MESSAGE_Y, text, color);
-    Flip();
-}
-
-// The menu with a message for one second.
-static void FlashMessage(const char* text, uint32_t color) {
-    ShowMessage(text, color);
-    PlatformDelay(MESSAGE_MS);
-}
-
-// Shows a question and waits for the answer: a press, or a tap (on the
-// item asking: X, elsewhere: no).
-static uint32_t Ask(const char* text) {
-    ShowMessage(text, Red());
-    WaitRelease();
-    InputEvent ev;
-    for (;;) {
-        PollInputIdle(&ev);
-        if (ev.buttons || quitRequested) return ev.buttons;
-        if (ev.stylus & STYLUS_TAP) return MenuItemHit(menuSelected, &ev) ? BTN_X : 0;
-    }
-}
-
-// Actions that end the game on screen ask once more; true when confirmed.
-static bool Confirm() {
-    if (Ask("press X to confirm !") & BTN_X) return true;
-    WaitRelease();
-    return false;
+static void Say(const char* text, bool error) {
+    menu.message = text;
+    menu.messageIsError = error;
+    RequestRedraw();
 }
 
 static void Leave(bool apply) {
     if (apply) ApplyMenuValues();
-    WaitRelease();
-    for (int i = 0; i < 2; ++i) {
-        FillScreen(0);
-        Flip();
-    }
+    menu.keyboardShown = 0;
+    PlatformTextInput(0);
+    ClockSkip(PlatformTicks());
+    CloseScreen();
 }
 
 // Forward for Right and for X or a tap (d 0), back for Left.
@@ -116,233 +87,318 @@ static int Step(int value, int d, int count) {
     return value > 0 ? value - 1 : count - 1;
 }
 
-// Replaces the file only once the new game is completely written.
-static int ReplaceGameFile(const char* path) {
-    char temp[UI_TEXT_SIZE * 3];
-    const char* slash = std::strrchr(path, '/');
-    int dirLength = slash ? int(slash - path) + 1 : 0;
-    // A hidden name: the browser does not list it and no typed name matches it.
-    if (std::snprintf(temp, sizeof temp, "%.*s.%s.tmp", dirLength, path, path + dirLength) >=
-        int(sizeof temp))
-        return -1;
-    if (WriteGameFile(temp, 0) != 0 || std::rename(temp, path) != 0) {
-        std::remove(temp);
-        return -1;
-    }
-    return 0;
+// Actions that end the game on screen ask once more: the item asking is
+// answered by X or by a tap on it.
+static int askingItem = -1;
+static void (*onConfirmed)() = nullptr;
+
+static void ConfirmAnswered(const QuestionAnswer& a) {
+    InputEvent tap = {};
+    tap.x = uint16_t(a.x);
+    tap.y = uint16_t(a.y);
+    const bool yes = (a.buttons & BTN_X) || (a.tapped && MenuItemHit(askingItem, &tap));
+    menu.message = nullptr;
+    if (yes && onConfirmed) onConfirmed();
 }
 
-// Performs the action of an item; 1 when the menu was left.
-static int ItemAction(int item, int d) {
+static void Confirm(void (*then)()) {
+    askingItem = menu.selected;
+    onConfirmed = then;
+    menu.message = "press X to confirm !";
+    Ask(QuestionPlace::MENU, "press X to confirm !", nullptr, ConfirmAnswered);
+}
+
+static void NewGameConfirmed() {
+    // The game starts with the settings as they were, then the changed
+    // values take effect.
+    ClearBoardState();
+    StartNewGameModel(PlatformTicks());
+    ResetCursor();
+    Leave(true);
+}
+
+static void ResignConfirmed() {
+    ClearBoardState();
+    ResignGame(settings.gameMode == MODE_HUMAN_CPU ? settings.playerColor : board.sideToMove);
+    Leave(true);
+}
+
+static void ExitConfirmed() {
+    // Like closing the window: the main loop saves the game and ends.
+    quitRequested = 1;
+}
+
+static char saveTarget[UI_TEXT_SIZE * 3];
+
+static void Saved(bool ok) {
+    if (ok) {
+        Say("File saved !", false);
+        ShowStripMessage("Game saved: %s", settings.fileName);
+        Leave(true);
+    } else {
+        Say("Can't save file !", true);
+    }
+}
+
+static void OverwriteAnswered(const QuestionAnswer& a) {
+    if (a.buttons & BTN_X)
+        Saved(WriteGameFile(saveTarget, false));
+    else if (a.buttons & BTN_B)
+        Saved(WriteGameFile(saveTarget, true));
+    else
+        menu.message = nullptr;
+}
+
+int SaveGamePath(char* out, int size) {
+    char* name = settings.fileName;
+    if (!name[0]) std::snprintf(name, UI_TEXT_SIZE, "newgame");
+    if (name[0] == '.' || std::strchr(name, '/')) return 0;
+    if (!std::strchr(name, '.')) {
+        size_t n = std::strlen(name);
+        if (n > size_t(SAVE_NAME_MAX)) return SAVE_NAME_TOO_LONG;
+        std::memcpy(name + n, ".pgn", 5);
+    }
+    return std::snprintf(out, size, "%s/save/%s", RunFolder(), name) < size;
+}
+
+static void SaveGame() {
+    const int named = SaveGamePath(saveTarget, sizeof saveTarget);
+    if (named == SAVE_NAME_TOO_LONG) {
+        static char tooLong[40];
+        std::snprintf(tooLong, sizeof tooLong, "Name too long (max %d chars)", SAVE_NAME_MAX);
+        Say(tooLong, true);
+        return;
+    }
+    if (named != 1) {
+        Say("Can't save file !", true);
+        return;
+    }
+    char folder[UI_TEXT_SIZE * 2];
+    std::snprintf(folder, sizeof folder, "%s/save", RunFolder());
+    mkdir(folder, 0755);  // an existing folder is fine
+    struct stat st;
+    if (stat(saveTarget, &st) != 0) {
+        Saved(WriteGameFile(saveTarget, false));
+        return;
+    }
+    menu.message = "X overwrite B append A cancel";
+    Ask(QuestionPlace::MENU, "X overwrite B append A cancel", nullptr, OverwriteAnswered);
+}
+
+static void Loaded(int outcome) {
+    if (outcome == 0) return;
+    if (outcome < 0) {
+        Say("Can't load file !", true);
+        return;
+    }
+    ClearBoardState();
+    Say("File loaded !", false);
+    Leave(true);
+    ShowStripMessage("File loaded: %s", settings.fileName);
+}
+
+// Performs the action of an item.
+static void ItemAction(int item, int d) {
+    Settings& v = menu.values;
     switch (item) {
         case ITEM_FILENAME:
-            if (d < 0 && ui.fileName[0]) ui.fileName[std::strlen(ui.fileName) - 1] = 0;
-            return 0;
+            if (d < 0 && settings.fileName[0])
+                settings.fileName[std::strlen(settings.fileName) - 1] = 0;
+            return;
         case ITEM_GAME_MODE:
-            menuGameMode = Step(menuGameMode, d, 3);
-            return 0;
+            v.gameMode = Step(v.gameMode, d, GAME_MODE_COUNT);
+            return;
         case ITEM_PLAYER_COLOR:
             // The player's colour comes to the bottom; Bottom color can
             // still be set apart afterwards.
-            menuPlayerColor = !menuPlayerColor;
-            menuSideColor = menuPlayerColor;
-            return 0;
+            v.playerColor = !v.playerColor;
+            v.sideColor = v.playerColor;
+            return;
         case ITEM_BOTTOM_COLOR:
-            menuSideColor = !menuSideColor;
-            return 0;
+            v.sideColor = !v.sideColor;
+            return;
         case ITEM_SHOW_COORD:
-            menuShowCoord = !menuShowCoord;
-            return 0;
+            v.showCoord = !v.showCoord;
+            return;
         case ITEM_SHOW_LAST_MOVE:
-            menuShowLastMove = !menuShowLastMove;
-            return 0;
+            v.showLastMove = !v.showLastMove;
+            return;
         case ITEM_MOVE_HINTS:
-            menuShowHints = !menuShowHints;
-            return 0;
+            v.showHints = !v.showHints;
+            return;
         case ITEM_DEPTH:
             // auto, 1 ... DEPTH_MENU_MAX, auto; a deeper depth from the
             // configuration steps up to "auto" and down to the deepest.
             if (d >= 0)
-                menuDepth = menuDepth < DEPTH_MENU_MAX ? menuDepth + 1 : 0;
+                v.searchDepth = v.searchDepth < DEPTH_MENU_MAX ? v.searchDepth + 1 : 0;
             else
-                menuDepth =
-                    menuDepth == 0 || menuDepth > DEPTH_MENU_MAX ? DEPTH_MENU_MAX : menuDepth - 1;
-            return 0;
+                v.searchDepth = v.searchDepth == 0 || v.searchDepth > DEPTH_MENU_MAX
+                                    ? DEPTH_MENU_MAX
+                                    : v.searchDepth - 1;
+            return;
         case ITEM_BOOK:
-            menuBook = Step(menuBook, d, BOOK_MODE_MAX + 1);
-            return 0;
+            v.book = Step(v.book, d, BOOK_MODE_MAX + 1);
+            return;
         case ITEM_SKIN:
-            if (ui.skinCount > 0) menuSkinIndex = Step(menuSkinIndex, d, ui.skinCount);
-            return 0;
+            if (skins.count > 0) menu.skinIndex = Step(menu.skinIndex, d, skins.count);
+            return;
         case ITEM_TIME_CONTROL:
-            menuTimeControl = Step(menuTimeControl, d, TIME_CONTROL_COUNT);
-            return 0;
+            v.timeControl = Step(v.timeControl, d, TIME_CONTROL_COUNT);
+            return;
         case ITEM_EVALUATION:
-            menuShowEvaluation = !menuShowEvaluation;
-            return 0;
+            v.showEvaluation = !v.showEvaluation;
+            return;
         case ITEM_SCREENSHOT:
-            ui.screenshotRequest = 1;
-            break;
+            Leave(true);
+            RequestScreenshot();
+            return;
         case ITEM_HELP:
-            ShowHelp();
+            OpenHelp();
             menuRepeat = {};
-            return 0;
+            return;
         case ITEM_NEW_GAME:
-            if (!Confirm()) return 0;
-            // The game starts with the settings as they were, then the
-            // changed values take effect.
-            ApplySettings();
-            GameReplaced();
-            break;
+            Confirm(NewGameConfirmed);
+            return;
         case ITEM_RESIGN:
-            if (!Confirm()) return 0;
-            ResignGame();
-            break;
-        case ITEM_LOAD: {
-            int loaded = LoadGameDialog();
-            if (loaded == 0) return 0;
-            if (loaded < 0) {
-                FlashMessage("Can't load file !", Red());
-                return 0;
-            }
-            GameReplaced();
-            FlashMessage("File loaded !", Yellow());
-            ShowStripMessage("File loaded: %s", ui.fileName);
-            break;
-        }
+            Confirm(ResignConfirmed);
+            return;
+        case ITEM_LOAD:
+            OpenLoadDialog(Loaded);
+            return;
         case ITEM_SAVE:
             SaveGame();
-            break;
+            return;
         case ITEM_BACK:
-            break;
-        case ITEM_SAVE_CONFIG:
+            Leave(true);
+            return;
+        case ITEM_SAVE_CONFIG: {
             ApplyMenuValues();
-            if (WriteConfig() == 0)
-                FlashMessage("File saved !", Yellow());
+            char path[UI_TEXT_SIZE * 2];
+            std::snprintf(path, sizeof path, "%s/kestrel.cfg", RunFolder());
+            if (WriteSettingsFile(path, settings))
+                Say("File saved !", false);
             else
-                FlashMessage("Can't save file !", Red());
-            return 0;
+                Say("Can't save file !", true);
+            return;
+        }
         case ITEM_HINT:
-            hintRequested = 1;
-            break;
+            Leave(true);
+            RequestHint();
+            return;
         case ITEM_EXIT:
-            if (!Confirm()) return 0;
-            // Like closing the window: the main loop ends the program.
-            quitRequested = 1;
-            return 1;
+            Confirm(ExitConfirmed);
+            return;
         default:
-            return 0;
+            return;
     }
-    Leave(true);
-    return 1;
 }
-
-// The next character typed on the desktop replaces the whole name.
-static int replaceName = 0;
-// The keyboard button went down alone: it shows the keyboard once released,
-// unless other buttons join it (the quit chord).
-static int keyboardArmed = 0;
 
 // Acts on one character or control code typed on the keyboard.
 static void TypeCode(int code) {
-    size_t n = std::strlen(ui.fileName);
+    char* name = settings.fileName;
+    size_t n = std::strlen(name);
     if (code > ' ') {
         if (n < size_t(FILE_NAME_TYPED_MAX)) {
-            ui.fileName[n] = static_cast<char>(code);
-            ui.fileName[n + 1] = 0;
+            name[n] = static_cast<char>(code);
+            name[n + 1] = 0;
         }
     } else if (code == KEY_CODE_CLEAR) {
-        ui.fileName[0] = 0;
+        name[0] = 0;
     } else if (code == KEY_CODE_DELETE && n > 0) {
-        ui.fileName[n - 1] = 0;
+        name[n - 1] = 0;
+    } else if (code == KEY_CODE_ENTER) {
+        menu.keyboardShown = 0;
     }
+    RequestRedraw();
 }
 
 static void ShowKeyboard() {
-    keyboardShown = 1;
+    menu.keyboardShown = 1;
     replaceName = 1;
     lastKeyButtons = 0;
+    RequestRedraw();
 }
 
 // A key typed on the desktop: on the file name's line it shows the keyboard,
 // and the first character replaces the name (Backspace edits it instead).
 static void TypeOnDesktop(int typed) {
     if (typed == '\r') {
-        keyboardShown = 0;
+        menu.keyboardShown = 0;
+        RequestRedraw();
         return;
     }
-    if (!keyboardShown && menuSelected != ITEM_FILENAME) return;
-    if (!keyboardShown) ShowKeyboard();
+    if (!menu.keyboardShown && menu.selected != ITEM_FILENAME) return;
+    if (!menu.keyboardShown) ShowKeyboard();
     if (typed == '\b') {
         replaceName = 0;
         TypeCode(KEY_CODE_DELETE);
         return;
     }
-    if (replaceName) ui.fileName[0] = 0;
+    if (replaceName) settings.fileName[0] = 0;
     replaceName = 0;
     TypeCode(typed);
 }
 
 void MenuValueText(int item, char* out, int size) {
-    static const char* const modes[3] = {"Human vs CPU", "Human vs Human", "CPU vs CPU"};
+    static const char* const modes[GAME_MODE_COUNT] = {"Human vs CPU", "Human vs Human",
+                                                       "CPU vs CPU"};
+    const Settings& v = menu.values;
     switch (item) {
         case ITEM_FILENAME: {
-            const char* name = ui.fileName;
+            const char* name = settings.fileName;
             size_t n = std::strlen(name);
             if (n > size_t(FILE_NAME_SHOWN)) name += n - FILE_NAME_SHOWN;
-            std::snprintf(out, size, "%s%s", name, menuSelected == ITEM_FILENAME ? "_" : "");
+            std::snprintf(out, size, "%s%s", name, menu.selected == ITEM_FILENAME ? "_" : "");
             break;
         }
         case ITEM_GAME_MODE:
             std::snprintf(out, size, "%s",
-                          modes[menuGameMode == 0   ? 0
-                                : menuGameMode == 1 ? 1
-                                                    : 2]);
+                          modes[v.gameMode >= 0 && v.gameMode < GAME_MODE_COUNT ? v.gameMode : 0]);
             break;
         case ITEM_PLAYER_COLOR:
-            std::snprintf(out, size, "%s", menuPlayerColor == 1 ? "black" : "white");
+            std::snprintf(out, size, "%s", v.playerColor == 1 ? "black" : "white");
             break;
         case ITEM_BOTTOM_COLOR:
-            std::snprintf(out, size, "%s", menuSideColor == 1 ? "black" : "white");
+            std::snprintf(out, size, "%s", v.sideColor == 1 ? "black" : "white");
             break;
         case ITEM_SHOW_COORD:
-            std::snprintf(out, size, "%s", menuShowCoord ? "yes" : "no");
+            std::snprintf(out, size, "%s", v.showCoord ? "yes" : "no");
             break;
         case ITEM_SHOW_LAST_MOVE:
-            std::snprintf(out, size, "%s", menuShowLastMove ? "yes" : "no");
+            std::snprintf(out, size, "%s", v.showLastMove ? "yes" : "no");
             break;
         case ITEM_MOVE_HINTS:
-            std::snprintf(out, size, "%s", menuShowHints ? "yes" : "no");
+            std::snprintf(out, size, "%s", v.showHints ? "yes" : "no");
             break;
         case ITEM_DEPTH:
-            if (menuDepth)
-                std::snprintf(out, size, "%d", menuDepth);
+            if (v.searchDepth)
+                std::snprintf(out, size, "%d", v.searchDepth);
             else
                 std::snprintf(out, size, "auto");
             break;
         case ITEM_BOOK:
-            std::snprintf(
-                out, size, "%s",
-                bookModeName[menuBook >= 0 && menuBook < BOOK_MODE_COUNT ? menuBook
-                                                                         : BOOK_MODE_PREFER]);
+            std::snprintf(out, size, "%s",
+                          bookModeName[v.book >= 0 && v.book < BOOK_MODE_COUNT ? v.book
+                                                                                : BOOK_MODE_PREFER]);
             break;
         case ITEM_SKIN:
             std::snprintf(out, size, "%s",
-                          ui.skinCount > 0 && menuSkinIndex >= 0 && menuSkinIndex < ui.skinCount
-                              ? ui.skinList[menuSkinIndex]
+                          skins.count > 0 && menu.skinIndex >= 0 && menu.skinIndex < skins.count
+                              ? skins.names[menu.skinIndex]
                               : "");
             break;
         case ITEM_TIME_CONTROL: {
-            const int c = menuTimeControl >= 0 && menuTimeControl < TIME_CONTROL_COUNT
-                              ? menuTimeControl
+            const int c = v.timeControl >= 0 && v.timeControl < TIME_CONTROL_COUNT
+                              ? v.timeControl
                               : TIME_CONTROL_OFF;
-            // A game under way keeps its clock; a new one takes the choice.
-            std::snprintf(out, size, "%s%s", timeControls[c].name,
-                          c != gameClock.control ? " next game" : "");
+            // A game under way keeps its clock; before its first move, or
+            // in a new game, the choice applies.
+            const bool later = c != game.clock.control && game.length > 0;
+            std::snprintf(out, size, "%s%s", timeControls[c].name, later ? " next game" : "");
             break;
         }
         case ITEM_EVALUATION:
-            std::snprintf(out, size, "%s", menuShowEvaluation ? "yes" : "no");
+            std::snprintf(out, size, "%s", v.showEvaluation ? "yes" : "no");
             break;
         case ITEM_SCREENSHOT:
             std::snprintf(out, size, "%d", FreeScreenshotNumber());
@@ -358,7 +414,7 @@ void DrawMenu() {
     DrawMenuBackground();
     for (int i = 0; i < MENU_ITEMS; ++i) {
         uint32_t color = MapColor(144, 144, 144);
-        if (i == menuSelected)
+        if (i == menu.selected)
             color = MapColor(0, 255, 255);
         else if (i == ITEM_EXIT)
             color = MapColor(255, 0, 0);
@@ -371,7 +427,8 @@ void DrawMenu() {
         item.top = y + 1;
         item.right = 10 + 6 * int(std::strlen(item.label)) + 12;
         // A setting's value takes taps too, unless the keyboard lies over it.
-        if (i <= ITEM_SCREENSHOT && !keyboardShown) item.right = MENU_VALUE_X + 6 * VALUE_WIDTHS[i];
+        if (i <= ITEM_SCREENSHOT && !menu.keyboardShown)
+            item.right = MENU_VALUE_X + 6 * VALUE_WIDTHS[i];
         item.bottom = y + 8;
         if (i <= ITEM_SCREENSHOT) {
             char value[UI_TEXT_SIZE];
@@ -379,9 +436,17 @@ void DrawMenu() {
             DrawTextOnPanel(MENU_VALUE_X, y, value, color);
         }
     }
+    if (menu.message && !QuestionText())
+        DrawTextOnPanel(MESSAGE_X, MESSAGE_Y, menu.message,
+                        menu.messageIsError ? MapColor(255, 0, 0) : MapColor(255, 255, 0));
+    if (menu.keyboardShown) {
+        SetKeyboardOrigin(-30, -30);
+        DrawKeyboard();
+    }
 }
 
 int MenuItemHit(int item, const InputEvent* event) {
+    if (item < 0 || item >= MENU_ITEMS) return 0;
     const MenuItem& it = menuItems[item];
     int x = event->x, y = event->y;
     if (x < it.left || x > it.right || y < it.top || y > it.bottom) return 0;
@@ -389,172 +454,120 @@ int MenuItemHit(int item, const InputEvent* event) {
 }
 
 void TakeMenuValues() {
-    menuGameMode = ui.gameMode;
-    menuDepth = ui.searchDepth;
-    menuBook = ui.book;
-    menuPlayerColor = ui.playerColor;
-    menuSideColor = ui.sideColor;
-    menuShowCoord = ui.showCoord;
-    menuShowLastMove = ui.showLastMove;
-    menuShowHints = ui.showHints;
-    menuTimeControl = ui.timeControl;
-    menuShowEvaluation = ui.showEvaluation;
-    menuSkinIndex = 0;
-    for (int i = 0; i < ui.skinCount; ++i) {
-        if (!strcasecmp(ui.skinList[i], ui.skinName)) {
-            menuSkinIndex = i;
+    menu.values = settings;
+    menu.skinIndex = 0;
+    for (int i = 0; i < skins.count; ++i) {
+        if (!strcasecmp(skins.names[i], settings.skinName)) {
+            menu.skinIndex = i;
             break;
         }
     }
 }
 
 void ApplyMenuValues() {
-    if (menuPlayerColor != ui.playerColor) SetPlayerColor(menuPlayerColor);
-    if (menuDepth != ui.searchDepth) SetSearchDepth(menuDepth);
-    if (menuBook != ui.book) SetBookMode(menuBook);
-    ui.gameMode = menuGameMode;
-    ui.showCoord = menuShowCoord;
-    ui.showLastMove = menuShowLastMove;
-    ui.showHints = menuShowHints;
-    ui.showEvaluation = menuShowEvaluation;
-    ui.sideColor = menuSideColor;
-    if (menuTimeControl >= 0 && menuTimeControl < TIME_CONTROL_COUNT)
-        ui.timeControl = menuTimeControl;
+    const Settings& v = menu.values;
+    const bool colourChanged = v.playerColor != settings.playerColor;
+    settings.gameMode = v.gameMode;
+    settings.playerColor = v.playerColor;
+    settings.sideColor = v.sideColor;
+    settings.showCoord = v.showCoord;
+    settings.showLastMove = v.showLastMove;
+    settings.showHints = v.showHints;
+    settings.showEvaluation = v.showEvaluation;
+    settings.searchDepth = v.searchDepth;
+    settings.book = v.book;
+    if (v.timeControl >= 0 && v.timeControl < TIME_CONTROL_COUNT)
+        settings.timeControl = v.timeControl;
     // Before the first move the clock can still change.
-    if (ui.timeControl != gameClock.control && lineLength == 0) ClockNewGame();
-    if (ui.skinCount > 0 && menuSkinIndex >= 0 && menuSkinIndex < ui.skinCount)
-        SetSkin(ui.skinList[menuSkinIndex]);
+    if (settings.timeControl != game.clock.control && game.length == 0)
+        StartNewGameModel(PlatformTicks());
+    if (colourChanged) ResetCursor();
+    if (skins.count > 0 && menu.skinIndex >= 0 && menu.skinIndex < skins.count &&
+        strcasecmp(skins.names[menu.skinIndex], settings.skinName) != 0) {
+        std::snprintf(settings.skinName, sizeof settings.skinName, "%s",
+                      skins.names[menu.skinIndex]);
+        ReadSkinColors(settings.skinName);
+    }
+    ApplySettingsToEngine(settings);
 }
 
-int SaveGamePath(char* out, int size) {
-    char* name = ui.fileName;
-    if (!name[0]) std::snprintf(name, UI_TEXT_SIZE, "newgame");
-    if (name[0] == '.' || std::strchr(name, '/')) return 0;
-    if (!std::strchr(name, '.')) {
-        size_t n = std::strlen(name);
-        if (n > size_t(SAVE_NAME_MAX)) return SAVE_NAME_TOO_LONG;
-        std::memcpy(name + n, ".pgn", 5);
+static void MenuInput(const InputEvent& ev) {
+    if (ev.typed) {
+        TypeOnDesktop(ev.typed);
+        PlatformTextInput(menu.keyboardShown || menu.selected == ITEM_FILENAME);
+        return;
     }
-    return std::snprintf(out, size, "%s/save/%s", ui.startDir, name) < size;
+    const uint32_t before = menuRepeat.seen;
+    const bool acts = RepeatAct(&menuRepeat, ev.buttons, ev.time, MENU_REPEAT);
+    // A release redraws too: the keyboard learns that nothing is held.
+    if (!ev.stylus && !acts && !(ev.buttons == 0 && before != 0)) return;
+    int hit = -1;
+    for (int i = 0; (ev.stylus & STYLUS_RELEASED) && i < MENU_ITEMS && hit < 0; ++i)
+        if (MenuItemHit(i, &ev)) hit = i;
+    uint32_t w = ev.stylus ? 0 : ev.buttons;
+    RequestRedraw();
+    if (hit >= 0) {
+        menu.selected = hit;
+        if (ev.stylus & STYLUS_TAP) {
+            // The file name's line takes its name from the keyboard.
+            if (hit == ITEM_FILENAME) {
+                ShowKeyboard();
+                return;
+            }
+            w = BTN_X;
+        }
+    } else if (menu.keyboardShown) {
+        if (ev.stylus & STYLUS_TAP && !KeyboardHit(ev.x, ev.y)) {
+            menu.keyboardShown = 0;  // a tap beside it puts it away
+            return;
+        }
+        const int k = ev.stylus ? ((ev.stylus & STYLUS_RELEASED) ? KeyboardStylus(&ev) : 0)
+                                : KeyboardButtons(&ev);
+        if (k == KEYBOARD_RESULT_MENU || k == KEYBOARD_RESULT_HIDE) {
+            menu.keyboardShown = 0;
+            menuRepeat = {};
+        } else if (k >= 3) {
+            replaceName = 0;
+            TypeCode(k & 0x7F);
+        }
+        return;
+    } else if (ev.stylus) {
+        return;
+    }
+    if (w & ~BTN_KEYBOARD) keyboardArmed = 0;
+    if (w == 0 && keyboardArmed) {
+        keyboardArmed = 0;
+        ShowKeyboard();
+        return;
+    }
+    if (w == BTN_RIGHT || w == BTN_LEFT || w == BTN_B || w == BTN_X) {
+        const int d = w == BTN_RIGHT ? 1 : w == BTN_LEFT ? -1 : 0;
+        ItemAction(menu.selected, d);
+    } else if (w == BTN_KEYBOARD) {
+        keyboardArmed = 1;
+    } else if (w & BTN_UP) {
+        menu.selected = menu.selected > 0 ? menu.selected - 1 : MENU_ITEMS - 1;
+    } else if (w & BTN_DOWN) {
+        menu.selected = menu.selected < MENU_ITEMS - 1 ? menu.selected + 1 : 0;
+    } else if (w & BTN_A) {
+        Leave(false);
+        return;
+    } else if (w & BTN_MENU) {
+        Leave(true);
+        return;
+    }
+    // On the file name's line the desktop keys type, keyboard shown or not.
+    if (TopScreen() == &menuScreen)
+        PlatformTextInput(menu.keyboardShown || menu.selected == ITEM_FILENAME);
 }
 
-int SaveGame() {
-    char path[UI_TEXT_SIZE * 3];
-    int named = SaveGamePath(path, sizeof path);
-    if (named == SAVE_NAME_TOO_LONG) {
-        static char tooLong[40];
-        std::snprintf(tooLong, sizeof tooLong, "Name too long (max %d chars)", SAVE_NAME_MAX);
-        FlashMessage(tooLong, Red());
-        return 0;
-    }
-    if (named != 1) {
-        FlashMessage("Can't save file !", Red());
-        return 0;
-    }
-    char folder[UI_TEXT_SIZE + 8];
-    std::snprintf(folder, sizeof folder, "%s/save", ui.startDir);
-    mkdir(folder, 0755);  // an existing folder is fine
-    int result;
-    struct stat st;
-    if (stat(path, &st) != 0) {
-        result = ReplaceGameFile(path);
-    } else {
-        uint32_t answer = Ask("X overwrite B append A cancel");
-        if (answer & BTN_X)
-            result = ReplaceGameFile(path);
-        else if (answer & BTN_B)
-            result = WriteGameFile(path, 1);
-        else
-            return 0;
-    }
-    if (result == 0) {
-        FlashMessage("File saved !", Yellow());
-        ShowStripMessage("Game saved: %s", ui.fileName);
-    } else
-        FlashMessage("Can't save file !", Red());
-    return result == 0;
-}
-
-void RunMenu() {
-    WaitRelease();
+void OpenMenu() {
     TakeMenuValues();
-    keyboardShown = 0;
+    menu.keyboardShown = 0;
+    menu.message = nullptr;
     keyboardArmed = 0;
     menuRepeat = {};
-    // Outside the menu the desktop's keys are buttons again.
-    struct TextInputOff {
-        ~TextInputOff() { PlatformTextInput(0); }
-    } textInputOff;
-    for (;;) {
-        if (quitRequested) return;
-        // On the file name's line the desktop keys type, keyboard shown or not.
-        PlatformTextInput(keyboardShown || menuSelected == ITEM_FILENAME);
-        DrawMenu();
-        if (keyboardShown) {
-            SetKeyboardOrigin(-30, -30);
-            DrawKeyboard();
-        }
-        Flip();
-
-        InputEvent ev;
-        for (;;) {
-            if (quitRequested) return;
-            PollInputIdle(&ev);
-            if (ev.stylus || ev.typed) break;
-            const uint32_t before = menuRepeat.seen;
-            // A release redraws too: the keyboard learns that nothing is held.
-            if (RepeatAct(&menuRepeat, ev.buttons, ev.time, MENU_REPEAT) ||
-                (ev.buttons == 0 && before != 0))
-                break;
-        }
-
-        // The quit chord is seen by every poll (see PollInput).
-        if (quitRequested) return;
-        if (ev.typed) {
-            TypeOnDesktop(ev.typed);
-            continue;
-        }
-        int hit = -1;
-        for (int i = 0; ev.stylus && i < MENU_ITEMS && hit < 0; ++i)
-            if (MenuItemHit(i, &ev)) hit = i;
-        uint32_t w = ev.buttons;
-        if (hit >= 0) {
-            menuSelected = hit;
-            if (ev.stylus & STYLUS_TAP) w = BTN_X;
-        } else if (keyboardShown) {
-            int k = (ev.stylus & STYLUS_RELEASED) ? KeyboardStylus(&ev) : KeyboardButtons(&ev);
-            if (k == KEYBOARD_RESULT_MENU || k == KEYBOARD_RESULT_HIDE) {
-                WaitRelease();
-                keyboardShown = 0;
-                menuRepeat = {};
-            } else if (k >= 3) {
-                replaceName = 0;
-                TypeCode(k & 0x7F);
-            }
-            continue;
-        }
-        if (w & ~BTN_KEYBOARD) keyboardArmed = 0;
-        if (w == 0 && keyboardArmed) {
-            keyboardArmed = 0;
-            ShowKeyboard();
-            continue;
-        }
-
-        if (w == BTN_RIGHT || w == BTN_LEFT || w == BTN_B || w == BTN_X) {
-            int d = w == BTN_RIGHT ? 1 : w == BTN_LEFT ? -1 : 0;
-            if (ItemAction(menuSelected, d)) return;
-        } else if (w == BTN_KEYBOARD) {
-            keyboardArmed = 1;
-        } else if (w & BTN_UP) {
-            menuSelected = menuSelected > 0 ? menuSelected - 1 : MENU_ITEMS - 1;
-        } else if (w & BTN_DOWN) {
-            menuSelected = menuSelected < MENU_ITEMS - 1 ? menuSelected + 1 : 0;
-        } else if (w & BTN_A) {
-            Leave(false);
-            return;
-        } else if (w & BTN_MENU) {
-            Leave(true);
-            return;
-        }
-    }
+    ResetKeyboard();
+    OpenScreen(&menuScreen);
+    PlatformTextInput(menu.selected == ITEM_FILENAME);
 }

@@ -2,13 +2,14 @@
 // the pad walks through (wrapping at both ends) and the stylus taps.
 //
 // Settings are edited on working copies: leaving with the menu button (or
-// through an action that leaves) writes them back into the settings record
-// and the engine; leaving with A drops them. The game file name is typed
-// with the on-screen keyboard, which the keyboard button shows beside the
-// list once released (held with other buttons it is part of the quit
-// chord). On the file name's line a desktop's own keyboard types too
-// (letters, digits, "-", "_", ".", Backspace; Return closes the keyboard),
-// showing the keyboard by itself; its first character replaces the name.
+// through an action that leaves) writes them back into the settings and the
+// engine; leaving with A drops them. The game file name is typed with the
+// on-screen keyboard: the keyboard button (once released; held with other
+// buttons it is part of the quit chord) or a tap on the file name's line
+// shows it beside the list; its enter key, Return, the keyboard button or a
+// tap outside it puts it away. On the file name's line a desktop's own
+// keyboard types too (letters, digits, "-", "_", ".", Backspace), showing
+// the keyboard by itself; its first character replaces the name.
 //
 // New game, Resign game and Exit ask for X once more. X, B and a tap on a
 // setting step it forward, as Right does; Left steps back.
@@ -21,7 +22,7 @@
 #include <cstdint>
 
 #include "frontend/input.h"
-#include "frontend/settings.h"
+#include "frontend/model/settings.h"
 
 struct MenuItem {
     const char* label;
@@ -53,38 +54,46 @@ enum MenuIndex {
     ITEM_HINT,
     ITEM_EXIT,
 };
+
 constexpr int MENU_VALUE_X = 130;
 constexpr int MESSAGE_X = 140, MESSAGE_Y = 160;
 constexpr int FILE_NAME_TYPED_MAX = 126;
 constexpr int DEPTH_MENU_MAX = 11;
+// The keyboard's code for its enter key.
+constexpr int KEY_CODE_ENTER = 13;
+
+// The menu's state while it is open: the line highlighted, the working
+// values, the keyboard.
+struct MenuState {
+    int32_t selected;
+    Settings values;  // the working copies
+    int32_t skinIndex;
+    int32_t keyboardShown;
+    const char* message;  // the last message or question shown (null before the first)
+    bool messageIsError;
+};
 
 // Defined in menu.cpp.
 extern MenuItem menuItems[MENU_ITEMS];
 extern const int menuItemY[MENU_ITEMS];
-extern int menuSelected;
-extern int menuGameMode, menuPlayerColor, menuSideColor, menuShowCoord, menuShowLastMove,
-    menuShowHints, menuDepth, menuBook, menuSkinIndex, menuTimeControl, menuShowEvaluation;
-extern int keyboardShown;
-// The last message or question shown over the menu (null before the first).
-extern const char* menuMessage;
+extern MenuState menu;
 
-void RunMenu();
+// Opens the menu over the game screen.
+void OpenMenu();
 void DrawMenu();
 // 0 outside the item's rectangle; +1 in its right half, -1 in its left half.
 int MenuItemHit(int item, const InputEvent* event);
+// Writes the working values into the settings and the engine.
 void ApplyMenuValues();
 // Copies the settings into the working values.
 void TakeMenuValues();
 // The value text shown after a settings label (items up to the
 // screenshot's), padded.
 void MenuValueText(int item, char* out, int size);
-// Saves the game under the menu's file name, asking before touching an
-// existing file; shows the outcome. 1 when a file was written.
-int SaveGame();
 // The longest name without a "." that ".pgn" can still be added to.
 constexpr int SAVE_NAME_MAX = UI_TEXT_SIZE - 1 - 4;
 constexpr int SAVE_NAME_TOO_LONG = -1;
-// "<startDir>/save/<name>" for a name typed in the menu, with "newgame"
+// "<data folder>/save/<name>" for a name typed in the menu, with "newgame"
 // for an empty one and ".pgn" added when it has no "."; the name is stored
 // back. 1 done; 0 when the name would leave the save folder or the path does
 // not fit; SAVE_NAME_TOO_LONG for a name without "." beyond SAVE_NAME_MAX.

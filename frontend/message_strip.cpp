@@ -5,8 +5,9 @@
 #include <cstring>
 
 #include "frontend/draw.h"
-#include "frontend/loop_flags.h"
-#include "frontend/settings.h"
+#include "frontend/model/game.h"
+#include "frontend/screens.h"
+#include "frontend/skin_images.h"
 #include "platform/platform.h"
 
 MessageStrip strip = {};
@@ -16,7 +17,8 @@ static void Show(bool lasting, const char* format, va_list args) {
     strip.shownAt = PlatformTicks();
     strip.visible = strip.text[0] != 0;
     strip.lasting = lasting;
-    redrawPending = 1;
+    if (strip.visible) std::memcpy(strip.lastText, strip.text, sizeof strip.lastText);
+    RequestRedraw();
 }
 
 void ShowStripMessage(const char* format, ...) {
@@ -50,13 +52,13 @@ bool StripExpired() {
 void DismissStrip() {
     if (!strip.visible || !strip.lasting) return;
     strip.visible = 0;
-    redrawPending = 1;
+    RequestRedraw();
 }
 
 void HideStrip() {
     if (!strip.visible) return;
     strip.visible = 0;
-    redrawPending = 1;
+    RequestRedraw();
 }
 
 bool StripHit(int x, int y) {
@@ -68,7 +70,7 @@ void DrawMessageStrip(bool low) {
     if (!strip.visible) return;
     strip.top = low ? STRIP_LOW_TOP : STRIP_TOP;
     FillRect(STRIP_LEFT, strip.top, STRIP_WIDTH - 1, STRIP_HEIGHT - 1, 0);
-    DrawFrame(STRIP_LEFT, strip.top, STRIP_WIDTH - 1, STRIP_HEIGHT - 1, ui.selectColor);
+    DrawFrame(STRIP_LEFT, strip.top, STRIP_WIDTH - 1, STRIP_HEIGHT - 1, uint32_t(skin.selectColor));
     char line[STRIP_COLUMNS + 1];
     const size_t shown = strnlen(strip.text, STRIP_COLUMNS);
     std::memcpy(line, strip.text, shown);
@@ -77,4 +79,23 @@ void DrawMessageStrip(bool low) {
     DrawText(STRIP_LEFT + (STRIP_WIDTH - width) / 2, strip.top + 2, line, MapColor(255, 255, 255));
 }
 
-void ResetMessageStrip() { strip = {}; }
+void ResetMessageStrip() {
+    strip = {};
+    strip.newsSerial = game.news.serial;
+}
+
+void TakeGameNews() {
+    if (strip.newsSerial == game.news.serial) return;
+    strip.newsSerial = game.news.serial;
+    if (!game.news.text[0]) {
+        strip.visible = 0;
+        RequestRedraw();
+        return;
+    }
+    // A result on the strip gives way only to another lasting message.
+    if (strip.visible && strip.lasting && !game.news.lasting) return;
+    if (game.news.lasting)
+        ShowLastingStripMessage("%s", game.news.text);
+    else
+        ShowStripMessage("%s", game.news.text);
+}

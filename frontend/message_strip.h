@@ -25,6 +25,9 @@ struct MessageStrip {
     int32_t visible;
     int32_t lasting;  // stays until a press or a tap
     int32_t top;      // where it was drawn last
+    // The last message shown, for the status panel (it outlasts the strip).
+    char lastText[MESSAGE_SIZE];
+    uint32_t newsSerial;  // the game's news already shown
 };
 // Defined in message_strip.cpp.
 extern MessageStrip strip;
@@ -48,3 +51,5 @@ bool StripHit(int x, int y);
 // At the top edge, or at the bottom edge when `low`.
 void DrawMessageStrip(bool low);
 void ResetMessageStrip();
+// Shows the game model's news when there is some new.
+void TakeGameNews();

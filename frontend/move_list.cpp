@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "frontend/draw.h"
-#include "frontend/game_line.h"
-#include "frontend/review.h"
-#include "frontend/settings.h"
+#include "frontend/model/game.h"
+#include "frontend/move_entry.h"
+#include "frontend/screens.h"
+#include "frontend/skin_images.h"
+#include "platform/platform.h"
 #include "position/position.h"
 
 namespace {
@@ -35,7 +37,7 @@ static int firstRow = 0;
 static int RowOf(int ply) { return (ply + gameStartPly % 2) / 2; }
 static int PlyAt(int row, int column) { return 2 * row + column - gameStartPly % 2; }
 
-static int RowCount() { return lineLength > 0 ? RowOf(lineLength - 1) + 1 : 0; }
+static int RowCount() { return game.length > 0 ? RowOf(game.length - 1) + 1 : 0; }
 
 // Keeps the move on the board in view, near the middle once the list is long.
 static void FollowShownMove() {
@@ -58,8 +60,6 @@ static int SanLeft(int column) {
 }
 
 void DrawMoveList() {
-    // Moves made straight through the engine's commands show too.
-    SyncGameLine();
     const uint32_t white = MapColor(255, 255, 255), black = MapColor(0, 0, 0);
     DrawText(5, MOVE_LIST_TOP + 1, "Moves", white);
     for (const ListButton& b : listButtons) {
@@ -79,14 +79,14 @@ void DrawMoveList() {
         DrawText(LIST_LEFT, y, number, white);
         for (int column = 0; column < 2; ++column) {
             const int ply = PlyAt(row, column);
-            if (ply < 0 || ply >= lineLength) continue;
+            if (ply < 0 || ply >= game.length) continue;
             char san[SAN_CHARS + 1];
-            std::snprintf(san, sizeof san, "%s", gameLine[ply].san);
+            std::snprintf(san, sizeof san, "%s", game.line[ply].san);
             const int x = SanLeft(column);
             if (ply == shown) {
                 // Fills take both corners: the row's ten lines exactly.
                 FillRect(x - 1, y, CHAR_WIDTH * int(std::strlen(san)) + 1, MOVE_LIST_ROW_HEIGHT - 1,
-                         ui.selectColor);
+                         uint32_t(skin.selectColor));
                 DrawText(x, y, san, black);
             } else {
                 DrawText(x, y, san, ply < ShownPly() ? white : black);
@@ -100,10 +100,10 @@ bool MoveListTap(int x, int y) {
     if (y < MOVE_LIST_TOP + BUTTON_HEIGHT) {
         for (const ListButton& b : listButtons) {
             if (x < b.left || x >= b.left + BUTTON_WIDTH) continue;
-            if (b.step == -2 || b.step == 2)
-                ReviewJump(b.step > 0);
-            else
-                ReviewStep(b.step);
+            const int ply = b.step == -2 ? 0 : b.step == 2 ? game.length : ShownPly() + b.step;
+            ClearBoardState();
+            ReviewTo(ply, PlatformTicks());
+            RequestRedraw();
             return true;
         }
         return true;
@@ -116,6 +116,10 @@ bool MoveListTap(int x, int y) {
                                                           : -1;
     if (column < 0) return true;
     const int ply = PlyAt(firstRow + r, column);
-    if (ply >= 0 && ply < lineLength) ReviewToPly(ply + 1);
+    if (ply >= 0 && ply < game.length) {
+        ClearBoardState();
+        ReviewTo(ply + 1, PlatformTicks());
+        RequestRedraw();
+    }
     return true;
 }

@@ -1,16 +1,29 @@
 #include "frontend/promotion.h"
 
+#include "frontend/board_view.h"
 #include "frontend/draw.h"
-#include "frontend/game_screen.h"
 #include "frontend/input.h"
-#include "frontend/settings.h"
+#include "frontend/screens.h"
 #include "frontend/skin_images.h"
+#include "position/position.h"
 
-const char promotionLetters[PROMOTION_CHOICES + 1] = "qrbn";
+const int promotionPieces[PROMOTION_CHOICES] = {QUEEN, ROOK, BISHOP, KNIGHT};
 int promotionChoice = 0;
 
 static constexpr int imageOfChoice[PROMOTION_CHOICES] = {IMAGE_QUEEN, IMAGE_ROOK, IMAGE_BISHOP,
                                                          IMAGE_KNIGHT};
+
+namespace {
+
+struct Chooser {
+    int color;
+    int boxX, boxY;
+    void (*chosen)(int piece);
+};
+
+}  // namespace
+
+static Chooser chooser = {};
 
 static int Clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
 
@@ -28,64 +41,62 @@ int PromotionHit(int boxX, int boxY, int x, int y) {
     return dx / SQUARE_SIZE;
 }
 
-void DrawPromotionBox(int color, int boxX, int boxY) {
+static void DrawPromotionBox() {
+    const int boxX = chooser.boxX, boxY = chooser.boxY;
     // A dark box with a light rim, so that it does not pass for squares.
     FillRect(boxX, boxY, PROMOTION_BOX_WIDTH - 1, PROMOTION_BOX_HEIGHT - 1, MapColor(40, 40, 56));
     DrawFrame(boxX - 1, boxY - 1, PROMOTION_BOX_WIDTH + 1, PROMOTION_BOX_HEIGHT + 1,
               MapColor(255, 255, 255));
     for (int i = 0; i < PROMOTION_CHOICES; ++i) {
         int x = boxX + 1 + SQUARE_SIZE * i, y = boxY + 1;
-        if (i == promotionChoice) FillRect(x, y, SQUARE_SIZE - 1, SQUARE_SIZE - 1, ui.validColor);
-        DrawPiece(x, y, color, imageOfChoice[i]);
+        if (i == promotionChoice)
+            FillRect(x, y, SQUARE_SIZE - 1, SQUARE_SIZE - 1, uint32_t(skin.validColor));
+        DrawPiece(x, y, chooser.color, imageOfChoice[i]);
     }
     DrawFrame(boxX, boxY, PROMOTION_BOX_WIDTH - 1, PROMOTION_BOX_HEIGHT - 1, 0);
     int x = boxX + 1 + SQUARE_SIZE * promotionChoice;
-    DrawFrame(x, boxY + 1, SQUARE_SIZE - 1, SQUARE_SIZE - 1, ui.selectColor);
+    DrawFrame(x, boxY + 1, SQUARE_SIZE - 1, SQUARE_SIZE - 1, uint32_t(skin.selectColor));
 }
 
-char ChoosePromotion(int color, int col, int row) {
-    int boxX, boxY;
-    PromotionBoxOrigin(col, row, &boxX, &boxY);
-    promotionChoice = 0;
-    // The press that put the pawn down chooses nothing.
-    WaitRelease();
-    uint32_t held = 0;
-    for (;;) {
-        DrawGameScreen();
-        DrawPromotionBox(color, boxX, boxY);
-        Flip();
-        InputEvent ev;
-        for (;;) {
-            if (quitRequested) return 0;
-            PollInputIdle(&ev);
-            if (ev.stylus & STYLUS_RELEASED) break;
-            if (ev.buttons != held) {
-                held = ev.buttons;
-                if (held) break;
-            }
-        }
-        char chosen = 0;
-        if (ev.stylus & STYLUS_TAP) {
-            int hit = PromotionHit(boxX, boxY, ev.x, ev.y);
-            chosen = promotionLetters[hit < 0 ? 0 : hit];
-        } else if (ev.stylus) {
-            continue;  // a stroke that was no tap
-        } else if (held & BTN_MENU) {
-            break;
-        } else if (held & (BTN_X | BTN_B)) {
-            chosen = promotionLetters[promotionChoice];
-        } else if (held & BTN_A) {
-            chosen = promotionLetters[0];
-        } else if (held & BTN_LEFT) {
-            promotionChoice = (promotionChoice + PROMOTION_CHOICES - 1) % PROMOTION_CHOICES;
-        } else if (held & BTN_RIGHT) {
-            promotionChoice = (promotionChoice + 1) % PROMOTION_CHOICES;
-        }
-        if (chosen) {
-            WaitRelease();
-            return chosen;
-        }
+static void Finish(int piece) {
+    auto chosen = chooser.chosen;
+    CloseScreen();
+    if (chosen) chosen(piece);
+}
+
+static ButtonRepeat repeat = {};
+
+static void PromotionInput(const InputEvent& ev) {
+    if (ev.stylus & STYLUS_TAP) {
+        const int hit = PromotionHit(chooser.boxX, chooser.boxY, ev.x, ev.y);
+        Finish(promotionPieces[hit < 0 ? 0 : hit]);
+        return;
     }
-    WaitRelease();
-    return 0;
+    if (ev.stylus) return;  // a stroke that is no tap
+    if (!RepeatAct(&repeat, ev.buttons, ev.time, MENU_REPEAT)) return;
+    const uint32_t b = ev.buttons;
+    if (b & BTN_MENU) {
+        Finish(0);
+    } else if (b & (BTN_X | BTN_B)) {
+        Finish(promotionPieces[promotionChoice]);
+    } else if (b & BTN_A) {
+        Finish(QUEEN);
+    } else if (b & BTN_LEFT) {
+        promotionChoice = (promotionChoice + PROMOTION_CHOICES - 1) % PROMOTION_CHOICES;
+        RequestRedraw();
+    } else if (b & BTN_RIGHT) {
+        promotionChoice = (promotionChoice + 1) % PROMOTION_CHOICES;
+        RequestRedraw();
+    }
+}
+
+static const Screen promotionScreen = {"promotion", PromotionInput, DrawPromotionBox, true};
+
+void ChoosePromotion(int color, int col, int row, void (*chosen)(int piece)) {
+    chooser.color = color;
+    chooser.chosen = chosen;
+    PromotionBoxOrigin(col, row, &chooser.boxX, &chooser.boxY);
+    promotionChoice = 0;
+    repeat = {};
+    OpenScreen(&promotionScreen);
 }

@@ -8,8 +8,9 @@
 constexpr int PROMOTION_CHOICES = 4;
 constexpr int PROMOTION_BOX_WIDTH = 4 * 30 + 2;
 constexpr int PROMOTION_BOX_HEIGHT = 30 + 2;
-// The promotion letters in the box's order, left to right.
-extern const char promotionLetters[PROMOTION_CHOICES + 1];
+
+// The engine's piece codes in the box's order, left to right.
+extern const int promotionPieces[PROMOTION_CHOICES];
 // The choice highlighted while the box is open.
 extern int promotionChoice;
 
@@ -19,8 +20,7 @@ void PromotionBoxOrigin(int col, int row, int* x, int* y);
 // The index of the choice under screen point (x, y) of the box at (boxX,
 // boxY); -1 outside it.
 int PromotionHit(int boxX, int boxY, int x, int y);
-// Draws the box over the current screen (pieces of `color`).
-void DrawPromotionBox(int color, int boxX, int boxY);
-// Shows the box and waits for the choice: the letter ('q', 'r', 'b', 'n'),
-// or 0 when it was closed without one (menu button, the program ending).
-char ChoosePromotion(int color, int col, int row);
+// Opens the chooser over the board for a pawn of `color` arriving at screen
+// square (col, row); chosen gets the piece code, or 0 when it was closed
+// without one.
+void ChoosePromotion(int color, int col, int row, void (*chosen)(int piece));

@@ -7,7 +7,7 @@
 
 #include "frontend/draw.h"
 #include "frontend/message_strip.h"
-#include "frontend/settings.h"
+#include "frontend/game_folders.h"
 #include "platform/image.h"
 
 bool WritePngScreen(const char* path) {
@@ -24,25 +24,24 @@ bool WritePngScreen(const char* path) {
 }
 
 static void ShotPath(char* out, int size, int number) {
-    std::snprintf(out, size, "%s/scr/screenshot_%d.png", ui.startDir, number);
+    std::snprintf(out, size, "%s/scr/screenshot_%d.png", RunFolder(), number);
 }
 
 int FreeScreenshotNumber() {
-    char path[UI_TEXT_SIZE + 32];
+    char path[FOLDER_PATH_SIZE * 2 + 32];
     struct stat st;
     int number = 0;
     for (; number <= SCREENSHOT_NUMBER_MAX; ++number) {
         ShotPath(path, sizeof path, number);
         if (lstat(path, &st) != 0) break;
     }
-    ui.screenshotCounter = number <= SCREENSHOT_NUMBER_MAX ? number : -1;
-    return ui.screenshotCounter;
+    return number <= SCREENSHOT_NUMBER_MAX ? number : -1;
 }
 
 bool TakeScreenshot(char* name) {
     name[0] = 0;
-    char folder[UI_TEXT_SIZE + 8], path[UI_TEXT_SIZE + 32];
-    std::snprintf(folder, sizeof folder, "%s/scr", ui.startDir);
+    char folder[FOLDER_PATH_SIZE * 2 + 8], path[FOLDER_PATH_SIZE * 2 + 32];
+    std::snprintf(folder, sizeof folder, "%s/scr", RunFolder());
     mkdir(folder, 0755);  // an existing folder is fine
     const int number = FreeScreenshotNumber();
     bool written = false;

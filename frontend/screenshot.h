@@ -7,8 +7,7 @@
 constexpr int SCREENSHOT_NUMBER_MAX = 99999;
 constexpr int SCREENSHOT_NAME_SIZE = 32;
 
-// The number the next shot takes (-1 when every number is taken); also kept
-// in ui.screenshotCounter.
+// The number the next shot takes (-1 when every number is taken).
 int FreeScreenshotNumber();
 // Writes the screen to the first free number and says so on the message
 // strip; name (SCREENSHOT_NAME_SIZE bytes) receives the file's name. False

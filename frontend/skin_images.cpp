@@ -9,7 +9,8 @@
 
 #include "frontend/draw.h"
 #include "frontend/game_folders.h"
-#include "frontend/settings.h"
+#include "frontend/directory.h"
+#include "frontend/model/settings.h"
 
 Image* boardImage = nullptr;
 Image* splashImage = nullptr;
@@ -30,7 +31,7 @@ static constexpr int PATH_SIZE = 300;
 // The file of the current skin, or the default skin's when it has none.
 static void SkinFilePath(const char* fileName, char* path) {
     char relative[PATH_SIZE];
-    std::snprintf(relative, sizeof relative, "skins/%s/%s", ui.skinName, fileName);
+    std::snprintf(relative, sizeof relative, "skins/%s/%s", settings.skinName, fileName);
     AssetPath(path, PATH_SIZE, relative);
     struct stat st;
     if (stat(path, &st) != 0) {
@@ -61,7 +62,7 @@ bool LoadSkinImage(Image** slot, const char* fileName) {
 }
 
 void LoadSkinImages() {
-    if (loadedSkin[0] && !strcasecmp(loadedSkin, ui.skinName)) return;
+    if (loadedSkin[0] && !strcasecmp(loadedSkin, settings.skinName)) return;
     LoadSkinImage(&boardImage, "board.png");
     LoadSkinImage(&splashImage, "splash.png");
     LoadSkinImage(&backgroundImage, "background.png");
@@ -79,7 +80,7 @@ void LoadSkinImages() {
             }
         }
     }
-    std::snprintf(loadedSkin, sizeof loadedSkin, "%s", ui.skinName);
+    std::snprintf(loadedSkin, sizeof loadedSkin, "%s", settings.skinName);
 }
 
 void FreeSkinImages() {
@@ -143,4 +144,70 @@ void RestorePanelRect(int x, int y, int w, int h) {
         return;
     }
     BlitImage(panelImage, x, y, w + 1, h + 1, x, y);
+}
+
+SkinColors skin = {};
+SkinList skins = {};
+
+void ReadSkinColors(const char* skinName) {
+    skin.blackColor = int32_t(MapColor(144, 144, 144));
+    skin.whiteColor = int32_t(MapColor(224, 224, 224));
+    skin.selectColor = int32_t(MapColor(255, 255, 0));
+    skin.validColor = int32_t(MapColor(208, 208, 0));
+    skin.coordColor = int32_t(MapColor(208, 208, 0));
+    skin.lastColor = int32_t(MapColor(80, 160, 208));
+    skin.hintColor = int32_t(MapColor(40, 120, 56));
+    skin.checkColor = int32_t(MapColor(232, 40, 40));
+    char relative[UI_TEXT_SIZE + 32];
+    char path[FOLDER_PATH_SIZE + sizeof relative];
+    std::snprintf(relative, sizeof relative, "skins/%s/skin.cfg", skinName);
+    AssetPath(path, sizeof path, relative);
+    std::FILE* file = std::fopen(path, "r");
+    if (!file) {
+        AssetPath(path, sizeof path, "skins/default/skin.cfg");
+        file = std::fopen(path, "r");
+    }
+    if (!file) return;
+    static constexpr struct {
+        const char* key;
+        int32_t SkinColors::*field;
+    } keys[] = {
+        {"white_color", &SkinColors::whiteColor}, {"black_color", &SkinColors::blackColor},
+        {"select_color", &SkinColors::selectColor}, {"valid_color", &SkinColors::validColor},
+        {"coord_color", &SkinColors::coordColor}, {"last_color", &SkinColors::lastColor},
+        {"hint_color", &SkinColors::hintColor},   {"check_color", &SkinColors::checkColor},
+    };
+    char line[512];
+    while (std::fgets(line, sizeof line, file)) {
+        line[std::strcspn(line, "\r\n")] = 0;
+        if (line[0] == '#') continue;
+        char* eq = std::strchr(line, '=');
+        if (!eq) continue;
+        *eq = 0;
+        const char* text = eq + 1;
+        const bool hex = text[0] == '0' && text[1] == 'x';
+        const long value = std::strtol(text, nullptr, hex ? 16 : 10);
+        const int32_t color = hex ? int32_t(MapColor(int(value >> 16) & 0xFF,
+                                                     int(value >> 8) & 0xFF, int(value) & 0xFF))
+                                  : int32_t(value & 0xFFFF);
+        for (const auto& k : keys)
+            if (!strcasecmp(line, k.key)) skin.*k.field = color;
+    }
+    std::fclose(file);
+}
+
+void FreeSkinList() {
+    for (int i = 0; i < skins.count && i < MAX_SKINS; ++i) std::free(skins.names[i]);
+    skins = {};
+}
+
+void ListSkins() {
+    FreeSkinList();
+    char folder[FOLDER_PATH_SIZE + 8];
+    AssetPath(folder, sizeof folder, "skins/");
+    skins.count = ListSubdirectories(folder, MAX_SKINS, skins.names);
+    for (int i = 0; i < skins.count; ++i) {
+        char* slash = std::strchr(skins.names[i], '/');
+        if (slash) *slash = 0;
+    }
 }

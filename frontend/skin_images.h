@@ -6,9 +6,41 @@
 // black; a missing piece image ends the program.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/image.h"
 
 constexpr int PIECE_IMAGE_SIZE = 29;
+constexpr int MAX_SKINS = 50;
+
+// The skin's colours (RGB565 pixels), from its skin.cfg: keys
+// white_color, black_color, select_color, valid_color, coord_color,
+// last_color, hint_color, check_color; "0x..." gives an RGB colour, a
+// decimal value a raw screen pixel.
+struct SkinColors {
+    int32_t blackColor;
+    int32_t whiteColor;
+    int32_t selectColor;
+    int32_t validColor;
+    int32_t coordColor;
+    int32_t lastColor;
+    int32_t hintColor;
+    int32_t checkColor;
+};
+// The skins found under skins/, without their trailing "/".
+struct SkinList {
+    char* names[MAX_SKINS];
+    int32_t count;
+};
+// Defined in skin_images.cpp.
+extern SkinColors skin;
+extern SkinList skins;
+// The colours of skinName's skin.cfg over the defaults (skins/default's
+// file standing in for a missing one).
+void ReadSkinColors(const char* skinName);
+// Lists skins/ anew.
+void ListSkins();
+void FreeSkinList();
 constexpr int PIECE_IMAGES = 6;
 // Image index of each piece (alphabetical by letter).
 constexpr int IMAGE_BISHOP = 0, IMAGE_KING = 1, IMAGE_KNIGHT = 2, IMAGE_PAWN = 3, IMAGE_QUEEN = 4,

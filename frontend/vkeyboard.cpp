@@ -138,6 +138,11 @@ void DrawKeyboard() {
               keyboardOriginX + KEY_CELL_STEP * keyCol, keyboardOriginY + KEY_CELL_STEP * keyRow);
 }
 
+bool KeyboardHit(int x, int y) {
+    return x >= keyboardOriginX && y >= keyboardOriginY && x < keyboardOriginX + KEYBOARD_SIZE &&
+           y < keyboardOriginY + KEYBOARD_SIZE;
+}
+
 int KeyboardStylus(const InputEvent* event) {
     int x = event->x - keyboardOriginX, y = event->y - keyboardOriginY;
     if (x <= 0 || y <= 0 || x >= KEYBOARD_SIZE || y >= KEYBOARD_SIZE) return 0;

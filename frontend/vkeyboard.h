@@ -50,6 +50,8 @@ void FreeKeyboardImages();
 void SetKeyboardOrigin(int dx, int dy);
 int KeyboardPage();
 void DrawKeyboard();
+// True when (x, y) lies on the keyboard.
+bool KeyboardHit(int x, int y);
 // For stylus release events.
 int KeyboardStylus(const InputEvent* event);
 int KeyboardButtons(const InputEvent* event);

@@ -11,14 +11,16 @@
 
 #include "commands/dispatch.h"
 #include "frontend/draw.h"
-#include "frontend/game_line.h"
+#include "frontend/model/game.h"
 #include "frontend/game_screen.h"
 #include "frontend/input.h"
 #include "frontend/main_loop.h"
 #include "frontend/menu.h"
 #include "frontend/move_entry.h"
 #include "frontend/promotion.h"
-#include "frontend/settings.h"
+#include "frontend/board_view.h"
+#include "frontend/model/settings.h"
+#include "frontend/skin_images.h"
 #include "platform/memory_platform.h"
 #include "position/notation.h"
 #include "position/position.h"
@@ -38,7 +40,7 @@ uint16_t Pixel(const uint16_t* frame, int x, int y) { return frame[y * SCREEN_WI
 uint16_t ScreenPixel(int x, int y) { return Pixel(screenPixels, x, y); }
 
 uint32_t PlainFill(int col, int row) {
-    return uint32_t((row % 2) == (col % 2) ? ui.whiteColor : ui.blackColor);
+    return uint32_t((row % 2) == (col % 2) ? skin.whiteColor : skin.blackColor);
 }
 uint32_t Half(uint32_t a, uint32_t b) {
     uint8_t ar, ag, ab, br, bg, bb;
@@ -66,16 +68,16 @@ struct BoardFeedbackTest : ::testing::Test {
     }
     void Play(const char* move) { ASSERT_EQ(RunCommandLine(move), 0) << move; }
     void Pick(int col, int row) {
-        ui.cursorCol[0] = col;
-        ui.cursorRow[0] = row;
+        cursor.col[0] = col;
+        cursor.row[0] = row;
         SelectSquare();
-        ASSERT_EQ(ui.selected, 1);
+        ASSERT_EQ(cursor.selected, 1);
     }
     // Picks at (c0, r0) and puts down at (c1, r1) with the cursor.
     void Move(int c0, int r0, int c1, int r1) {
         Pick(c0, r0);
-        ui.cursorCol[1] = c1;
-        ui.cursorRow[1] = r1;
+        cursor.col[1] = c1;
+        cursor.row[1] = r1;
         SelectSquare();
     }
 };
@@ -85,14 +87,14 @@ TEST_F(BoardFeedbackTest, TheLastMoveMarksItsOriginAndFramesItsDestination) {
     Play("e2e4");
     DrawGameScreen();
     // e2 (4, 6) tinted, e4 (4, 4) framed, a quiet square untouched.
-    EXPECT_EQ(FillOf(4, 6), Half(PlainFill(4, 6), ui.lastColor));
-    EXPECT_EQ(ScreenPixel(SquareX(4) + 1, SquareY(4) + 15), ui.lastColor);
+    EXPECT_EQ(FillOf(4, 6), Half(PlainFill(4, 6), skin.lastColor));
+    EXPECT_EQ(ScreenPixel(SquareX(4) + 1, SquareY(4) + 15), skin.lastColor);
     EXPECT_EQ(FillOf(4, 4), PlainFill(4, 4));
     EXPECT_EQ(FillOf(3, 6), PlainFill(3, 6));
-    ui.showLastMove = 0;
+    settings.showLastMove = 0;
     DrawGameScreen();
     EXPECT_EQ(FillOf(4, 6), PlainFill(4, 6));
-    EXPECT_NE(ScreenPixel(SquareX(4) + 1, SquareY(4) + 15), ui.lastColor);
+    EXPECT_NE(ScreenPixel(SquareX(4) + 1, SquareY(4) + 15), skin.lastColor);
 }
 
 TEST_F(BoardFeedbackTest, TheComputersFirstMoveIsMarkedToo) {
@@ -102,7 +104,7 @@ TEST_F(BoardFeedbackTest, TheComputersFirstMoveIsMarkedToo) {
     ASSERT_EQ(historyTop, 0);
     int col, row;
     ASSERT_EQ(LastMoveSquare(&col, &row), 1);
-    EXPECT_EQ(memoryFrame[(SquareY(row) + 15) * SCREEN_WIDTH + SquareX(col) + 1], ui.lastColor);
+    EXPECT_EQ(memoryFrame[(SquareY(row) + 15) * SCREEN_WIDTH + SquareX(col) + 1], skin.lastColor);
 }
 
 TEST_F(BoardFeedbackTest, CheckMarksTheKingAndSaysSo) {
@@ -112,7 +114,7 @@ TEST_F(BoardFeedbackTest, CheckMarksTheKingAndSaysSo) {
     ASSERT_EQ(historyTop, 0);
     EXPECT_STREQ(messageText, "Check !");
     DrawGameScreen();
-    EXPECT_EQ(CornerOf(4, 0), Half(PlainFill(4, 0), ui.checkColor));  // e8
+    EXPECT_EQ(CornerOf(4, 0), Half(PlainFill(4, 0), skin.checkColor));  // e8
     EXPECT_EQ(CornerOf(4, 7), PlainFill(4, 7));                       // e1
     // The king steps away: no more mark.
     Move(4, 0, 3, 1);  // Kd7
@@ -128,7 +130,7 @@ TEST_F(BoardFeedbackTest, MateIsNoCheckMessage) {
     ASSERT_EQ(historyTop, 0);
     EXPECT_STRNE(messageText, "Check !");
     DrawGameScreen();
-    EXPECT_EQ(CornerOf(6, 0), Half(PlainFill(6, 0), ui.checkColor));
+    EXPECT_EQ(CornerOf(6, 0), Half(PlainFill(6, 0), skin.checkColor));
 }
 
 TEST_F(BoardFeedbackTest, APickedPieceShowsWhereItCanGo) {
@@ -137,32 +139,32 @@ TEST_F(BoardFeedbackTest, APickedPieceShowsWhereItCanGo) {
     Play("d7d5");
     Pick(4, 4);  // the e4 pawn: e5 free, d5 a capture
     DrawGameScreen();
-    EXPECT_EQ(CentreOf(4, 3), ui.hintColor);  // e5: a dot
-    EXPECT_EQ(CornerOf(3, 3), ui.hintColor);  // d5: corners
-    EXPECT_NE(CentreOf(3, 3), ui.hintColor);  // the black pawn stays whole
-    EXPECT_NE(CentreOf(5, 3), ui.hintColor);  // f5: not reachable
-    EXPECT_NE(CentreOf(4, 2), ui.hintColor);  // e6: not reachable
+    EXPECT_EQ(CentreOf(4, 3), skin.hintColor);  // e5: a dot
+    EXPECT_EQ(CornerOf(3, 3), skin.hintColor);  // d5: corners
+    EXPECT_NE(CentreOf(3, 3), skin.hintColor);  // the black pawn stays whole
+    EXPECT_NE(CentreOf(5, 3), skin.hintColor);  // f5: not reachable
+    EXPECT_NE(CentreOf(4, 2), skin.hintColor);  // e6: not reachable
     SelectSquare();                           // put down: no hints
     DrawGameScreen();
-    EXPECT_NE(CentreOf(4, 3), ui.hintColor);
+    EXPECT_NE(CentreOf(4, 3), skin.hintColor);
     // A knight from the corner; with black at the bottom the same squares.
-    ui.sideColor = 1;
+    settings.sideColor = 1;
     Pick(1, 0);  // g1
     DrawGameScreen();
-    EXPECT_EQ(CentreOf(2, 2), ui.hintColor);  // f3
-    EXPECT_EQ(CentreOf(0, 2), ui.hintColor);  // h3
-    EXPECT_EQ(CentreOf(3, 1), ui.hintColor);  // e2, free since e4
-    EXPECT_NE(CentreOf(1, 2), ui.hintColor);  // g3
+    EXPECT_EQ(CentreOf(2, 2), skin.hintColor);  // f3
+    EXPECT_EQ(CentreOf(0, 2), skin.hintColor);  // h3
+    EXPECT_EQ(CentreOf(3, 1), skin.hintColor);  // e2, free since e4
+    EXPECT_NE(CentreOf(1, 2), skin.hintColor);  // g3
 }
 
 TEST_F(BoardFeedbackTest, HintsCanBeTurnedOffInTheMenuAndTheFile) {
     Start("chess_game_mode=1\nchess_move_hints=0\n");
-    EXPECT_EQ(ui.showHints, 0);
+    EXPECT_EQ(settings.showHints, 0);
     Pick(6, 7);
     DrawGameScreen();
-    EXPECT_NE(CentreOf(5, 5), ui.hintColor);
+    EXPECT_NE(CentreOf(5, 5), skin.hintColor);
     // The menu turns them on again and Save config keeps that.
-    menuSelected = ITEM_MOVE_HINTS;
+    menu.selected = ITEM_MOVE_HINTS;
     uint32_t t = MemoryClock() + 100;
     MemoryPress(t, JOY_RIGHT, 50);
     MemoryPress(t + 300, JOY_MENU, 50);
@@ -170,9 +172,9 @@ TEST_F(BoardFeedbackTest, HintsCanBeTurnedOffInTheMenuAndTheFile) {
     RunMenu();
     quitRequested = 0;
     MemoryDeadline(0);
-    EXPECT_EQ(ui.showHints, 1);
+    EXPECT_EQ(settings.showHints, 1);
     DrawGameScreen();
-    EXPECT_EQ(CentreOf(5, 5), ui.hintColor);
+    EXPECT_EQ(CentreOf(5, 5), skin.hintColor);
     ASSERT_EQ(WriteConfig(), 0);
     EXPECT_NE(ReadTextFile("kestrel.cfg").find("chess_move_hints=1\n"), std::string::npos);
 }
@@ -195,9 +197,9 @@ TEST_F(BoardFeedbackTest, TheHintsKeyFallsBackToOnForAnythingButZeroOrOne) {
     };
     for (const Case& c : cases) {
         Start(std::string("chess_show_coord=0\n") + c.line);
-        EXPECT_EQ(ui.showHints, c.hints) << c.line;
-        EXPECT_EQ(ui.showCoord, 0) << c.line;  // the rest of the file still counts
-        EXPECT_EQ(ui.searchDepth, 2) << c.line;
+        EXPECT_EQ(settings.showHints, c.hints) << c.line;
+        EXPECT_EQ(settings.showCoord, 0) << c.line;  // the rest of the file still counts
+        EXPECT_EQ(settings.searchDepth, 2) << c.line;
     }
 }
 
@@ -237,11 +239,11 @@ TEST_F(BoardFeedbackTest, DraggingAPieceMakesTheMoveWhereItIsDropped) {
     };
     for (const Case& c : cases) {
         Start(c.config);
-        computerEnabled = ui.gameMode != MODE_CPU_CPU;
-        if (ui.gameMode == MODE_CPU_CPU) SetEngineFlag(MANUAL);
+        computerEnabled = settings.gameMode != MODE_CPU_CPU;
+        if (settings.gameMode == MODE_CPU_CPU) SetEngineFlag(MANUAL);
         Stroke(MemoryClock() + 100, c.points);
         RunLoopUntil(MemoryClock() + 800);
-        EXPECT_EQ(ui.selected, 0) << c.name;
+        EXPECT_EQ(cursor.selected, 0) << c.name;
         EXPECT_EQ(pieceDrag.active, 0) << c.name;
         if (c.played) {
             ASSERT_EQ(historyTop, 0) << c.name;
@@ -259,14 +261,14 @@ TEST_F(BoardFeedbackTest, TheDraggedPieceFollowsTheStylus) {
     MemoryMouse(MemoryClock() + 140, 1, px, py);
     RunLoopUntil(MemoryClock() + 300);
     ASSERT_EQ(pieceDrag.active, 1);
-    EXPECT_EQ(ui.selected, 1);
+    EXPECT_EQ(cursor.selected, 1);
     // The frame shows the picked square empty, the piece under the stylus
     // and the hints of e2.
-    EXPECT_EQ(Pixel(memoryFrame, Centre(4, 6).first, Centre(4, 6).second), ui.validColor);
+    EXPECT_EQ(Pixel(memoryFrame, Centre(4, 6).first, Centre(4, 6).second), skin.validColor);
     uint8_t r, g, b;
     PixelToRgb(Pixel(memoryFrame, px, py), &r, &g, &b);
     EXPECT_GT(r, 200);  // the test skin's pale disc
-    EXPECT_EQ(Pixel(memoryFrame, Centre(4, 4).first, Centre(4, 4).second), ui.hintColor);
+    EXPECT_EQ(Pixel(memoryFrame, Centre(4, 4).first, Centre(4, 4).second), skin.hintColor);
 }
 
 TEST_F(BoardFeedbackTest, TapTapStillMoves) {
@@ -294,13 +296,13 @@ TEST_F(BoardFeedbackTest, ADropWhileTheComputerIsToMoveMovesNothing) {
     ev.stylus = STYLUS_RELEASED;
     EXPECT_EQ(StylusDrag(&ev), 0);
     EXPECT_EQ(historyTop, -1);
-    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(cursor.selected, 0);
     // A drag begun by the person, then the position changes under it (a
     // game loaded from the menu): the drop moves nothing.
     ClearEngineFlag(MANUAL);
     SetPlayerColor(WHITE);
-    ui.sideColor = 0;
-    ui.gameMode = MODE_HUMAN_HUMAN;
+    settings.sideColor = 0;
+    settings.gameMode = MODE_HUMAN_HUMAN;
     ev.stylus = STYLUS_DOWN;
     ev.x = uint16_t(Centre(4, 6).first);
     ev.y = uint16_t(Centre(4, 6).second);
@@ -312,7 +314,7 @@ TEST_F(BoardFeedbackTest, ADropWhileTheComputerIsToMoveMovesNothing) {
     ev.stylus = STYLUS_RELEASED;
     EXPECT_EQ(StylusDrag(&ev), 1);
     EXPECT_EQ(historyTop, -1);
-    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(cursor.selected, 0);
 }
 
 struct PromotionCase {
@@ -351,7 +353,7 @@ TEST_F(BoardFeedbackTest, APromotingPawnChoosesItsPiece) {
         quitRequested = 0;
         MemoryDeadline(0);
         EXPECT_TRUE(ended) << c.name;
-        EXPECT_EQ(ui.selected, 0) << c.name;
+        EXPECT_EQ(cursor.selected, 0) << c.name;
         if (c.piece == 'P') {
             EXPECT_EQ(historyTop, -1) << c.name;
             EXPECT_EQ(PieceAt(4, 1), 'P') << c.name;
@@ -377,9 +379,9 @@ TEST_F(BoardFeedbackTest, TheChooserShowsFourPiecesOverTheBoard) {
     EXPECT_LE(boxX + PROMOTION_BOX_WIDTH, BOARD_LEFT + 8 * SQUARE_SIZE);
     // The rook (second) is highlighted; the queen's cell is not.
     const int cellY = boxY + 1 + 2;
-    EXPECT_EQ(Pixel(memoryFrame, boxX + 1 + SQUARE_SIZE + 2, cellY), ui.validColor);
-    EXPECT_NE(Pixel(memoryFrame, boxX + 1 + 2, cellY), ui.validColor);
-    EXPECT_EQ(Pixel(memoryFrame, boxX + 1 + SQUARE_SIZE, cellY), ui.selectColor);
+    EXPECT_EQ(Pixel(memoryFrame, boxX + 1 + SQUARE_SIZE + 2, cellY), skin.validColor);
+    EXPECT_NE(Pixel(memoryFrame, boxX + 1 + 2, cellY), skin.validColor);
+    EXPECT_EQ(Pixel(memoryFrame, boxX + 1 + SQUARE_SIZE, cellY), skin.selectColor);
     // Each cell holds a piece image (the test skin marks each kind with its
     // own number of red dots, so the four differ).
     std::vector<std::vector<uint16_t>> cells;
@@ -410,9 +412,9 @@ TEST_F(BoardFeedbackTest, TheThinkingComputerIsShownBeforeItsSearch) {
     ASSERT_EQ(historyTop, 0);
     ASSERT_FALSE(frameAtSearch.empty());
     const uint16_t* during = frameAtSearch.data();
-    EXPECT_EQ(Pixel(during, THINKING_LEFT, THINKING_TOP), ui.selectColor);
+    EXPECT_EQ(Pixel(during, THINKING_LEFT, THINKING_TOP), skin.selectColor);
     EXPECT_EQ(Pixel(during, THINKING_LEFT + THINKING_WIDTH, THINKING_TOP + THINKING_HEIGHT - 1),
-              ui.selectColor);
+              skin.selectColor);
     // Nothing of the board is hidden: all 240 columns of every square row
     // are as on the screen without the indicator.
     DrawGameScreen();  // the position is the computer's now; redraw before it
@@ -423,7 +425,7 @@ TEST_F(BoardFeedbackTest, TheThinkingComputerIsShownBeforeItsSearch) {
         for (int x = BOARD_LEFT; x <= BOARD_LEFT + 8 * SQUARE_SIZE; ++x)
             ASSERT_EQ(Pixel(during, x, y), ScreenPixel(x, y)) << x << "," << y;
     // After the move the indicator is gone.
-    EXPECT_NE(Pixel(memoryFrame, THINKING_LEFT, THINKING_TOP), ui.selectColor);
+    EXPECT_NE(Pixel(memoryFrame, THINKING_LEFT, THINKING_TOP), skin.selectColor);
 }
 
 std::vector<uint32_t> moveTimes;
@@ -459,7 +461,7 @@ TEST_F(BoardFeedbackTest, PlayingBlackPutsBlackAtTheBottom) {
     };
     for (const Case& c : cases) {
         Start(c.config);
-        menuSelected = ITEM_PLAYER_COLOR;
+        menu.selected = ITEM_PLAYER_COLOR;
         uint32_t t = MemoryClock() + 100;
         for (int button : c.presses) {
             MemoryPress(t, button, 50);
@@ -470,15 +472,15 @@ TEST_F(BoardFeedbackTest, PlayingBlackPutsBlackAtTheBottom) {
         RunMenu();
         quitRequested = 0;
         MemoryDeadline(0);
-        EXPECT_EQ(ui.playerColor, c.player) << c.config;
-        EXPECT_EQ(ui.sideColor, c.side) << c.config;
+        EXPECT_EQ(settings.playerColor, c.player) << c.config;
+        EXPECT_EQ(settings.sideColor, c.side) << c.config;
     }
     // From the file: without its own key the bottom follows the player.
     Start("chess_player_color=1\n");
-    EXPECT_EQ(ui.sideColor, 1);
+    EXPECT_EQ(settings.sideColor, 1);
     EXPECT_EQ(PieceAt(3, 7), 'k');
     Start("chess_player_color=1\nchess_side_color=0\n");
-    EXPECT_EQ(ui.sideColor, 0);
+    EXPECT_EQ(settings.sideColor, 0);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "frontend/draw.h"
-#include "frontend/settings.h"
+#include "frontend/board_view.h"
+#include "frontend/model/settings.h"
+#include "frontend/skin_images.h"
 #include "tests/frontend/menu_fixture.h"
 
 namespace {
@@ -133,7 +135,7 @@ TEST_F(BrowserTest, ParentGoesUpFromSubfoldersButNeverAboveTheSaveFolder) {
         Press(button);
     ASSERT_TRUE(Run([&] { result = LoadGameDialog(); }));
     EXPECT_EQ(result, 1);
-    EXPECT_STREQ(ui.fileName, "top.pgn");
+    EXPECT_STREQ(settings.fileName, "top.pgn");
 }
 
 TEST_F(BrowserTest, HighlightScrollsAndJumpsWithinTheList) {
@@ -285,16 +287,16 @@ TEST_F(BrowserTest, LoadDialogCancelsAndRefusesWhatCannotBeLoaded) {
     Press(JOY_X);
     ASSERT_TRUE(Run([&] { result = LoadGameDialog(); }));
     EXPECT_EQ(result, -1);
-    EXPECT_STREQ(ui.fileName, "new_game.pgn");
+    EXPECT_STREQ(settings.fileName, "new_game.pgn");
     // In the menu: the failure is shown and the menu stays.
-    menuSelected = ITEM_LOAD;
+    menu.selected = ITEM_LOAD;
     browserSelected = 1;
     Press(JOY_X);
     Press(JOY_X);
     Press(JOY_A);
     ASSERT_TRUE(Menu());
-    ASSERT_NE(menuMessage, nullptr);
-    EXPECT_STREQ(menuMessage, "Can't load file !");
+    ASSERT_NE(menu.message, nullptr);
+    EXPECT_STREQ(menu.message, "Can't load file !");
 }
 
 }  // namespace

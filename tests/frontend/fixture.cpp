@@ -15,7 +15,9 @@
 #include "frontend/game_screen.h"
 #include "frontend/input.h"
 #include "frontend/main_loop.h"
-#include "frontend/settings.h"
+#include "frontend/board_view.h"
+#include "frontend/model/settings.h"
+#include "frontend/skin_images.h"
 #include "frontend/skin_images.h"
 #include "platform/image.h"
 #include "platform/memory_platform.h"
@@ -152,7 +154,7 @@ void StartGame(uint32_t startMs) {
     ResetMainLoop();
     FreeSkinImages();
     ClearUiState();
-    if (!getcwd(ui.startDir, sizeof ui.startDir)) std::abort();
+    if (!getcwd(RunFolder(), sizeof RunFolder())) std::abort();
     PlatformOpen();
     SelectSmallFont();
     StartEngine();

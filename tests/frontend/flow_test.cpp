@@ -10,7 +10,7 @@
 
 #include "commands/dispatch.h"
 #include "frontend/draw.h"
-#include "frontend/game_end.h"
+#include "frontend/model/game.h"
 #include "frontend/game_screen.h"
 #include "frontend/main_loop.h"
 #include "frontend/message_strip.h"
@@ -53,23 +53,23 @@ struct FlowTest : MenuFixture {
     }
     // Picks up and puts down with the pad's select on two screen squares.
     void Select(int c0, int r0, int c1, int r1) {
-        ui.cursorCol[0] = c0;
-        ui.cursorRow[0] = r0;
+        cursor.col[0] = c0;
+        cursor.row[0] = r0;
         SelectSquare();
-        ui.cursorCol[1] = c1;
-        ui.cursorRow[1] = r1;
+        cursor.col[1] = c1;
+        cursor.row[1] = r1;
         SelectSquare();
     }
     // The status panel's second line as drawn: compares it with a text drawn
     // the same way.
     bool PanelSays(const char* text) {
-        showPanel = 1;
+        view.showPanel = 1;
         DrawGameScreen();
         uint16_t shown[10 * 114];
         for (int y = 0; y < 10; ++y)
             std::memcpy(shown + y * 114, &screenPixels[(50 + y) * SCREEN_WIDTH + 5], 114 * 2);
-        FillRect(1, 21, 118, 198, ui.blackColor);
-        DrawText(5, 50, text, ui.selectColor);
+        FillRect(1, 21, 118, 198, skin.blackColor);
+        DrawText(5, 50, text, skin.selectColor);
         for (int y = 0; y < 10; ++y)
             if (std::memcmp(shown + y * 114, &screenPixels[(50 + y) * SCREEN_WIDTH + 5], 114 * 2))
                 return false;
@@ -78,7 +78,7 @@ struct FlowTest : MenuFixture {
     // Menu: Load game, the file on browser line `line`.
     void LoadFromMenu(int line) {
         Press(JOY_MENU);
-        menuSelected = ITEM_BACK;
+        menu.selected = ITEM_BACK;
         Press(JOY_UP);
         Press(JOY_UP);
         Press(JOY_X);
@@ -88,7 +88,7 @@ struct FlowTest : MenuFixture {
         t += 1200;  // "File loaded !" stays for a second
     }
     void NewGameFromMenu() {
-        menuSelected = ITEM_BACK;
+        menu.selected = ITEM_BACK;
         Press(JOY_MENU);
         for (int i = 0; i < 4; ++i) Press(JOY_UP);  // Back to game -> New game
         Press(JOY_X);
@@ -136,11 +136,11 @@ TEST_F(FlowTest, ChangingModeOrColourLetsTheComputerTakeItsTurn) {
         Press(JOY_MENU);
         Press(c.button);
         Press(JOY_MENU);
-        menuSelected = ITEM_GAME_MODE;
+        menu.selected = ITEM_GAME_MODE;
         Play(1500);
-        EXPECT_NE(ui.gameMode, MODE_HUMAN_HUMAN);
+        EXPECT_NE(settings.gameMode, MODE_HUMAN_HUMAN);
         EXPECT_GE(historyTop, 0) << c.config;
-        menuSelected = ITEM_BACK;
+        menu.selected = ITEM_BACK;
     }
 }
 
@@ -231,7 +231,7 @@ TEST_F(FlowTest, TheRulesEndTheGameInEveryModeAndSaySo) {
         EXPECT_STREQ(OutcomeText(), c.outcome) << c.reason;
         EXPECT_STREQ(messageText, c.reason);
         // The result is on the strip over the board; the panel stays shut.
-        EXPECT_EQ(showPanel, 0);
+        EXPECT_EQ(view.showPanel, 0);
         EXPECT_TRUE(strip.visible && strip.lasting) << c.reason;
         EXPECT_EQ(std::string(strip.text), std::string(c.reason) + " - " + c.outcome);
         EXPECT_TRUE(PanelSays((std::string(" ") + c.outcome).c_str())) << c.reason;
@@ -248,7 +248,7 @@ TEST_F(FlowTest, TwoPlayersSeeTheMateAndNoMoreMovesAreTried) {
     EXPECT_STREQ(messageText, "Checkmate");
     EXPECT_TRUE(PanelSays(" Black wins"));
     Select(4, 7, 5, 6);  // nothing can be picked up any more
-    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(cursor.selected, 0);
     EXPECT_STREQ(messageText, "Checkmate");
 }
 
@@ -265,14 +265,14 @@ TEST_F(FlowTest, AFinishedComputerGameSearchesNoMoreAndTheMenuOpens) {
     EXPECT_EQ(memoryPresentCount, frames);  // nothing drawn while idle
     // Every press of the menu button opens the menu.
     t = MemoryClock() + 100;
-    menuSelected = ITEM_BACK;
+    menu.selected = ITEM_BACK;
     for (int i = 0; i < 3; ++i) {
         Press(JOY_MENU);
         Press(JOY_DOWN);
         Press(JOY_MENU);
     }
     Play(500);
-    EXPECT_EQ(menuSelected, int(ITEM_EXIT));  // Back to game -> Save config -> Hint -> Exit
+    EXPECT_EQ(menu.selected, int(ITEM_EXIT));  // Back to game -> Save config -> Hint -> Exit
 }
 
 TEST_F(FlowTest, LoadedGamesThatAreOverSaySo) {
@@ -330,13 +330,13 @@ TEST_F(FlowTest, AFileWithoutAGameLeavesTheGameAndSaysSo) {
         t += 1200;
         Press(JOY_A);  // the menu stays after the failure
         Play(300);
-        ASSERT_NE(menuMessage, nullptr) << c.name;
-        EXPECT_STREQ(menuMessage, "Can't load file !") << c.name;
+        ASSERT_NE(menu.message, nullptr) << c.name;
+        EXPECT_STREQ(menu.message, "Can't load file !") << c.name;
         EXPECT_EQ(historyTop, 1) << c.name;
         EXPECT_STREQ(gameHistory[1].san, "c5") << c.name;
         EXPECT_EQ(board.sideToMove, WHITE);
         std::remove((std::string("save/") + c.name).c_str());
-        menuMessage = nullptr;
+        menu.message = nullptr;
     }
 }
 
@@ -376,9 +376,9 @@ TEST_F(FlowTest, SavedGamesCarryTheirResult) {
             CheckGameEnd();
         }
         if (c.resign) ResignGame();
-        std::snprintf(ui.fileName, sizeof ui.fileName, "result");
+        std::snprintf(settings.fileName, sizeof settings.fileName, "result");
         std::remove("save/result.pgn");
-        menuSelected = ITEM_SAVE;
+        menu.selected = ITEM_SAVE;
         Press(JOY_X);
         ASSERT_TRUE(Menu());
         std::string text = ReadTextFile("save/result.pgn");
@@ -401,19 +401,19 @@ TEST_F(FlowTest, GameActionsDropThePickedPiece) {
         WriteTextFile("save/game.pgn", "1. f4 e5 *\n");
         Tap(SquareX(6), SquareY(7));  // g1
         Play(300);
-        ASSERT_EQ(ui.selected, 1) << action;
+        ASSERT_EQ(cursor.selected, 1) << action;
         if (action == NEW_GAME) {
             NewGameFromMenu();
         } else if (action == LOAD) {
             LoadFromMenu(1);
         } else {
-            menuSelected = ITEM_RESIGN;
+            menu.selected = ITEM_RESIGN;
             Press(JOY_MENU);
             Press(JOY_X);
             Press(JOY_X);
         }
         Play(300);
-        EXPECT_EQ(ui.selected, 0) << action;
+        EXPECT_EQ(cursor.selected, 0) << action;
         EXPECT_EQ(pieceDrag.pressed, 0) << action;
         if (action == RESIGN) continue;
         // g1 then f3 plays the knight.
@@ -428,12 +428,12 @@ TEST_F(FlowTest, NewGameAndResignAskOnceMore) {
     for (int item : {ITEM_NEW_GAME, ITEM_RESIGN}) {
         Start("chess_game_mode=1\n");
         Moves({"e2e4"});
-        menuSelected = item;
+        menu.selected = item;
         Press(JOY_X);
         Press(JOY_B);  // not confirmed: the menu stays
         Press(JOY_A);
         ASSERT_TRUE(Menu());
-        EXPECT_STREQ(menuMessage, "press X to confirm !");
+        EXPECT_STREQ(menu.message, "press X to confirm !");
         EXPECT_EQ(historyTop, 0) << item;
         EXPECT_FALSE(TestEngineFlag(GAME_OVER)) << item;
     }
@@ -525,7 +525,7 @@ TEST_F(FlowTest, ALongSearchShowsItsSecondsInTheThinkingBox) {
 
 TEST_F(FlowTest, FeedbackShowsOnTheStripWithThePanelShut) {
     Start("chess_game_mode=1\n");
-    ASSERT_EQ(showPanel, 0);
+    ASSERT_EQ(view.showPanel, 0);
     Select(4, 6, 4, 3);  // e2-e5
     RunLoopUntil(MemoryClock() + 100);
     ASSERT_TRUE(strip.visible);
@@ -533,7 +533,7 @@ TEST_F(FlowTest, FeedbackShowsOnTheStripWithThePanelShut) {
     uint8_t r, g, b, sr, sg, sb;
     PixelAt(STRIP_LEFT + 1, STRIP_TOP + 5, &r, &g, &b);  // the strip's dark ground
     EXPECT_EQ(r + g + b, 0);
-    PixelToRgb(uint32_t(ui.selectColor), &sr, &sg, &sb);
+    PixelToRgb(uint32_t(skin.selectColor), &sr, &sg, &sb);
     PixelAt(STRIP_LEFT, STRIP_TOP + 5, &r, &g, &b);
     EXPECT_TRUE(r == sr && g == sg && b == sb);
     // It goes by itself, and the board shows again.
@@ -550,14 +550,14 @@ TEST_F(FlowTest, FeedbackShowsOnTheStripWithThePanelShut) {
     EXPECT_EQ(std::string(strip.text), "Checkmate - White wins");
     // The mated king is in the top rank: the strip goes to the bottom edge.
     EXPECT_EQ(strip.top, STRIP_LOW_TOP);
-    const int col = ui.cursorCol[0], row = ui.cursorRow[0];
+    const int col = cursor.col[0], row = cursor.row[0];
     t = MemoryClock() + 100;
     Tap(SquareX(2), strip.top + 5);
     Play(300);
     EXPECT_FALSE(strip.visible);
-    EXPECT_EQ(ui.cursorCol[0], col);
-    EXPECT_EQ(ui.cursorRow[0], row);
-    EXPECT_EQ(showPanel, 0);
+    EXPECT_EQ(cursor.col[0], col);
+    EXPECT_EQ(cursor.row[0], row);
+    EXPECT_EQ(view.showPanel, 0);
 }
 
 // ---- Leaving ----
@@ -594,7 +594,7 @@ TEST_F(FlowTest, TheQuitChordWorksInAnyOrderOnAnyScreen) {
     for (const auto& order : orders) {
         Start("chess_game_mode=1\n");
         uint32_t deadline = t + 5000;
-        menuSelected = ITEM_FILENAME;
+        menu.selected = ITEM_FILENAME;
         Press(JOY_MENU);
         Press(JOY_KEYBOARD);
         for (int i = 0; i < 3; ++i) MemoryButton(t + 60 * i, order[i], 1);

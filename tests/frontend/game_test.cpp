@@ -16,8 +16,10 @@
 #include "frontend/main_loop.h"
 #include "frontend/move_entry.h"
 #include "frontend/move_list.h"
-#include "frontend/review.h"
-#include "frontend/settings.h"
+#include "frontend/model/game.h"
+#include "frontend/board_view.h"
+#include "frontend/model/settings.h"
+#include "frontend/skin_images.h"
 #include "frontend/skin_images.h"
 #include "platform/memory_platform.h"
 #include "position/notation.h"
@@ -42,8 +44,8 @@ struct GameTest : ::testing::Test {
         StartGame(startMs);
     }
     void Cursor(int col, int row) {
-        ui.cursorCol[ui.selected] = col;
-        ui.cursorRow[ui.selected] = row;
+        cursor.col[cursor.selected] = col;
+        cursor.row[cursor.selected] = row;
     }
     // Picks up at (c0, r0) and puts down at (c1, r1); returns the move as
     // the game entered it: the subject of its echo or of its refusal.
@@ -77,7 +79,7 @@ TEST_F(GameTest, OrientationPutsTheChosenColourAtTheBottom) {
     EXPECT_EQ(PieceAt(4, 6), 'P');
     EXPECT_EQ(PieceAt(3, 0), 'q');
     EXPECT_EQ(PieceAt(4, 4), '.');
-    ui.sideColor = 1;
+    settings.sideColor = 1;
     EXPECT_EQ(ScreenSquare(0, 0), 7);   // h1
     EXPECT_EQ(ScreenSquare(0, 7), 63);  // h8
     EXPECT_EQ(PieceAt(4, 7), 'q');      // black queen, fifth from the left
@@ -91,10 +93,10 @@ TEST_F(GameTest, MovesAreHandedOverAsCoordinateTextInBothOrientations) {
     Start("chess_game_mode=1\n");
     EXPECT_EQ(Move(4, 6, 4, 4), "e2e4");
     EXPECT_STREQ(messageText, "  1. e2e4");
-    EXPECT_EQ(ui.selected, 0);
-    EXPECT_EQ(ui.cursorCol[0], 4);
-    EXPECT_EQ(ui.cursorRow[0], 4);
-    ui.sideColor = 1;  // black at the bottom: its e-pawn is on column 3
+    EXPECT_EQ(cursor.selected, 0);
+    EXPECT_EQ(cursor.col[0], 4);
+    EXPECT_EQ(cursor.row[0], 4);
+    settings.sideColor = 1;  // black at the bottom: its e-pawn is on column 3
     EXPECT_EQ(Move(3, 6, 3, 4), "e7e5");
     EXPECT_EQ(historyTop, 1);
     EXPECT_EQ(PieceAt(3, 4), 'p');
@@ -117,22 +119,22 @@ TEST_F(GameTest, PickingUpPuttingDownAndRePicking) {
     Start("chess_game_mode=1\n");
     Cursor(4, 4);  // empty square: nothing is picked up
     SelectSquare();
-    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(cursor.selected, 0);
     Cursor(4, 1);  // a black pawn while white is to move
     SelectSquare();
-    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(cursor.selected, 0);
     Cursor(4, 6);
     SelectSquare();
-    ASSERT_EQ(ui.selected, 1);
+    ASSERT_EQ(cursor.selected, 1);
     SelectSquare();  // its own square: put down, no move
-    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(cursor.selected, 0);
     EXPECT_EQ(historyTop, -1);
     SelectSquare();
     Cursor(6, 7);  // another white piece: the pick moves there
     SelectSquare();
-    EXPECT_EQ(ui.selected, 1);
-    EXPECT_EQ(ui.cursorCol[0], 6);
-    EXPECT_EQ(ui.cursorRow[0], 7);
+    EXPECT_EQ(cursor.selected, 1);
+    EXPECT_EQ(cursor.col[0], 6);
+    EXPECT_EQ(cursor.row[0], 7);
     Cursor(6, 4);  // g1g4: illegal
     void (*shown)(const Message&) = messageHook;
     messageHook = RecordMoveSubject;
@@ -141,9 +143,9 @@ TEST_F(GameTest, PickingUpPuttingDownAndRePicking) {
     EXPECT_EQ(entered(), "g1g4");
     EXPECT_STREQ(messageText, "Illegal move g1g4");
     EXPECT_EQ(historyTop, -1);
-    EXPECT_EQ(ui.selected, 0);
-    EXPECT_EQ(ui.cursorCol[0], 6);
-    EXPECT_EQ(ui.cursorRow[0], 4);
+    EXPECT_EQ(cursor.selected, 0);
+    EXPECT_EQ(cursor.col[0], 6);
+    EXPECT_EQ(cursor.row[0], 4);
 }
 
 TEST_F(GameTest, TakeBackPerMode) {
@@ -177,7 +179,7 @@ TEST_F(GameTest, AResignedGameAcceptsNoSelection) {
     ResignGame();
     Cursor(4, 6);
     SelectSquare();
-    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(cursor.selected, 0);
     EXPECT_EQ(ComputerToMove(), 0);
 }
 
@@ -193,7 +195,7 @@ TEST_F(GameTest, LastMoveFrameFollowsEveryMove) {
     ASSERT_EQ(LastMoveSquare(&col, &row), 1);
     EXPECT_EQ(col, 4);
     EXPECT_EQ(row, 3);
-    ui.sideColor = 1;
+    settings.sideColor = 1;
     ASSERT_EQ(LastMoveSquare(&col, &row), 1);
     EXPECT_EQ(col, 3);
     EXPECT_EQ(row, 4);
@@ -211,7 +213,7 @@ TEST_F(GameTest, ScreenShowsPickCursorAndHidesTheCursorWhileTheComputerThinks) {
     PixelAt(40 + 4 * 30, 4 * 30 + 10, &r, &g, &b);  // the cursor frame on the destination
     EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{248, 252, 0}));
 
-    ui.gameMode = MODE_CPU_CPU;  // now the computer is to move: no cursor
+    settings.gameMode = MODE_CPU_CPU;  // now the computer is to move: no cursor
     DrawGameScreen();
     PixelAt(40 + 4 * 30 + 1, 4 * 30 + 10, &r, &g, &b);
     EXPECT_NE((std::array<int, 3>{r, g, b}), (std::array<int, 3>{248, 252, 0}));
@@ -230,26 +232,26 @@ TEST_F(GameTest, PanelListsTheMovesByNumberWithTheShownMoveHighlighted) {
     for (const char* m : {"e2e4", "e7e5", "g1f3"}) {
         RunCommandLine(m);
     }
-    showPanel = 1;
-    ui.blackColor = MapColor(0, 0, 255);  // the panel's fill
-    ui.selectColor = MapColor(255, 0, 255);
+    view.showPanel = 1;
+    skin.blackColor = MapColor(0, 0, 255);  // the panel's fill
+    skin.selectColor = MapColor(255, 0, 255);
     DrawGameScreen();
     const uint32_t white = MapColor(255, 255, 255), black = 0;
     // Rows of full moves below the review buttons: 1. e4 e5, then 2. Nf3.
     const int first = MOVE_LIST_TOP + 14, second = first + MOVE_LIST_ROW_HEIGHT;
     EXPECT_TRUE(RowHasColour(first, white));
-    EXPECT_FALSE(RowHasColour(first, ui.selectColor));
-    EXPECT_TRUE(RowHasColour(second, ui.selectColor));  // the move on the board
-    EXPECT_FALSE(RowHasColour(second + MOVE_LIST_ROW_HEIGHT, ui.selectColor));
+    EXPECT_FALSE(RowHasColour(first, skin.selectColor));
+    EXPECT_TRUE(RowHasColour(second, skin.selectColor));  // the move on the board
+    EXPECT_FALSE(RowHasColour(second + MOVE_LIST_ROW_HEIGHT, skin.selectColor));
     EXPECT_TRUE(RowHasColour(30, black));  // "Black to play"
     // One step back: e5 is shown, Nf3 is a later move, in black.
     ReviewStep(-1);
     DrawGameScreen();
-    EXPECT_TRUE(RowHasColour(first, ui.selectColor));
-    EXPECT_FALSE(RowHasColour(second, ui.selectColor));
+    EXPECT_TRUE(RowHasColour(first, skin.selectColor));
+    EXPECT_FALSE(RowHasColour(second, skin.selectColor));
     EXPECT_TRUE(RowHasColour(second, black));
     // The panel is not drawn at all when hidden: no white text anywhere.
-    showPanel = 0;
+    view.showPanel = 0;
     DrawGameScreen();
     for (int y = 0; y < 230; y += 10) EXPECT_FALSE(RowHasColour(y, white)) << y;
 }
@@ -258,53 +260,53 @@ TEST_F(GameTest, PanelListsTheMovesByNumberWithTheShownMoveHighlighted) {
 
 TEST_F(GameTest, HeldDirectionRepeatsAfterAFirstDelayThenEveryTwoHundredMilliseconds) {
     Start("chess_game_mode=1\n");
-    ASSERT_EQ(ui.cursorCol[0], 0);
-    ui.cursorCol[0] = 5;
+    ASSERT_EQ(cursor.col[0], 0);
+    cursor.col[0] = 5;
     MemoryPress(1100, 14, 1000);  // right, held one second
     RunLoopUntil(2300);
     // Acts at once, again after 400 ms, then every 200 ms: four moves in a
     // second, wrapping from column 7 to 0.
-    EXPECT_EQ(ui.cursorCol[0], 1);
+    EXPECT_EQ(cursor.col[0], 1);
     // Presses shorter than the first delay move one square.
     for (uint32_t hold : {140u, 180u, 390u}) {
-        ui.cursorCol[0] = 0;
+        cursor.col[0] = 0;
         uint32_t at = MemoryClock() + 300;
         MemoryPress(at, 14, hold);
         RunLoopUntil(at + 600);
-        EXPECT_EQ(ui.cursorCol[0], 1) << hold;
+        EXPECT_EQ(cursor.col[0], 1) << hold;
     }
 }
 
 TEST_F(GameTest, FaceButtonsActOncePerPress) {
     Start("chess_game_mode=1\n");
-    ui.cursorCol[0] = 4;
-    ui.cursorRow[0] = 6;
+    cursor.col[0] = 4;
+    cursor.row[0] = 6;
     MemoryPress(1100, 1, 500);  // X held: picks up once
     RunLoopUntil(1700);
-    EXPECT_EQ(ui.selected, 1);
+    EXPECT_EQ(cursor.selected, 1);
     MemoryPress(1750, 1, 30);  // a new press: puts the pawn down
     RunLoopUntil(1900);
-    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(cursor.selected, 0);
     MemoryPress(1790, 1, 20);  // again within 50 ms of that action: contact bounce
     RunLoopUntil(1900);
-    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(cursor.selected, 0);
     MemoryPress(1950, 1, 30);  // a quick second tap acts
     RunLoopUntil(2100);
-    EXPECT_EQ(ui.selected, 1);
+    EXPECT_EQ(cursor.selected, 1);
 }
 
 TEST_F(GameTest, QuickTapsOfADirectionEachMoveOneSquare) {
     Start("chess_game_mode=1\n");
-    ui.cursorCol[0] = 0;
+    cursor.col[0] = 0;
     for (int i = 0; i < 5; ++i) MemoryPress(1100 + 200 * i, 14, 40);  // five taps a second
     RunLoopUntil(2300);
-    EXPECT_EQ(ui.cursorCol[0], 5);
+    EXPECT_EQ(cursor.col[0], 5);
 }
 
 TEST_F(GameTest, TheComputerAnswersWithoutAKeyPress) {
     Start();
-    ui.cursorCol[0] = 4;
-    ui.cursorRow[0] = 6;
+    cursor.col[0] = 4;
+    cursor.row[0] = 6;
     MemoryPress(1100, 1, 30);
     MemoryButton(1200, 11, 1);  // up, up
     MemoryButton(1240, 11, 0);
@@ -350,7 +352,7 @@ TEST_F(GameTest, ComputerPlaysItselfUntilButtonThreeAndResumesOnX) {
 // has one processor, so without the line one thread), and plays on.
 TEST_F(GameTest, TheComputerThinksOnTheThreadsTheFileAsks) {
     Start();
-    EXPECT_EQ(ui.searchThreads, 1);
+    EXPECT_EQ(settings.searchThreads, 1);
     EXPECT_EQ(searchThreads, 1);
     Start("chess_game_mode=2\nchess_threads=3\n");
     EXPECT_EQ(searchThreads, 3);
@@ -363,10 +365,10 @@ TEST_F(GameTest, PanelButtonsToggleAndRepeatWhileHeld) {
     Start("chess_game_mode=1\n");
     MemoryPress(1100, 4, 50);
     RunLoopUntil(1300);
-    EXPECT_EQ(showPanel, 1);
+    EXPECT_EQ(view.showPanel, 1);
     MemoryPress(1400, 4, 650);  // acts at 1400, 1805, 2010
     RunLoopUntil(2200);
-    EXPECT_EQ(showPanel, 0);
+    EXPECT_EQ(view.showPanel, 0);
 }
 
 TEST_F(GameTest, MenuButtonForcesARedraw) {
@@ -385,7 +387,7 @@ TEST_F(GameTest, RepeatTimingHoldsAcrossTheTimeWrap) {
     uint32_t t = 4294967 - 200;
     MemoryPress(t, 14, 1000);
     RunLoopUntil(t + 1200);
-    EXPECT_EQ(ui.cursorCol[0], 4);
+    EXPECT_EQ(cursor.col[0], 4);
 }
 
 TEST_F(GameTest, StylusTapsSelectTheSquareUnderThePoint) {
@@ -398,7 +400,7 @@ TEST_F(GameTest, StylusTapsSelectTheSquareUnderThePoint) {
     // A tap beside the board does nothing.
     MemoryStroke(1600, 10, 100, 0, 0, 60);
     RunLoopUntil(1800);
-    EXPECT_EQ(ui.selected, 0);
+    EXPECT_EQ(cursor.selected, 0);
 }
 
 TEST_F(GameTest, MissingPieceImageEndsTheProgramNamingTheFile) {

@@ -12,15 +12,17 @@
 
 #include "commands/dispatch.h"
 #include "frontend/browser.h"
-#include "frontend/clock.h"
+#include "frontend/model/game.h"
 #include "frontend/draw.h"
 #include "frontend/game_screen.h"
-#include "frontend/hint.h"
+#include "frontend/model/game.h"
 #include "frontend/input.h"
 #include "frontend/main_loop.h"
 #include "frontend/move_entry.h"
-#include "frontend/review.h"
-#include "frontend/settings.h"
+#include "frontend/model/game.h"
+#include "frontend/board_view.h"
+#include "frontend/model/settings.h"
+#include "frontend/skin_images.h"
 #include "platform/image.h"
 #include "platform/memory_platform.h"
 #include "records/epd.h"
@@ -85,8 +87,8 @@ TEST_F(GoldenTest, BlackAtTheBottomWithAPickedPieceAndTheLastMove) {
     Play("e2e4");
     Play("e7e5");
     // The white king's knight stands at screen column 1, row 0.
-    ui.cursorCol[0] = 1;
-    ui.cursorRow[0] = 0;
+    cursor.col[0] = 1;
+    cursor.row[0] = 0;
     SelectSquare();
     CursorDown();
     CursorDown();
@@ -101,7 +103,7 @@ TEST_F(GoldenTest, StatusPanelWithMovesAndMessage) {
     Play("d7d5");
     Play("e4d5");
     SetMessage("Illegal move \xC3\xA9t\xC3\xA9 and a long tail");
-    showPanel = 1;
+    view.showPanel = 1;
     DrawGameScreen();
     ExpectScreenMatches("status_panel");
 }
@@ -114,8 +116,8 @@ TEST_F(GoldenTest, CheckHintsAndBothSquaresOfTheLastMove) {
     Play("e2e4");
     Play("d7d5");
     Play("f1b5");
-    ui.cursorCol[0] = 2;
-    ui.cursorRow[0] = 1;
+    cursor.col[0] = 2;
+    cursor.row[0] = 1;
     SelectSquare();
     DrawGameScreen();
     ExpectScreenMatches("check_hints_last_move");
@@ -127,11 +129,11 @@ TEST_F(GoldenTest, PromotionChooserOverTheBoard) {
     ASSERT_EQ(SetupFromEpd("1r5k/P7/8/8/8/8/8/K7 w - -"), 0);
     // a7 takes b8: the chooser opens there and waits; the right move
     // highlights the rook.
-    ui.cursorCol[0] = 0;
-    ui.cursorRow[0] = 1;
+    cursor.col[0] = 0;
+    cursor.row[0] = 1;
     SelectSquare();
-    ui.cursorCol[1] = 1;
-    ui.cursorRow[1] = 0;
+    cursor.col[1] = 1;
+    cursor.row[1] = 0;
     MemoryPress(MemoryClock() + 100, 14, 50);
     MemoryDeadline(MemoryClock() + 600);
     SelectSquare();
@@ -160,7 +162,7 @@ TEST_F(GoldenTest, MoveListInReviewWithTheShownMoveHighlighted) {
     ASSERT_EQ(LoadPgnGame(KESTREL_SOURCE_DIR "/tests/frontend/data/sixty_moves.pgn"), 0);
     GameReplaced();
     ReviewToPly(45);  // 23. dxe7 shown, the list scrolled to it
-    showPanel = 1;
+    view.showPanel = 1;
     DrawGameScreen();
     ExpectScreenMatches("move_list_review");
 }

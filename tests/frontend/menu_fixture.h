@@ -16,7 +16,9 @@
 #include "frontend/helpscreen.h"
 #include "frontend/input.h"
 #include "frontend/menu.h"
-#include "frontend/settings.h"
+#include "frontend/board_view.h"
+#include "frontend/model/settings.h"
+#include "frontend/skin_images.h"
 #include "frontend/vkeyboard.h"
 #include "platform/memory_platform.h"
 #include "tests/frontend/fixture.h"
@@ -35,14 +37,14 @@ struct MenuFixture : ::testing::Test {
         ResetKeyboard();
         ResetBrowser();
         FreeHelpText();
-        menuMessage = nullptr;
+        menu.message = nullptr;
     }
     // A game with these kestrel.cfg lines (a shallow search keeps the
     // computer quick) and "Back to game" highlighted.
     void Start(const std::string& config = "") {
         WriteTextFile("kestrel.cfg", "chess_search_depth=2\nchess_book=0\n" + config);
         StartGame();
-        menuSelected = ITEM_BACK;
+        menu.selected = ITEM_BACK;
         t = MemoryClock() + 100;
     }
     void Press(int button, uint32_t hold = 50) {

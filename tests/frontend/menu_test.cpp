@@ -9,7 +9,9 @@
 #include "commands/dispatch.h"
 #include "frontend/draw.h"
 #include "frontend/main_loop.h"
-#include "frontend/settings.h"
+#include "frontend/board_view.h"
+#include "frontend/model/settings.h"
+#include "frontend/skin_images.h"
 #include "position/position.h"
 #include "search/flags.h"
 #include "tests/frontend/menu_fixture.h"
@@ -22,7 +24,7 @@ int ItemCentreY(int item) { return menuItemY[item] + 4; }
 
 TEST_F(MenuTest, PadWalksTheListWrappingAtBothEndsAndRepeatsWhileHeld) {
     Start();
-    menuSelected = 0;
+    menu.selected = 0;
     Press(JOY_UP);
     Press(JOY_UP);
     Press(JOY_DOWN);
@@ -30,27 +32,27 @@ TEST_F(MenuTest, PadWalksTheListWrappingAtBothEndsAndRepeatsWhileHeld) {
     Press(JOY_DOWN);
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
-    EXPECT_EQ(menuSelected, 1);  // 0 -> 17 -> 16 -> 17 -> 0 -> 1
+    EXPECT_EQ(menu.selected, 1);  // 0 -> 17 -> 16 -> 17 -> 0 -> 1
     // Held for a second: once at once, again after 400 ms, then every 150 ms.
     Press(JOY_DOWN, 1000);
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
-    EXPECT_GE(menuSelected, 1 + 4);
-    EXPECT_LE(menuSelected, 1 + 5);
+    EXPECT_GE(menu.selected, 1 + 4);
+    EXPECT_LE(menu.selected, 1 + 5);
     // A press shorter than the first delay moves one step however long it is.
     for (uint32_t hold : {140, 180, 390}) {
-        menuSelected = 0;
+        menu.selected = 0;
         Press(JOY_DOWN, hold);
         Press(JOY_MENU);
         ASSERT_TRUE(Menu());
-        EXPECT_EQ(menuSelected, 1) << hold;
+        EXPECT_EQ(menu.selected, 1) << hold;
     }
 }
 
 TEST_F(MenuTest, LeavingWithMenuAppliesAndWithADropsTheWorkingValues) {
     for (int apply : {1, 0}) {
         Start();
-        menuSelected = ITEM_PLAYER_COLOR;
+        menu.selected = ITEM_PLAYER_COLOR;
         Press(JOY_RIGHT);  // black, and black at the bottom
         for (int i = 0; i < 5; ++i) Press(JOY_DOWN);
         Press(JOY_RIGHT);  // depth 3
@@ -58,10 +60,10 @@ TEST_F(MenuTest, LeavingWithMenuAppliesAndWithADropsTheWorkingValues) {
         Press(JOY_RIGHT);  // book random
         Press(apply ? JOY_MENU : JOY_A);
         ASSERT_TRUE(Menu());
-        EXPECT_EQ(ui.playerColor, apply ? BLACK : WHITE);
-        EXPECT_EQ(ui.sideColor, apply);
-        EXPECT_EQ(ui.searchDepth, apply ? 3 : 2);
-        EXPECT_EQ(searchDepth, ui.searchDepth);
+        EXPECT_EQ(settings.playerColor, apply ? BLACK : WHITE);
+        EXPECT_EQ(settings.sideColor, apply);
+        EXPECT_EQ(settings.searchDepth, apply ? 3 : 2);
+        EXPECT_EQ(searchDepth, settings.searchDepth);
         EXPECT_EQ(bookMode, apply ? 1 : 0);
         // Leaving shows a black screen.
         EXPECT_EQ(memoryFrame[SCREEN_WIDTH * 120 + 160], 0);
@@ -104,7 +106,7 @@ TEST_F(MenuTest, ValuesStepThroughTheirRanges) {
     WriteSkin("zebra");
     for (const Case& c : cases) {
         Start(c.config);
-        menuSelected = c.item;
+        menu.selected = c.item;
         for (int button : c.presses) Press(button);
         Press(JOY_A);
         ASSERT_TRUE(Menu());
@@ -114,26 +116,26 @@ TEST_F(MenuTest, ValuesStepThroughTheirRanges) {
 
 TEST_F(MenuTest, FileNameShowsItsLastCharactersAndACursorWhenHighlighted) {
     Start();
-    std::snprintf(ui.fileName, sizeof ui.fileName, "%s", "abcdefghijklmnopqrstuvwxyz1234");
-    menuSelected = ITEM_FILENAME;
+    std::snprintf(settings.fileName, sizeof settings.fileName, "%s", "abcdefghijklmnopqrstuvwxyz1234");
+    menu.selected = ITEM_FILENAME;
     EXPECT_EQ(Value(ITEM_FILENAME), "ghijklmnopqrstuvwxyz1234_");
-    menuSelected = ITEM_BACK;
+    menu.selected = ITEM_BACK;
     EXPECT_EQ(Value(ITEM_FILENAME), "ghijklmnopqrstuvwxyz1234");
     char text[UI_TEXT_SIZE];
     MenuValueText(ITEM_FILENAME, text, sizeof text);
     EXPECT_EQ(std::strlen(text), 26u);
     // Left on the line deletes the last character; X does nothing.
-    menuSelected = ITEM_FILENAME;
+    menu.selected = ITEM_FILENAME;
     Press(JOY_LEFT);
     Press(JOY_X);
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
-    EXPECT_STREQ(ui.fileName, "abcdefghijklmnopqrstuvwxyz123");
+    EXPECT_STREQ(settings.fileName, "abcdefghijklmnopqrstuvwxyz123");
 }
 
 TEST_F(MenuTest, LinesAreDrawnWithTheirLabelsColoursAndHitRectangles) {
     Start();
-    menuSelected = ITEM_BACK;
+    menu.selected = ITEM_BACK;
     DrawMenu();
     const MenuItem& back = menuItems[ITEM_BACK];
     EXPECT_STREQ(back.label, "Back to game");
@@ -169,9 +171,9 @@ TEST_F(MenuTest, StylusTapsActLikeXOnTheTappedLine) {
     Tap(150, ItemCentreY(ITEM_GAME_MODE));     // on the value: one step forward
     Tap(20, ItemCentreY(ITEM_BACK));
     ASSERT_TRUE(Menu());
-    EXPECT_EQ(menuSelected, ITEM_BACK);
-    EXPECT_EQ(ui.playerColor, BLACK);
-    EXPECT_EQ(ui.gameMode, MODE_HUMAN_HUMAN);
+    EXPECT_EQ(menu.selected, ITEM_BACK);
+    EXPECT_EQ(settings.playerColor, BLACK);
+    EXPECT_EQ(settings.gameMode, MODE_HUMAN_HUMAN);
 }
 
 TEST_F(MenuTest, LeftAndRightStepThroughTheSameValuesInOppositeOrders) {
@@ -187,7 +189,7 @@ TEST_F(MenuTest, LeftAndRightStepThroughTheSameValuesInOppositeOrders) {
         auto walk = [&](int button) {
             std::vector<std::string> seen;
             for (int i = 0; i < c.count; ++i) {
-                menuSelected = c.item;
+                menu.selected = c.item;
                 Press(button);
                 Press(JOY_MENU);
                 EXPECT_TRUE(Menu());
@@ -202,7 +204,7 @@ TEST_F(MenuTest, LeftAndRightStepThroughTheSameValuesInOppositeOrders) {
         back.pop_back();
         EXPECT_EQ(std::vector<std::string>(forward.rbegin(), forward.rend()), back) << c.item;
         // X steps as Right does.
-        menuSelected = c.item;
+        menu.selected = c.item;
         Press(JOY_X);
         Press(JOY_MENU);
         ASSERT_TRUE(Menu());
@@ -212,8 +214,8 @@ TEST_F(MenuTest, LeftAndRightStepThroughTheSameValuesInOppositeOrders) {
 
 TEST_F(MenuTest, NameIsTypedWithThePadAndTheStylusOnAllPages) {
     Start();
-    ui.fileName[0] = 0;
-    menuSelected = ITEM_FILENAME;
+    settings.fileName[0] = 0;
+    menu.selected = ITEM_FILENAME;
     Press(JOY_KEYBOARD);
     // Pad: the held direction picks the key, the face button the character.
     Hold(JOY_UP_LEFT);
@@ -250,14 +252,14 @@ TEST_F(MenuTest, NameIsTypedWithThePadAndTheStylusOnAllPages) {
     Press(JOY_MENU);                    // hides the keyboard
     Press(JOY_MENU);                    // leaves
     ASSERT_TRUE(Menu());
-    EXPECT_STREQ(ui.fileName, "a,vQ&90.J");
-    EXPECT_EQ(keyboardShown, 0);
+    EXPECT_STREQ(settings.fileName, "a,vQ&90.J");
+    EXPECT_EQ(menu.keyboardShown, 0);
 }
 
 TEST_F(MenuTest, ClearDeleteAndTheLengthLimitOfTypedNames) {
     Start();
     std::string full(FILE_NAME_TYPED_MAX - 1, 'n');
-    std::snprintf(ui.fileName, sizeof ui.fileName, "%s", full.c_str());
+    std::snprintf(settings.fileName, sizeof settings.fileName, "%s", full.c_str());
     Press(JOY_KEYBOARD);
     Hold(JOY_UP_LEFT);
     Press(JOY_A);  // a: fills the name
@@ -266,7 +268,7 @@ TEST_F(MenuTest, ClearDeleteAndTheLengthLimitOfTypedNames) {
     Press(JOY_KEYBOARD);  // hides the keyboard
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
-    EXPECT_EQ(std::string(ui.fileName), full + "a");
+    EXPECT_EQ(std::string(settings.fileName), full + "a");
     Press(JOY_KEYBOARD);
     Press(JOY_4);
     Hold(JOY_UP_RIGHT);
@@ -281,30 +283,30 @@ TEST_F(MenuTest, ClearDeleteAndTheLengthLimitOfTypedNames) {
     Press(JOY_MENU);
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
-    EXPECT_STREQ(ui.fileName, "j");
+    EXPECT_STREQ(settings.fileName, "j");
 }
 
 TEST_F(MenuTest, NewGameResignAndScreenshotLeaveTheMenu) {
     Start();
     RunCommandLine("e2e4");
     ASSERT_EQ(historyTop, 0);
-    menuSelected = ITEM_DEPTH;
+    menu.selected = ITEM_DEPTH;
     Press(JOY_RIGHT);
-    menuSelected = ITEM_DEPTH;
+    menu.selected = ITEM_DEPTH;
     for (int i = 0; i < 7; ++i) Press(JOY_DOWN);  // New game
     Press(JOY_X);
     Press(JOY_X);  // confirmed
     ASSERT_TRUE(Menu());
     EXPECT_EQ(historyTop, -1);
-    EXPECT_EQ(ui.searchDepth, 3);  // changed values hold in the new game
+    EXPECT_EQ(settings.searchDepth, 3);  // changed values hold in the new game
 
-    menuSelected = ITEM_RESIGN;
+    menu.selected = ITEM_RESIGN;
     Press(JOY_B);
     Press(JOY_X);  // confirmed
     ASSERT_TRUE(Menu());
     EXPECT_TRUE(TestEngineFlag(GAME_OVER));
 
-    menuSelected = ITEM_SCREENSHOT;
+    menu.selected = ITEM_SCREENSHOT;
     Press(JOY_X);
     ASSERT_TRUE(Menu());
     EXPECT_EQ(ui.screenshotRequest, 1);
@@ -312,40 +314,40 @@ TEST_F(MenuTest, NewGameResignAndScreenshotLeaveTheMenu) {
 
 TEST_F(MenuTest, SaveConfigWritesTheAppliedValuesAndStays) {
     Start();
-    menuSelected = ITEM_GAME_MODE;
+    menu.selected = ITEM_GAME_MODE;
     Press(JOY_RIGHT);
-    menuSelected = ITEM_GAME_MODE;
+    menu.selected = ITEM_GAME_MODE;
     for (int i = 0; i < 4; ++i) Press(JOY_UP);  // Save config
     Press(JOY_X);
     Press(JOY_A);
     ASSERT_TRUE(Menu());
-    ASSERT_NE(menuMessage, nullptr);
-    EXPECT_STREQ(menuMessage, "File saved !");
+    ASSERT_NE(menu.message, nullptr);
+    EXPECT_STREQ(menu.message, "File saved !");
     EXPECT_NE(ReadTextFile("kestrel.cfg").find("chess_game_mode=1\n"), std::string::npos);
-    EXPECT_EQ(ui.gameMode, MODE_HUMAN_HUMAN);
+    EXPECT_EQ(settings.gameMode, MODE_HUMAN_HUMAN);
 
     // A file that cannot be written: the old one stays.
     std::string before = ReadTextFile("kestrel.cfg");
     mkdir("kestrel.cfg.tmp", 0755);
-    menuSelected = ITEM_SAVE_CONFIG;
+    menu.selected = ITEM_SAVE_CONFIG;
     Press(JOY_X);
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
-    EXPECT_STREQ(menuMessage, "Can't save file !");
+    EXPECT_STREQ(menu.message, "Can't save file !");
     EXPECT_EQ(ReadTextFile("kestrel.cfg"), before);
 }
 
 TEST_F(MenuTest, ExitAsksForXAndAnyOtherButtonGoesBack) {
     Start();
-    menuSelected = ITEM_EXIT;
+    menu.selected = ITEM_EXIT;
     Press(JOY_X);
     Press(JOY_B);  // not confirmed
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
-    EXPECT_STREQ(menuMessage, "press X to confirm !");
+    EXPECT_STREQ(menu.message, "press X to confirm !");
     EXPECT_EXIT(
         {
-            menuSelected = ITEM_EXIT;
+            menu.selected = ITEM_EXIT;
             Press(JOY_X);
             Press(JOY_X);
             MainLoop();  // the menu comes first; its Exit ends the program
@@ -368,16 +370,16 @@ TEST_F(MenuTest, TypedNamesThatWouldLeaveTheSaveFolderAreRefused) {
     for (const std::string& name : {std::string("../outside"), std::string("sub/game.pgn"),
                                     std::string(".hidden"), std::string("..")}) {
         Start();
-        std::snprintf(ui.fileName, sizeof ui.fileName, "%s", name.c_str());
-        menuSelected = ITEM_SAVE;
+        std::snprintf(settings.fileName, sizeof settings.fileName, "%s", name.c_str());
+        menu.selected = ITEM_SAVE;
         Press(JOY_X);
         ASSERT_TRUE(Menu()) << name;  // leaves after the message
-        ASSERT_NE(menuMessage, nullptr);
-        EXPECT_STREQ(menuMessage, "Can't save file !") << name;
+        ASSERT_NE(menu.message, nullptr);
+        EXPECT_STREQ(menu.message, "Can't save file !") << name;
         struct stat st;
         EXPECT_NE(stat("outside.pgn", &st), 0);
         EXPECT_NE(stat("outside", &st), 0);
-        menuMessage = nullptr;
+        menu.message = nullptr;
     }
 }
 
@@ -389,20 +391,20 @@ TEST_F(MenuTest, ANameTooLongForItsExtensionSaysSoAndGivesTheLimit) {
     for (const Case& c : cases) {
         Start();
         const std::string name(c.length, 'y');
-        std::snprintf(ui.fileName, sizeof ui.fileName, "%s", name.c_str());
-        menuSelected = ITEM_SAVE;
+        std::snprintf(settings.fileName, sizeof settings.fileName, "%s", name.c_str());
+        menu.selected = ITEM_SAVE;
         Press(JOY_X);
         ASSERT_TRUE(Menu()) << c.length;
-        ASSERT_NE(menuMessage, nullptr);
+        ASSERT_NE(menu.message, nullptr);
         struct stat st;
         if (c.saved) {
-            EXPECT_STREQ(menuMessage, "File saved !");
+            EXPECT_STREQ(menu.message, "File saved !");
             EXPECT_EQ(stat(("save/" + name + ".pgn").c_str(), &st), 0);
         } else {
-            EXPECT_STREQ(menuMessage, "Name too long (max 123 chars)") << c.length;
-            EXPECT_EQ(std::string(ui.fileName), name);  // kept for editing
+            EXPECT_STREQ(menu.message, "Name too long (max 123 chars)") << c.length;
+            EXPECT_EQ(std::string(settings.fileName), name);  // kept for editing
         }
-        menuMessage = nullptr;
+        menu.message = nullptr;
     }
 }
 
@@ -416,19 +418,19 @@ TEST_F(MenuTest, SavePathsStayInTheSaveFolderWithAnExtension) {
         {"end.", "end."},    {"with\\back", "with\\back.pgn"},
     };
     for (const Case& c : cases) {
-        std::snprintf(ui.fileName, sizeof ui.fileName, "%s", c.typed);
+        std::snprintf(settings.fileName, sizeof settings.fileName, "%s", c.typed);
         char path[512];
         ASSERT_EQ(SaveGamePath(path, sizeof path), 1) << c.typed;
-        EXPECT_EQ(std::string(path), std::string(ui.startDir) + "/save/" + c.name);
-        EXPECT_STREQ(ui.fileName, c.name);
+        EXPECT_EQ(std::string(path), std::string(RunFolder()) + "/save/" + c.name);
+        EXPECT_STREQ(settings.fileName, c.name);
     }
 }
 
 TEST_F(MenuTest, SavingOverAFileAsksAndNeverLosesIt) {
     Start();
     std::system("rm -rf save");  // made again when missing
-    std::snprintf(ui.fileName, sizeof ui.fileName, "old");
-    menuSelected = ITEM_SAVE;
+    std::snprintf(settings.fileName, sizeof settings.fileName, "old");
+    menu.selected = ITEM_SAVE;
     Press(JOY_X);
     ASSERT_TRUE(Menu());
     struct stat st;
@@ -437,12 +439,12 @@ TEST_F(MenuTest, SavingOverAFileAsksAndNeverLosesIt) {
     // An existing file: A (or any button but X and B) cancels without a word.
     WriteTextFile("save/old.pgn", "[Event \"kept\"]\n");
     for (int button : {JOY_A, JOY_3}) {
-        menuMessage = nullptr;
+        menu.message = nullptr;
         Press(JOY_X);
         Press(button);
         ASSERT_TRUE(Menu());
-        ASSERT_NE(menuMessage, nullptr);
-        EXPECT_STREQ(menuMessage, "X overwrite B append A cancel");
+        ASSERT_NE(menu.message, nullptr);
+        EXPECT_STREQ(menu.message, "X overwrite B append A cancel");
         EXPECT_EQ(ReadTextFile("save/old.pgn"), "[Event \"kept\"]\n");
     }
     // A write that fails leaves the old file whole, and no temporary file.
@@ -450,7 +452,7 @@ TEST_F(MenuTest, SavingOverAFileAsksAndNeverLosesIt) {
     Press(JOY_X);
     Press(JOY_X);
     ASSERT_TRUE(Menu());
-    EXPECT_STREQ(menuMessage, "Can't save file !");
+    EXPECT_STREQ(menu.message, "Can't save file !");
     EXPECT_EQ(ReadTextFile("save/old.pgn"), "[Event \"kept\"]\n");
 }
 
@@ -465,13 +467,13 @@ void Play(const char* move) { RunCommandLine(move); }
 TEST_F(MenuTest, SaveWritesOverwritesAndAppendsGames) {
     Start("chess_game_mode=1\n");
     Play("e2e4");
-    ui.fileName[0] = 0;
-    menuSelected = ITEM_SAVE;
+    settings.fileName[0] = 0;
+    menu.selected = ITEM_SAVE;
     Press(JOY_X);
     ASSERT_TRUE(Menu());
-    ASSERT_NE(menuMessage, nullptr);
-    EXPECT_STREQ(menuMessage, "File saved !");
-    EXPECT_STREQ(ui.fileName, "newgame.pgn");
+    ASSERT_NE(menu.message, nullptr);
+    EXPECT_STREQ(menu.message, "File saved !");
+    EXPECT_STREQ(settings.fileName, "newgame.pgn");
     std::string first = ReadTextFile("save/newgame.pgn");
     EXPECT_EQ(Count(first, "[Event "), 1);
     EXPECT_NE(first.find("e4"), std::string::npos);
@@ -479,7 +481,7 @@ TEST_F(MenuTest, SaveWritesOverwritesAndAppendsGames) {
     Press(JOY_X);
     Press(JOY_B);  // append
     ASSERT_TRUE(Menu());
-    EXPECT_STREQ(menuMessage, "File saved !");
+    EXPECT_STREQ(menu.message, "File saved !");
     std::string both = ReadTextFile("save/newgame.pgn");
     EXPECT_EQ(both.substr(0, first.size()), first);
     EXPECT_EQ(Count(both, "[Event "), 2);
@@ -497,24 +499,24 @@ TEST_F(MenuTest, LoadedGamesReplaceTheGameAndNameTheFile) {
     Start("chess_game_mode=1\n");
     Play("e2e4");
     Play("e7e5");
-    std::snprintf(ui.fileName, sizeof ui.fileName, "game1.pgn");
-    menuSelected = ITEM_SAVE;
+    std::snprintf(settings.fileName, sizeof settings.fileName, "game1.pgn");
+    menu.selected = ITEM_SAVE;
     Press(JOY_X);
     ASSERT_TRUE(Menu());
-    ASSERT_STREQ(menuMessage, "File saved !");
-    std::snprintf(ui.fileName, sizeof ui.fileName, "other");
-    menuSelected = ITEM_NEW_GAME;
+    ASSERT_STREQ(menu.message, "File saved !");
+    std::snprintf(settings.fileName, sizeof settings.fileName, "other");
+    menu.selected = ITEM_NEW_GAME;
     Press(JOY_X);
     Press(JOY_X);
     ASSERT_TRUE(Menu());
     ASSERT_EQ(historyTop, -1);
-    menuSelected = ITEM_LOAD;
+    menu.selected = ITEM_LOAD;
     browserSelected = 1;  // after ".."
     Press(JOY_X);
     Press(JOY_X);
     ASSERT_TRUE(Menu());  // a loaded game leaves the menu
-    EXPECT_STREQ(menuMessage, "File loaded !");
-    EXPECT_STREQ(ui.fileName, "game1.pgn");
+    EXPECT_STREQ(menu.message, "File loaded !");
+    EXPECT_STREQ(settings.fileName, "game1.pgn");
     EXPECT_EQ(historyTop, 1);
     // Whatever a chosen file holds, loading it does no harm.
     std::string junk;
@@ -522,13 +524,13 @@ TEST_F(MenuTest, LoadedGamesReplaceTheGameAndNameTheFile) {
     for (const std::string& text :
          {junk, std::string("[Event \"x\"]\n1. e4 e5 2. Qh9 *\n"), std::string(100000, '[')}) {
         WriteTextFile("save/game1.pgn", text);
-        menuMessage = nullptr;
+        menu.message = nullptr;
         browserSelected = 1;
         Press(JOY_X);
         Press(JOY_X);
         Press(JOY_A);
         Menu();
-        ASSERT_NE(menuMessage, nullptr);
+        ASSERT_NE(menu.message, nullptr);
     }
 }
 

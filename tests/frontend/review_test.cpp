@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "commands/dispatch.h"
-#include "frontend/clock.h"
-#include "frontend/evaluation.h"
-#include "frontend/game_end.h"
-#include "frontend/game_line.h"
+#include "frontend/model/game.h"
+#include "frontend/model/game.h"
+#include "frontend/model/game.h"
+#include "frontend/model/game.h"
 #include "frontend/game_screen.h"
-#include "frontend/hint.h"
-#include "frontend/loop_flags.h"
+#include "frontend/model/game.h"
+#include "frontend/screens.h"
 #include "frontend/main_loop.h"
 #include "frontend/move_entry.h"
 #include "frontend/move_list.h"
-#include "frontend/review.h"
+#include "frontend/model/game.h"
 #include "position/position.h"
 #include "records/epd.h"
 #include "search/flags.h"
@@ -51,7 +51,7 @@ struct ReviewTest : MenuFixture {
     void Load(const std::string& pgn) {
         WriteTextFile("save/game.pgn", pgn);
         Press(JOY_MENU);
-        menuSelected = ITEM_BACK;
+        menu.selected = ITEM_BACK;
         Press(JOY_UP);
         Press(JOY_UP);
         Press(JOY_X);
@@ -63,11 +63,11 @@ struct ReviewTest : MenuFixture {
     }
     // Picks up and puts down with the pad's select on two screen squares.
     void Select(int c0, int r0, int c1, int r1) {
-        ui.cursorCol[0] = c0;
-        ui.cursorRow[0] = r0;
+        cursor.col[0] = c0;
+        cursor.row[0] = r0;
         SelectSquare();
-        ui.cursorCol[1] = c1;
-        ui.cursorRow[1] = r1;
+        cursor.col[1] = c1;
+        cursor.row[1] = r1;
         SelectSquare();
     }
 };
@@ -75,7 +75,7 @@ struct ReviewTest : MenuFixture {
 TEST_F(ReviewTest, ALoadedGameOpensAtItsEndAndStepsThroughEveryMoveBothWays) {
     Start("chess_game_mode=1\n");
     LoadSixty();
-    ASSERT_EQ(lineLength, SIXTY_MOVES);
+    ASSERT_EQ(game.length, SIXTY_MOVES);
     EXPECT_EQ(ShownPly(), SIXTY_MOVES);
     std::vector<uint64_t> keys(SIXTY_MOVES + 1);
     keys[SIXTY_MOVES] = hashKey;
@@ -90,7 +90,7 @@ TEST_F(ReviewTest, ALoadedGameOpensAtItsEndAndStepsThroughEveryMoveBothWays) {
     Press(JOY_JUMP_START);
     Play();
     EXPECT_EQ(ShownPly(), 0);
-    EXPECT_EQ(lineLength, SIXTY_MOVES) << "no move is lost";
+    EXPECT_EQ(game.length, SIXTY_MOVES) << "no move is lost";
     for (int ply = 1; ply <= SIXTY_MOVES; ++ply) {
         ReviewStep(1);
         ASSERT_EQ(ShownPly(), ply);
@@ -128,18 +128,18 @@ TEST_F(ReviewTest, TheComputerWaitsWhileThePlayerReviews) {
     // computer's side to move in an earlier position.
     Start("chess_player_color=0\n");
     LoadSixty();
-    ASSERT_EQ(lineLength, SIXTY_MOVES);
+    ASSERT_EQ(game.length, SIXTY_MOVES);
     Press(JOY_6);
     Play(3000);
     EXPECT_EQ(ShownPly(), SIXTY_MOVES - 1);
-    EXPECT_EQ(lineLength, SIXTY_MOVES);
+    EXPECT_EQ(game.length, SIXTY_MOVES);
     EXPECT_FALSE(ComputerToMove());
 }
 
 TEST_F(ReviewTest, TheMoveListFollowsTheShownMoveAndTapsJumpThroughIt) {
     Start("chess_game_mode=1\n");
     LoadSixty();
-    showPanel = 1;
+    view.showPanel = 1;
     EXPECT_EQ(MoveListFirstRow(), 60 - MOVE_LIST_ROWS) << "the last moves in view";
     ReviewJump(false);
     EXPECT_EQ(MoveListFirstRow(), 0);
@@ -198,7 +198,7 @@ TEST_F(ReviewTest, PlayingFromAnEarlierPositionAsksOnceThenDropsTheLaterMoves) {
         MemoryDeadline(0);
         quitRequested = 0;
         t = MemoryClock() + 100;
-        EXPECT_EQ(lineLength, c.lineAfter) << c.answer << c.sameMove;
+        EXPECT_EQ(game.length, c.lineAfter) << c.answer << c.sameMove;
         EXPECT_EQ(ShownPly(), c.shownAfter) << c.answer << c.sameMove;
         EXPECT_EQ(MemoryPendingEvents(), c.sameMove ? 2 : 0) << "the question took the answer";
     }
@@ -211,7 +211,7 @@ TEST_F(ReviewTest, TakeBackKeepsTheMovesForRedo) {
     Press(JOY_A);
     Play();
     EXPECT_EQ(ShownPly(), 1);
-    EXPECT_EQ(lineLength, 3);
+    EXPECT_EQ(game.length, 3);
     Press(JOY_7);
     Press(JOY_7);
     Play();
@@ -242,8 +242,8 @@ TEST_F(ReviewTest, SavingWhileReviewingWritesTheWholeGame) {
     Start("chess_game_mode=1\n");
     LoadSixty();
     ReviewToPly(10);
-    std::snprintf(ui.fileName, sizeof ui.fileName, "whole");
-    menuSelected = ITEM_SAVE;
+    std::snprintf(settings.fileName, sizeof settings.fileName, "whole");
+    menu.selected = ITEM_SAVE;
     Press(JOY_X);
     ASSERT_TRUE(Menu());
     const std::string text = ReadTextFile("save/whole.pgn");
@@ -256,11 +256,11 @@ TEST_F(ReviewTest, SavingWhileReviewingWritesTheWholeGame) {
 TEST_F(ReviewTest, ALoadedGamesCommentsSurviveReview) {
     Start("chess_game_mode=1\n");
     Load("1. e4 {the king's pawn} e5 2. Nf3 {a knight} Nc6 *\n");
-    ASSERT_EQ(lineLength, 4);
+    ASSERT_EQ(game.length, 4);
     ReviewJump(false);
     ReviewJump(true);
-    std::snprintf(ui.fileName, sizeof ui.fileName, "again");
-    menuSelected = ITEM_SAVE;
+    std::snprintf(settings.fileName, sizeof settings.fileName, "again");
+    menu.selected = ITEM_SAVE;
     Press(JOY_X);
     ASSERT_TRUE(Menu());
     const std::string text = ReadTextFile("save/again.pgn");
@@ -296,7 +296,7 @@ TEST_F(ReviewTest, TheHintMarksTheEnginesMoveAndLeavesTheGameAsItWas) {
 
 TEST_F(ReviewTest, TheHintFromTheMenuAndWhenTheGameIsOver) {
     Start("chess_game_mode=1\n");
-    menuSelected = ITEM_HINT;
+    menu.selected = ITEM_HINT;
     Press(JOY_MENU);
     Press(JOY_X);
     Play(3000);
@@ -327,10 +327,10 @@ TEST_F(ReviewTest, TheComputersScoreGoesWithItsMove) {
     Start("chess_player_color=0\n");
     Moves({"e2e4"});
     Play(3000);
-    ASSERT_EQ(lineLength, 2);
+    ASSERT_EQ(game.length, 2);
     int32_t white;
     ASSERT_TRUE(ShownScore(&white));
-    EXPECT_EQ(white, gameLine[1].score);
+    EXPECT_EQ(white, game.line[1].score);
     EXPECT_GT(white, -MATE_BOUND);
 }
 
@@ -367,7 +367,7 @@ TEST_F(ReviewTest, AClockStandsWhileReviewingAndTakesTheIncrement) {
     Start("chess_game_mode=1\nchess_time_control=3+2\n");
     Play(5000);  // White uses five seconds, then moves
     Moves({"e2e4"});
-    EXPECT_NEAR(gameLine[0].clockMs, 180000 - 5000 + 2000, 300);
+    EXPECT_NEAR(game.line[0].clockMs, 180000 - 5000 + 2000, 300);
     Play(4000);
     const int32_t black = ClockRemaining(BLACK);
     EXPECT_NEAR(black, 180000 - 4000, 300);
@@ -375,7 +375,7 @@ TEST_F(ReviewTest, AClockStandsWhileReviewingAndTakesTheIncrement) {
     Play(20000);
     ReviewStep(1);
     EXPECT_NEAR(ClockRemaining(BLACK), black, 300) << "stood still, and the turn resumes";
-    EXPECT_EQ(ClockRemaining(WHITE), gameLine[0].clockMs);
+    EXPECT_EQ(ClockRemaining(WHITE), game.line[0].clockMs);
 }
 
 TEST_F(ReviewTest, ARunningClockRedrawsOnceASecond) {
@@ -400,8 +400,8 @@ TEST_F(ReviewTest, ClockedGamesSaveTheControlAndTheClockAfterEachMove) {
     Moves({"e2e4"});
     Play(62000);
     Moves({"e7e5"});
-    std::snprintf(ui.fileName, sizeof ui.fileName, "clocked");
-    menuSelected = ITEM_SAVE;
+    std::snprintf(settings.fileName, sizeof settings.fileName, "clocked");
+    menu.selected = ITEM_SAVE;
     Press(JOY_X);
     ASSERT_TRUE(Menu());
     const std::string text = ReadTextFile("save/clocked.pgn");
@@ -417,21 +417,21 @@ TEST_F(ReviewTest, TheEnginePlaysUnderTheSameControl) {
     EXPECT_TRUE(TestEngineFlag(TIME_CONTROL));
     EXPECT_EQ(searchDepth, 0) << "the clock, not a depth, ends its searches";
     EXPECT_NEAR(timeLeft[BLACK], 60.0f, 0.5f);
-    EXPECT_NEAR(timeLeft[WHITE], float(gameLine[0].clockMs) / 1000.0f, 0.01f);
+    EXPECT_NEAR(timeLeft[WHITE], float(game.line[0].clockMs) / 1000.0f, 0.01f);
 }
 
 TEST_F(ReviewTest, TheFlipKeyTurnsTheBoardAtAnyTime) {
     Start("chess_game_mode=1\n");
-    EXPECT_EQ(ui.sideColor, 0);
+    EXPECT_EQ(settings.sideColor, 0);
     EXPECT_EQ(PieceAt(0, 7), 'R');
     Press(JOY_10);
     Play();
-    EXPECT_EQ(ui.sideColor, 1);
+    EXPECT_EQ(settings.sideColor, 1);
     EXPECT_EQ(PieceAt(0, 7), 'r');
-    EXPECT_EQ(ui.playerColor, WHITE) << "independent of the player's colour";
+    EXPECT_EQ(settings.playerColor, WHITE) << "independent of the player's colour";
     Press(JOY_10);
     Play();
-    EXPECT_EQ(ui.sideColor, 0);
+    EXPECT_EQ(settings.sideColor, 0);
 }
 
 TEST_F(ReviewTest, TheNewSettingsGoThroughTheConfigFileAndOldFilesStillLoad) {
@@ -446,39 +446,39 @@ TEST_F(ReviewTest, TheNewSettingsGoThroughTheConfigFileAndOldFilesStillLoad) {
     };
     for (const Case& c : cases) {
         Start(c.lines);
-        EXPECT_EQ(ui.timeControl, c.control) << c.lines;
-        EXPECT_EQ(ui.showEvaluation, c.evaluation) << c.lines;
+        EXPECT_EQ(settings.timeControl, c.control) << c.lines;
+        EXPECT_EQ(settings.showEvaluation, c.evaluation) << c.lines;
         ASSERT_EQ(WriteConfig(), 0);
-        ui.timeControl = -1;
-        ui.showEvaluation = -1;
+        settings.timeControl = -1;
+        settings.showEvaluation = -1;
         ReadConfig();
-        EXPECT_EQ(ui.timeControl, c.control) << c.lines;
-        EXPECT_EQ(ui.showEvaluation, c.evaluation) << c.lines;
+        EXPECT_EQ(settings.timeControl, c.control) << c.lines;
+        EXPECT_EQ(settings.showEvaluation, c.evaluation) << c.lines;
     }
 }
 
 TEST_F(ReviewTest, TheMenuSetsTheClockBeforeTheFirstMoveOrForTheNextGame) {
     Start("chess_game_mode=1\n");
     TakeMenuValues();
-    menuTimeControl = 1;
+    menu.values.timeControl = 1;
     EXPECT_EQ(Value(ITEM_TIME_CONTROL), "1+0 next game");
-    menuSelected = ITEM_TIME_CONTROL;
+    menu.selected = ITEM_TIME_CONTROL;
     Press(JOY_RIGHT);
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
     EXPECT_TRUE(ClockOn()) << "no move yet: the game takes it";
     Moves({"e2e4"});
-    menuSelected = ITEM_TIME_CONTROL;
+    menu.selected = ITEM_TIME_CONTROL;
     Press(JOY_LEFT);
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
     EXPECT_TRUE(ClockOn()) << "a game under way keeps its clock";
-    EXPECT_EQ(ui.timeControl, TIME_CONTROL_OFF);
-    menuSelected = ITEM_EVALUATION;
+    EXPECT_EQ(settings.timeControl, TIME_CONTROL_OFF);
+    menu.selected = ITEM_EVALUATION;
     Press(JOY_X);
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
-    EXPECT_EQ(ui.showEvaluation, 0);
+    EXPECT_EQ(settings.showEvaluation, 0);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "frontend/game_screen.h"
 #include "frontend/main_loop.h"
 #include "frontend/screenshot.h"
-#include "frontend/settings.h"
+#include "frontend/board_view.h"
+#include "frontend/model/settings.h"
+#include "frontend/skin_images.h"
 #include "platform/image.h"
 #include "tests/frontend/menu_fixture.h"
 
@@ -89,7 +91,7 @@ TEST_F(ScreenshotTest, ShotsTakeTheFirstFreeNumberAndSaySo) {
         EXPECT_EQ(std::string(name), "screenshot_" + std::to_string(i) + ".png");
         EXPECT_EQ(std::string(strip.text), std::string("Screenshot saved: ") + name);
     }
-    menuSelected = ITEM_BACK;
+    menu.selected = ITEM_BACK;
     EXPECT_EQ(Value(ITEM_SCREENSHOT), "3");
     // A later run keeps the earlier shots: the first gap, then past the end.
     const std::string first = ReadTextFile("scr/screenshot_0.png");
@@ -124,7 +126,7 @@ TEST_F(ScreenshotTest, TheDesktopKeyTakesAShotOfTheGame) {
 
 TEST_F(ScreenshotTest, TheMenusScreenshotShowsTheGameScreen) {
     Start();
-    menuSelected = ITEM_SCREENSHOT;
+    menu.selected = ITEM_SCREENSHOT;
     Press(JOY_X);
     ASSERT_TRUE(Menu());
     RunLoopUntil(MemoryClock() + 200);

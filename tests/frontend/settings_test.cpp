@@ -9,7 +9,9 @@
 
 #include "frontend/directory.h"
 #include "frontend/draw.h"
-#include "frontend/settings.h"
+#include "frontend/board_view.h"
+#include "frontend/model/settings.h"
+#include "frontend/skin_images.h"
 #include "platform/platform.h"
 #include "position/position.h"
 #include "search/flags.h"
@@ -24,7 +26,7 @@ struct SettingsTest : ::testing::Test {
     void SetUp() override {
         MakeRunFolder();
         ClearUiState();
-        if (!getcwd(ui.startDir, sizeof ui.startDir)) FAIL();
+        if (!getcwd(RunFolder(), sizeof RunFolder())) FAIL();
         SetDefaults();
     }
     void ReadConfigText(const std::string& text) {
@@ -51,8 +53,8 @@ TEST_F(SettingsTest, ConfigLinesFollowTheKeyValueSyntax) {
     for (const Case& c : cases) {
         SetDefaults();
         ReadConfigText(c.text);
-        EXPECT_EQ(ui.book, c.book) << c.text;
-        EXPECT_EQ(ui.searchDepth, c.depth) << c.text;
+        EXPECT_EQ(settings.book, c.book) << c.text;
+        EXPECT_EQ(settings.searchDepth, c.depth) << c.text;
     }
 }
 
@@ -60,14 +62,14 @@ TEST_F(SettingsTest, ValuesTheGameCannotUseFallBack) {
     ReadConfigText(
         "chess_game_mode=7\nchess_search_depth=1000\nchess_book=-3\nchess_player_color=5\n"
         "chess_side_color=-1\nchess_level=99999999999\n");
-    EXPECT_EQ(ui.gameMode, MODE_HUMAN_CPU);
-    EXPECT_EQ(ui.searchDepth, DEPTH_LIMIT);
-    EXPECT_EQ(ui.book, 1);
-    EXPECT_EQ(ui.playerColor, WHITE);
-    EXPECT_EQ(ui.sideColor, 0);
-    EXPECT_EQ(ui.level, 2147483647);
+    EXPECT_EQ(settings.gameMode, MODE_HUMAN_CPU);
+    EXPECT_EQ(settings.searchDepth, DEPTH_LIMIT);
+    EXPECT_EQ(settings.book, 1);
+    EXPECT_EQ(settings.playerColor, WHITE);
+    EXPECT_EQ(settings.sideColor, 0);
+    EXPECT_EQ(settings.level, 2147483647);
     ReadConfigText("chess_search_depth=-4\n");
-    EXPECT_EQ(ui.searchDepth, 0);
+    EXPECT_EQ(settings.searchDepth, 0);
 }
 
 // The computer thinks on every processor unless the file says how many
@@ -90,7 +92,7 @@ TEST_F(SettingsTest, SearchThreadsDefaultToTheProcessorCount) {
     for (const Case& c : cases) {
         SetDefaults();
         ReadConfigText(c.text);
-        EXPECT_EQ(ui.searchThreads, c.threads) << c.text;
+        EXPECT_EQ(settings.searchThreads, c.threads) << c.text;
     }
     EXPECT_GE(DefaultThreads(), 1);
     EXPECT_GE(MachineProcessors(), 1);
@@ -108,20 +110,20 @@ TEST_F(SettingsTest, SkinNamesStayInsideTheSkinsFolder) {
     for (const Case& c : cases) {
         SetDefaults();
         ReadConfigText(c.line);
-        EXPECT_STREQ(ui.skinName, c.name) << c.line;
+        EXPECT_STREQ(settings.skinName, c.name) << c.line;
     }
     EXPECT_EQ(SetSkin(".."), 0);
-    EXPECT_STREQ(ui.skinName, "default");
+    EXPECT_STREQ(settings.skinName, "default");
     SetDefaults();
     ReadConfigText("skin_name=" + std::string(300, 'k') + "\n");
-    EXPECT_EQ(std::string(ui.skinName), std::string(127, 'k'));
+    EXPECT_EQ(std::string(settings.skinName), std::string(127, 'k'));
 }
 
 TEST_F(SettingsTest, HugeAndBinaryFilesAreReadWithoutHarm) {
     std::string junk;
     for (int i = 0; i < 200000; ++i) junk += static_cast<char>((i * 7919) & 0xFF);
     ReadConfigText(junk + "\nchess_book=2\n" + std::string(5000, '=') + "\n");
-    EXPECT_EQ(ui.book, 2);
+    EXPECT_EQ(settings.book, 2);
 }
 
 TEST_F(SettingsTest, DefaultsAreWrittenOneLineEachAndReadBack) {
@@ -134,44 +136,44 @@ TEST_F(SettingsTest, DefaultsAreWrittenOneLineEachAndReadBack) {
                   "\nchess_time_control=off\nskin_name=default\n");
     EXPECT_NE(access("kestrel.cfg.tmp", F_OK), 0);
 
-    ui.gameMode = MODE_CPU_CPU;
-    ui.level = 3;
-    ui.book = 4;
-    ui.searchDepth = 7;
-    ui.playerColor = BLACK;
-    ui.sideColor = 1;
-    ui.showCoord = 0;
-    ui.showLastMove = 0;
-    ui.showHints = 0;
-    ui.searchThreads = 3;
-    std::snprintf(ui.skinName, sizeof ui.skinName, "%s", "wood and brass");
+    settings.gameMode = MODE_CPU_CPU;
+    settings.level = 3;
+    settings.book = 4;
+    settings.searchDepth = 7;
+    settings.playerColor = BLACK;
+    settings.sideColor = 1;
+    settings.showCoord = 0;
+    settings.showLastMove = 0;
+    settings.showHints = 0;
+    settings.searchThreads = 3;
+    std::snprintf(settings.skinName, sizeof settings.skinName, "%s", "wood and brass");
     ASSERT_EQ(WriteConfig(), 0);
     UiState saved = ui;
     SetDefaults();
     ReadConfig();
-    EXPECT_EQ(ui.gameMode, saved.gameMode);
-    EXPECT_EQ(ui.level, saved.level);
-    EXPECT_EQ(ui.book, saved.book);
-    EXPECT_EQ(ui.searchDepth, saved.searchDepth);
-    EXPECT_EQ(ui.playerColor, saved.playerColor);
-    EXPECT_EQ(ui.sideColor, saved.sideColor);
-    EXPECT_EQ(ui.showCoord, saved.showCoord);
-    EXPECT_EQ(ui.showLastMove, saved.showLastMove);
-    EXPECT_EQ(ui.showHints, 0);
-    EXPECT_EQ(ui.searchThreads, 3);
-    EXPECT_STREQ(ui.skinName, "wood and brass");
+    EXPECT_EQ(settings.gameMode, saved.gameMode);
+    EXPECT_EQ(settings.level, saved.level);
+    EXPECT_EQ(settings.book, saved.book);
+    EXPECT_EQ(settings.searchDepth, saved.searchDepth);
+    EXPECT_EQ(settings.playerColor, saved.playerColor);
+    EXPECT_EQ(settings.sideColor, saved.sideColor);
+    EXPECT_EQ(settings.showCoord, saved.showCoord);
+    EXPECT_EQ(settings.showLastMove, saved.showLastMove);
+    EXPECT_EQ(settings.showHints, 0);
+    EXPECT_EQ(settings.searchThreads, 3);
+    EXPECT_STREQ(settings.skinName, "wood and brass");
 }
 
 TEST_F(SettingsTest, AFailedWriteKeepsTheOldFile) {
     WriteTextFile("kestrel.cfg", "chess_book=3\n");
-    std::snprintf(ui.startDir, sizeof ui.startDir, "%s", "/nonexistent/folder");
+    std::snprintf(RunFolder(), sizeof RunFolder(), "%s", "/nonexistent/folder");
     EXPECT_NE(WriteConfig(), 0);
     // A configuration path that is a directory cannot be replaced either.
-    if (!getcwd(ui.startDir, sizeof ui.startDir)) FAIL();
+    if (!getcwd(RunFolder(), sizeof RunFolder())) FAIL();
     mkdir("sub", 0755);
     mkdir("sub/kestrel.cfg", 0755);
-    std::string sub = std::string(ui.startDir) + "/sub";
-    std::snprintf(ui.startDir, sizeof ui.startDir, "%s", sub.c_str());
+    std::string sub = std::string(RunFolder()) + "/sub";
+    std::snprintf(RunFolder(), sizeof RunFolder(), "%s", sub.c_str());
     EXPECT_NE(WriteConfig(), 0);
     EXPECT_NE(access("sub/kestrel.cfg.tmp", F_OK), 0);
     EXPECT_EQ(ReadTextFile("kestrel.cfg"), "chess_book=3\n");
@@ -185,14 +187,14 @@ TEST_F(SettingsTest, SkinColoursAreRgbInHexAndRawPixelsInDecimal) {
     WriteTextFile("skins/default/skin.cfg", "white_color=0x00FF00\n");
     WriteTextFile("skins/red/skin.cfg", "last_color=0xFF0000\nBLACK_COLOR=1234\n");
     ASSERT_EQ(SetSkin("red"), 1);
-    EXPECT_EQ(ui.lastColor, int32_t(MapColor(255, 0, 0)));
-    EXPECT_EQ(ui.blackColor, 1234);
-    EXPECT_EQ(ui.whiteColor, int32_t(MapColor(224, 224, 224)));  // not mentioned: kept
+    EXPECT_EQ(skin.lastColor, int32_t(MapColor(255, 0, 0)));
+    EXPECT_EQ(skin.blackColor, 1234);
+    EXPECT_EQ(skin.whiteColor, int32_t(MapColor(224, 224, 224)));  // not mentioned: kept
     EXPECT_EQ(SetSkin("RED"), 0);                                // same skin, any case
     // A skin without its own file takes the default skin's colours.
     ASSERT_EQ(SetSkin("bare"), 1);
-    EXPECT_EQ(ui.whiteColor, int32_t(MapColor(0, 255, 0)));
-    EXPECT_EQ(ui.lastColor, int32_t(MapColor(255, 0, 0)));
+    EXPECT_EQ(skin.whiteColor, int32_t(MapColor(0, 255, 0)));
+    EXPECT_EQ(skin.lastColor, int32_t(MapColor(255, 0, 0)));
 }
 
 TEST_F(SettingsTest, SkinListHoldsSortedDirectoriesOnly) {
@@ -231,8 +233,8 @@ TEST_F(SettingsTest, PlayerColourEqualToTheComputersSwapsItAndStartsIt) {
     SetPlayerColor(BLACK);
     EXPECT_EQ(computerSide, WHITE);
     EXPECT_TRUE(TestEngineFlag(MOVE_REQUESTED));
-    EXPECT_EQ(ui.cursorRow[0], 7);
-    EXPECT_EQ(ui.cursorCol[0], 0);
+    EXPECT_EQ(cursor.row[0], 7);
+    EXPECT_EQ(cursor.col[0], 0);
 }
 
 }  // namespace

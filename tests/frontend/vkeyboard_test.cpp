@@ -161,7 +161,7 @@ namespace {
 
 TEST_F(KeyboardTest, ADesktopKeyboardTypesOnTheFileNamesLine) {
     Start();
-    menuSelected = ITEM_FILENAME;
+    menu.selected = ITEM_FILENAME;
     // On the file name's line a key types at once: the keyboard shows and
     // the first key replaces the old name.
     MemoryText(t, 'q');
@@ -179,8 +179,8 @@ TEST_F(KeyboardTest, ADesktopKeyboardTypesOnTheFileNamesLine) {
     t += 100;
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
-    EXPECT_STREQ(ui.fileName, "qAb-_.9");
-    EXPECT_EQ(keyboardShown, 0);
+    EXPECT_STREQ(settings.fileName, "qAb-_.9");
+    EXPECT_EQ(menu.keyboardShown, 0);
     // Outside the menu the keys are buttons again.
     EXPECT_EQ(memoryTextInput, 0);
 
@@ -192,8 +192,8 @@ TEST_F(KeyboardTest, ADesktopKeyboardTypesOnTheFileNamesLine) {
         const char* name;
     } cases[] = {{"am", "am"}, {"\bx", "qAb-_.x"}};
     for (const Case& c : cases) {
-        std::snprintf(ui.fileName, sizeof ui.fileName, "qAb-_.9");
-        menuSelected = ITEM_FILENAME;
+        std::snprintf(settings.fileName, sizeof settings.fileName, "qAb-_.9");
+        menu.selected = ITEM_FILENAME;
         Press(JOY_KEYBOARD);
         for (const char* p = c.typed; *p; ++p) {
             MemoryText(t, *p);
@@ -203,7 +203,7 @@ TEST_F(KeyboardTest, ADesktopKeyboardTypesOnTheFileNamesLine) {
         t += 100;
         Press(JOY_MENU);
         ASSERT_TRUE(Menu());
-        EXPECT_STREQ(ui.fileName, c.name) << c.typed;
+        EXPECT_STREQ(settings.fileName, c.name) << c.typed;
     }
 }
 

@@ -1,0 +1,395 @@
+#include "frontend/model/game.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "commands/dispatch.h"
+#include "frontend/model/settings.h"
+#include "position/attacks.h"
+#include "position/makemove.h"
+#include "position/movegen.h"
+#include "position/notation.h"
+#include "position/rules.h"
+#include "records/game.h"
+#include "search/flags.h"
+#include "search/game_limits.h"
+#include "search/score.h"
+
+Game game = {};
+
+int32_t ClockBefore(int ply, int side);  // game_clock.cpp
+
+// The front end's own lag per move (drawing, polling) that the engine's
+// clock does not see.
+static constexpr float FRONT_END_OVERHEAD_SECONDS = 0.15f;
+
+int ShownPly() { return historyTop + 1; }
+bool Reviewing() { return ShownPly() < game.length; }
+
+GameResult ShownResult() {
+    if (Reviewing()) return {Outcome::NONE, nullptr};
+    return game.result;
+}
+bool ShownOver() { return ShownResult().outcome != Outcome::NONE; }
+
+const char* OutcomeText(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::WHITE_WINS:
+            return "White wins";
+        case Outcome::BLACK_WINS:
+            return "Black wins";
+        case Outcome::DRAW:
+            return "Draw";
+        default:
+            return nullptr;
+    }
+}
+
+const char* ResultToken(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::WHITE_WINS:
+            return "1-0";
+        case Outcome::BLACK_WINS:
+            return "0-1";
+        case Outcome::DRAW:
+            return "1/2-1/2";
+        default:
+            return "*";
+    }
+}
+
+void Tell(bool lasting, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(game.news.text, sizeof game.news.text, format, args);
+    va_end(args);
+    game.news.lasting = lasting;
+    ++game.news.serial;
+}
+
+bool ComputerMoves() {
+    if (ShownOver() || Reviewing() || game.paused) return false;
+    switch (settings.gameMode) {
+        case MODE_HUMAN_CPU:
+            return board.sideToMove != settings.playerColor;
+        case MODE_CPU_CPU:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool PersonMoves() {
+    return !ShownOver() && settings.gameMode != MODE_CPU_CPU &&
+           !(settings.gameMode == MODE_HUMAN_CPU && board.sideToMove != settings.playerColor);
+}
+
+void MoveName(Move move, char* out, int size) {
+    if (FindLegalMove(move)) {
+        std::snprintf(out, size, "%s", MoveToSan(FindLegalMove(move), 1));
+        return;
+    }
+    const char* c = MoveToCoordinates(move);
+    std::snprintf(out, size, "%.2s-%s", c, c + 2);
+}
+
+void NumberedSan(int i, char* out, int size) {
+    const int number = MoveNumberAt(i);
+    const bool white = (gameStartPly + i) % 2 == 0;
+    std::snprintf(out, size, "%d.%s %s", number, white ? "" : "..", game.line[i].san);
+}
+
+// The line's entry for the history's move i, as the engine recorded it.
+static void TakeEntry(int i) {
+    const HistoryEntry& e = gameHistory[i];
+    LineMove& m = game.line[i];
+    m.move = e.move;
+    std::snprintf(m.san, sizeof m.san, "%.*s", int(sizeof e.san), e.san);
+    m.elapsed = e.elapsed;
+    m.clockMs = NO_CLOCK;
+    m.score = NO_SCORE;
+    m.comment = e.comment;
+}
+
+static void StartClock(uint32_t nowMs) {
+    game.clock = {};
+    game.clock.control = settings.timeControl;
+    if (!ClockOn()) game.clock.control = TIME_CONTROL_OFF;
+    game.clock.turnPly = ShownPly();
+    game.clock.lastTickMs = nowMs;
+    game.clock.tipPly = -1;
+}
+
+// A position the rules end (mate, stalemate, a draw) ends the line.
+static bool DecideByRules() {
+    static constexpr struct {
+        GameEnd end;
+        Outcome outcome;
+        const char* reason;
+    } ends[] = {
+        {END_WHITE_MATES, Outcome::WHITE_WINS, "Checkmate"},
+        {END_BLACK_MATES, Outcome::BLACK_WINS, "Checkmate"},
+        {END_STALEMATE, Outcome::DRAW, "Stalemate"},
+        {END_REPETITION, Outcome::DRAW, "Draw by repetition"},
+        {END_FIFTY_MOVES, Outcome::DRAW, "Fifty-move rule"},
+        {END_MATERIAL, Outcome::DRAW, "No mating material"},
+    };
+    const GameEnd end = ChessRulesEnd();
+    for (const auto& e : ends) {
+        if (e.end != end) continue;
+        game.result = {e.outcome, e.reason};
+        return true;
+    }
+    return false;
+}
+
+static void Decide(Outcome outcome, const char* reason) {
+    game.result = {outcome, reason};
+    Tell(true, "%s - %s", reason, OutcomeText(outcome));
+}
+
+// After a move at the line's end: the end of the game, or check.
+static void AnnounceAfterMove() {
+    if (DecideByRules()) {
+        Tell(true, "%s - %s", game.result.reason, OutcomeText(game.result.outcome));
+        return;
+    }
+    if (InCheck(board.sideToMove)) Tell(false, "Check !");
+}
+
+static void ClearForNewLine(uint32_t nowMs) {
+    game.length = ShownPly();
+    for (int i = 0; i < game.length; ++i) TakeEntry(i);
+    game.result = {Outcome::NONE, nullptr};
+    game.paused = false;
+    game.hint = {};
+    StartClock(nowMs);
+}
+
+void StartNewGameModel(uint32_t nowMs) {
+    CmdNew();
+    ClearEngineFlag(TIME_CONTROL);
+    ClearForNewLine(nowMs);
+    game.news = {{0}, false, game.news.serial + 1};
+}
+
+void AdoptLoadedGame(const char* recordedResult, uint32_t nowMs) {
+    ClearEngineFlag(TIME_CONTROL);
+    ClearForNewLine(nowMs);
+    if (DecideByRules() || !recordedResult) return;
+    static constexpr struct {
+        const char* token;
+        Outcome outcome;
+        const char* reason;
+    } recorded[] = {
+        {"1-0", Outcome::WHITE_WINS, "Recorded: 1-0"},
+        {"0-1", Outcome::BLACK_WINS, "Recorded: 0-1"},
+        {"1/2-1/2", Outcome::DRAW, "Recorded: 1/2-1/2"},
+    };
+    for (const auto& r : recorded)
+        if (!std::strcmp(recordedResult, r.token)) game.result = {r.outcome, r.reason};
+}
+
+// The turn's clock after the position shown changed (review, take-back):
+// back at the line's end the turn goes on with the time it had used.
+static void ClockFollowsShown() {
+    GameClock& c = game.clock;
+    if (c.turnPly == ShownPly()) return;
+    if (c.turnPly == game.length && c.turnUsedMs > 0) {
+        c.tipPly = c.turnPly;
+        c.tipUsedMs = c.turnUsedMs;
+    }
+    c.turnPly = ShownPly();
+    c.turnUsedMs = (!Reviewing() && c.tipPly == ShownPly()) ? c.tipUsedMs : 0;
+}
+
+bool ClockTick(uint32_t nowMs) {
+    GameClock& c = game.clock;
+    const uint32_t delta = nowMs - c.lastTickMs;
+    c.lastTickMs = nowMs;
+    ClockFollowsShown();
+    if (!ClockRunning()) return false;
+    c.turnUsedMs += int32_t(delta);
+    const int side = board.sideToMove;
+    if (ClockRemaining(side) > 0) return false;
+    const int other = side ^ 1;
+    if (board.occupiedBy[other] == board.pieces[other][KING])
+        Decide(Outcome::DRAW, side == WHITE ? "White's time is up" : "Black's time is up");
+    else if (side == WHITE)
+        Decide(Outcome::BLACK_WINS, "White lost on time");
+    else
+        Decide(Outcome::WHITE_WINS, "Black lost on time");
+    return true;
+}
+
+static bool StepBack() {
+    if (historyTop < 0) return false;
+    CmdUndo();
+    return true;
+}
+
+static bool StepForward() {
+    const int ply = ShownPly();
+    if (ply >= game.length || !GameHasRoom()) return false;
+    Move move = FindLegalMove(game.line[ply].move);
+    if (!move) return false;
+    DoMove(board.sideToMove, &move);
+    HistoryEntry& e = gameHistory[historyTop];
+    std::snprintf(e.san, sizeof e.san, "%.*s", int(sizeof e.san - 1), game.line[ply].san);
+    e.elapsed = game.line[ply].elapsed;
+    e.comment = game.line[ply].comment;
+    return true;
+}
+
+void ReviewTo(int ply, uint32_t nowMs) {
+    ClockTick(nowMs);
+    if (ply < 0) ply = 0;
+    if (ply > game.length) ply = game.length;
+    while (ShownPly() > ply && StepBack()) {
+    }
+    while (ShownPly() < ply && StepForward()) {
+    }
+    ClockFollowsShown();
+}
+
+int WouldDropMoves(Move move) {
+    if (!Reviewing()) return 0;
+    const Move legal = FindLegalMove(move);
+    if (!legal || legal == FindLegalMove(game.line[ShownPly()].move)) return 0;
+    return game.length - ShownPly();
+}
+
+// Appends the move just played to the line, with the mover's clock.
+static void RecordMove(int mover, int32_t usedMs, int32_t whiteScore) {
+    const int ply = historyTop;
+    TakeEntry(ply);
+    game.length = ply + 1;
+    if (ClockOn()) game.line[ply].clockMs = ClockBefore(ply, mover) - usedMs + IncrementMs();
+    game.line[ply].score = whiteScore;
+    game.clock.turnPly = ShownPly();
+    game.clock.turnUsedMs = 0;
+    game.clock.tipPly = -1;
+}
+
+// Plays move at the position shown as the line's next; verdicts as for a person.
+static MoveVerdict PlayAtShown(Move move, MoveAuthor author, uint32_t nowMs, int32_t whiteScore,
+                               const char* entered) {
+    if (ClockTick(nowMs) || ShownOver()) return MoveVerdict::GAME_OVER;
+    const Move legal = FindLegalMove(move);
+    if (!legal) {
+        char name[16];
+        MoveName(move, name, sizeof name);
+        Tell(false, "Illegal move %s", name);
+        return MoveVerdict::ILLEGAL;
+    }
+    if (Reviewing() && legal == FindLegalMove(game.line[ShownPly()].move)) {
+        StepForward();
+        ClockFollowsShown();
+        return MoveVerdict::PLAYED;
+    }
+    if (!GameHasRoom()) {
+        Tell(false, "%s: %d half-moves", GAME_FULL_MESSAGE, GAME_HALF_MOVE_LIMIT);
+        return MoveVerdict::GAME_FULL;
+    }
+    // A move from an earlier position ends the line there.
+    ClockFollowsShown();
+    const int32_t usedMs = game.clock.turnPly == ShownPly() ? game.clock.turnUsedMs : 0;
+    game.length = ShownPly();
+    game.result = {Outcome::NONE, nullptr};
+    const int mover = board.sideToMove;
+    if (!PlayMove(legal, usedMs / 1000.0, author, entered).played) return MoveVerdict::ILLEGAL;
+    RecordMove(mover, usedMs, whiteScore);
+    game.hint = {};
+    AnnounceAfterMove();
+    return MoveVerdict::PLAYED;
+}
+
+MoveVerdict PlayPersonMove(Move move, uint32_t nowMs) {
+    return PlayAtShown(move, MoveAuthor::PLAYER, nowMs, NO_SCORE, nullptr);
+}
+
+SearchLimits ComputerLimits() {
+    const int side = board.sideToMove;
+    SearchLimits limits = GameLimits(side);
+    limits.depth = settings.searchDepth;
+    limits.post = false;
+    limits.threads = settings.searchThreads;
+    limits.book = settings.book != 0 && limits.book;
+    if (ClockOn()) {
+        limits.depth = 0;
+        limits.clock = true;
+        for (int s : {WHITE, BLACK}) {
+            const int32_t left = ClockRemaining(s);
+            limits.time[s] = left > 0 ? float(left) / 1000.0f : 0.0f;
+            limits.increment[s] = float(IncrementMs()) / 1000.0f;
+        }
+        limits.movesToGo = 0;
+        limits.moveOverhead = FRONT_END_OVERHEAD_SECONDS;
+    } else {
+        limits.clock = false;
+    }
+    return limits;
+}
+
+static int32_t WhiteScore(const SearchResult& result, int side) {
+    if (!result.scoreKnown) return NO_SCORE;
+    return side == WHITE ? result.score : -result.score;
+}
+
+void PlayComputerResult(const SearchResult& result, uint32_t nowMs) {
+    CountGameSearch(result);
+    if (!result.best) return;
+    const int side = board.sideToMove;
+    PlayAtShown(result.best, MoveAuthor::ENGINE, nowMs, WhiteScore(result, side), nullptr);
+}
+
+void KeepHint(const SearchResult& result) {
+    if (!result.best) {
+        game.hint = {};
+        return;
+    }
+    game.hint = {true, hashKey, result.best, WhiteScore(result, board.sideToMove)};
+}
+
+bool HintSquares(int* from, int* to) {
+    if (!game.hint.shown || game.hint.key != hashKey) return false;
+    *from = MoveFrom(game.hint.move);
+    *to = MoveTo(game.hint.move);
+    return true;
+}
+
+bool ShownScore(int32_t* white) {
+    if (game.hint.shown && game.hint.key == hashKey && game.hint.score != NO_SCORE) {
+        *white = game.hint.score;
+        return true;
+    }
+    const int last = ShownPly() - 1;
+    if (last >= 0 && last < game.length && game.line[last].score != NO_SCORE) {
+        *white = game.line[last].score;
+        return true;
+    }
+    return false;
+}
+
+void TakeBackMove(uint32_t nowMs) {
+    const int back = settings.gameMode == MODE_HUMAN_CPU ? 2 : 1;
+    if (settings.gameMode == MODE_CPU_CPU) return;
+    if (ShownPly() < back) {
+        Tell(false, "No moves to undo !");
+        return;
+    }
+    ReviewTo(ShownPly() - back, nowMs);
+}
+
+void ResignGame(int side) {
+    if (game.result.outcome != Outcome::NONE) return;
+    ReviewTo(game.length, game.clock.lastTickMs);
+    Decide(side == WHITE ? Outcome::BLACK_WINS : Outcome::WHITE_WINS,
+           side == WHITE ? "White resigns" : "Black resigns");
+}
+
+void TogglePause(uint32_t nowMs) {
+    ClockTick(nowMs);
+    game.paused = !game.paused;
+}

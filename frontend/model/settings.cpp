@@ -1,0 +1,205 @@
+#include "frontend/model/settings.h"
+
+#include <strings.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "position/position.h"
+#include "search/flags.h"
+#include "search/threads.h"
+
+Settings settings = {};
+
+static constexpr int LINE_SIZE = 512;
+
+static int ParseNumber(const char* text) {
+    if (text[0] == '0' && text[1] == 'x') {
+        unsigned int v = 0;
+        if (std::sscanf(text, "%x", &v) != 1) return 0;
+        return static_cast<int>(v);
+    }
+    errno = 0;
+    long v = std::strtol(text, nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// "0" or "1", blanks around allowed; anything else is -1.
+static int ParseSwitch(const char* text) {
+    while (*text == ' ' || *text == '\t') ++text;
+    if ((text[0] != '0' && text[0] != '1')) return -1;
+    const char* rest = text + 1;
+    while (*rest == ' ' || *rest == '\t') ++rest;
+    return *rest ? -1 : text[0] - '0';
+}
+
+static int ClampThreads(int threads) {
+    if (threads < 1) return 1;
+    return threads < MAX_SEARCH_THREADS ? threads : MAX_SEARCH_THREADS;
+}
+
+Settings DefaultSettings(int threads) {
+    Settings s = {};
+    std::snprintf(s.fileName, sizeof s.fileName, "%s", "new_game.pgn");
+    s.gameMode = MODE_HUMAN_CPU;
+    s.playerColor = WHITE;
+    s.sideColor = 0;
+    s.searchDepth = 0;
+    s.book = 1;
+    s.timeControl = TIME_CONTROL_OFF;
+    s.showCoord = 1;
+    s.showLastMove = 1;
+    s.showHints = 1;
+    s.showEvaluation = 1;
+    s.searchThreads = ClampThreads(threads);
+    s.level = 0;
+    std::snprintf(s.skinName, sizeof s.skinName, "%s", "default");
+    std::snprintf(s.playerName, sizeof s.playerName, "%s", "Player");
+    return s;
+}
+
+void SanitizeSettings(Settings* s, int threads) {
+    if (s->gameMode < MODE_HUMAN_CPU || s->gameMode > MODE_CPU_CPU) s->gameMode = MODE_HUMAN_CPU;
+    if (s->playerColor != WHITE && s->playerColor != BLACK) s->playerColor = WHITE;
+    if (s->sideColor != 0 && s->sideColor != 1) s->sideColor = 0;
+    if (s->book < 0 || s->book > BOOK_MODE_MAX) s->book = 1;
+    if (s->searchDepth < 0) s->searchDepth = 0;
+    if (s->searchDepth > DEPTH_LIMIT) s->searchDepth = DEPTH_LIMIT;
+    s->showCoord = s->showCoord != 0;
+    s->showLastMove = s->showLastMove != 0;
+    s->showHints = s->showHints != 0;
+    s->showEvaluation = s->showEvaluation != 0;
+    if (s->timeControl < TIME_CONTROL_OFF || s->timeControl >= TIME_CONTROL_COUNT)
+        s->timeControl = TIME_CONTROL_OFF;
+    if (s->searchThreads < 1 || s->searchThreads > MAX_SEARCH_THREADS)
+        s->searchThreads = ClampThreads(threads);
+    if (!IsSafeSkinName(s->skinName)) std::snprintf(s->skinName, sizeof s->skinName, "default");
+    s->fileName[sizeof s->fileName - 1] = 0;
+    s->playerName[sizeof s->playerName - 1] = 0;
+    if (!s->playerName[0]) std::snprintf(s->playerName, sizeof s->playerName, "Player");
+}
+
+int ParseTimeControl(const char* text) {
+    while (*text == ' ' || *text == '\t') ++text;
+    for (int i = 0; i < TIME_CONTROL_COUNT; ++i) {
+        const size_t n = std::strlen(timeControls[i].name);
+        if (!strncasecmp(text, timeControls[i].name, n) &&
+            std::strspn(text + n, " \t") == std::strlen(text + n))
+            return i;
+    }
+    return TIME_CONTROL_OFF;
+}
+
+bool IsSafeSkinName(const char* name) {
+    if (!name[0] || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    return std::strpbrk(name, "/\\") == nullptr;
+}
+
+// A printable name without the characters a PGN tag value cannot hold bare.
+static void TakeName(char* out, int size, const char* text) {
+    int n = 0;
+    for (const char* c = text; *c && n < size - 1; ++c)
+        if (static_cast<unsigned char>(*c) >= ' ' && *c != '"' && *c != '\\') out[n++] = *c;
+    out[n] = 0;
+}
+
+bool ReadSettingsFile(const char* path, Settings* s, int threads) {
+    std::FILE* file = std::fopen(path, "r");
+    if (!file) return false;
+    bool sideColorGiven = false;
+    char line[LINE_SIZE];
+    while (std::fgets(line, sizeof line, file)) {
+        line[std::strcspn(line, "\n")] = 0;
+        line[std::strcspn(line, "\r")] = 0;
+        if (line[0] == '#') continue;
+        char* eq = std::strchr(line, '=');
+        if (!eq) continue;
+        *eq = 0;
+        const char* key = line;
+        const char* text = eq + 1;
+        const int value = ParseNumber(text);
+        if (!strcasecmp(key, "chess_game_mode"))
+            s->gameMode = value;
+        else if (!strcasecmp(key, "chess_level"))
+            s->level = value;
+        else if (!strcasecmp(key, "chess_book"))
+            s->book = value;
+        else if (!strcasecmp(key, "chess_search_depth"))
+            s->searchDepth = value;
+        else if (!strcasecmp(key, "chess_player_color"))
+            s->playerColor = value;
+        else if (!strcasecmp(key, "chess_side_color")) {
+            s->sideColor = value;
+            sideColorGiven = true;
+        } else if (!strcasecmp(key, "chess_move_hints")) {
+            // Older files have no such line: the hints then stay on.
+            const int on = ParseSwitch(text);
+            s->showHints = on < 0 ? 1 : on;
+        } else if (!strcasecmp(key, "chess_show_eval")) {
+            const int on = ParseSwitch(text);
+            s->showEvaluation = on < 0 ? 1 : on;
+        } else if (!strcasecmp(key, "chess_threads")) {
+            s->searchThreads = value;
+        } else if (!strcasecmp(key, "chess_time_control")) {
+            s->timeControl = ParseTimeControl(text);
+        } else if (!strcasecmp(key, "chess_show_coord")) {
+            s->showCoord = value;
+        } else if (!strcasecmp(key, "chess_last_move")) {
+            s->showLastMove = value;
+        } else if (!strcasecmp(key, "player_name")) {
+            TakeName(s->playerName, sizeof s->playerName, text);
+        } else if (!strcasecmp(key, "skin_name")) {
+            char name[UI_TEXT_SIZE];
+            std::snprintf(name, sizeof name, "%s", text);
+            if (IsSafeSkinName(name)) std::memcpy(s->skinName, name, sizeof name);
+        }
+    }
+    std::fclose(file);
+    // Without its own key the board turns with the player's colour.
+    if (!sideColorGiven) s->sideColor = s->playerColor == BLACK ? 1 : 0;
+    SanitizeSettings(s, threads);
+    return true;
+}
+
+bool WriteSettingsFile(const char* path, const Settings& s) {
+    char temp[UI_TEXT_SIZE * 3];
+    if (std::snprintf(temp, sizeof temp, "%s.tmp", path) >= int(sizeof temp)) return false;
+    std::FILE* file = std::fopen(temp, "w");
+    if (!file) return false;
+    std::fprintf(file, "chess_game_mode=%d\n", s.gameMode);
+    std::fprintf(file, "chess_level=%d\n", s.level);
+    std::fprintf(file, "chess_book=%d\n", s.book);
+    std::fprintf(file, "chess_search_depth=%d\n", s.searchDepth);
+    std::fprintf(file, "chess_player_color=%d\n", s.playerColor);
+    std::fprintf(file, "chess_side_color=%d\n", s.sideColor);
+    std::fprintf(file, "chess_show_coord=%d\n", s.showCoord);
+    std::fprintf(file, "chess_last_move=%d\n", s.showLastMove);
+    std::fprintf(file, "chess_move_hints=%d\n", s.showHints);
+    std::fprintf(file, "chess_show_eval=%d\n", s.showEvaluation);
+    std::fprintf(file, "chess_threads=%d\n", s.searchThreads);
+    const int control =
+        s.timeControl > 0 && s.timeControl < TIME_CONTROL_COUNT ? s.timeControl : 0;
+    std::fprintf(file, "chess_time_control=%s\n", timeControls[control].name);
+    std::fprintf(file, "player_name=%s\n", s.playerName);
+    std::fprintf(file, "skin_name=%s\n", s.skinName);
+    bool ok = !std::ferror(file);
+    ok = (std::fflush(file) == 0) && ok;
+    ok = (std::fclose(file) == 0) && ok;
+    // A full disk or a crash must not leave a half-written configuration.
+    if (!ok || std::rename(temp, path) != 0) {
+        std::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+void ApplySettingsToEngine(const Settings& s) {
+    searchDepth = s.searchDepth;
+    bookMode = static_cast<int16_t>(s.book);
+    SetSearchThreads(s.searchThreads);
+}
