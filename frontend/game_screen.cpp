@@ -175,7 +175,7 @@ static void DrawThinkingIndicator(int seconds) {
 static int32_t ShownFigure(int32_t ms) { return ms > 0 ? (ms + 999) / 1000 : 0; }
 
 static void DrawOneClock(int y, int side) {
-    const bool lit = side == board.sideToMove && !ShownOver();
+    const bool lit = side == ShownSide() && !ShownOver();
     const uint32_t black = MapColor(0, 0, 0), white = MapColor(255, 255, 255);
     const int32_t ms = ClockRemaining(side);
     const uint32_t ink = lit ? black : white;
@@ -195,7 +195,7 @@ static void DrawClocks() {
     const int bottom = settings.sideColor == 1 ? BLACK : WHITE;
     DrawOneClock(CLOCK_TOP_Y, bottom ^ 1);
     DrawOneClock(CLOCK_BOTTOM_Y, bottom);
-    view.clockShown = ShownFigure(ClockRemaining(board.sideToMove));
+    view.clockShown = ShownFigure(ClockRemaining(ShownSide()));
 }
 
 void ScoreText(int32_t white, char* out, int size) {
@@ -292,9 +292,20 @@ void DrawGameScreen() {
     DrawMessageStrip(row == 0);
 }
 
+void DrawThinkingFigures() {
+    // Over the frame drawn when the search began: the board holds the
+    // search's own positions meanwhile.
+    DrawClocks();
+    if (view.thinking) {
+        view.secondsShown = ThinkingSeconds(PlatformTicks());
+        DrawThinkingIndicator(view.secondsShown >= 3 ? view.secondsShown : 0);
+    }
+    Flip();
+}
+
 bool GameFiguresChanged(uint32_t nowMs) {
     if (view.thinking && ThinkingSeconds(nowMs) != view.secondsShown) return true;
-    return ClockRunning() && ShownFigure(ClockRemaining(board.sideToMove)) != view.clockShown;
+    return ClockRunning() && ShownFigure(ClockRemaining(ShownSide())) != view.clockShown;
 }
 
 void GameButton(uint32_t b, bool repeated) {

@@ -65,3 +65,6 @@ bool GameTapSquare(int x, int y);
 // figure than drawn last.
 bool GameFiguresChanged(uint32_t nowMs);
 void ResetGameView();
+// While the computer thinks: the clocks and the thinking seconds drawn anew
+// over the frame on screen, which nothing else of the position is read for.
+void DrawThinkingFigures();

@@ -154,7 +154,7 @@ static int SearchPoll() {
     const uint32_t now = PlatformTicks();
     const bool flag = ClockTick(now);
     TakeGameNews();
-    if (flag || GameFiguresChanged(now)) DrawScreens();
+    if (flag || GameFiguresChanged(now)) DrawThinkingFigures();
     const uint32_t pressed = TakeButtonPresses() & ~BTN_SCREENSHOT;
     return (pressed != 0 || flag || quitRequested) ? 1 : 0;
 }

@@ -1,7 +1,9 @@
 #include "platform/memory_platform.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <deque>
 #include <vector>
 
@@ -67,10 +69,39 @@ static void Present(const uint16_t* pixels) {
     std::memcpy(memoryFrame, pixels, sizeof memoryFrame);
     ++memoryPresentCount;
 }
-static uint32_t Ticks() { return clockMs; }
-static void Delay(uint32_t ms) { clockMs += ms; }
+// In real time the clock follows the machine's, so a search's own time
+// shows on it as on a handheld.
+static bool realTime = false;
+static std::chrono::steady_clock::time_point realStart;
+static uint32_t realStartMs = 0;
+
+static void FollowRealTime() {
+    if (!realTime) return;
+    const auto elapsed = std::chrono::steady_clock::now() - realStart;
+    clockMs = realStartMs +
+              uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+static uint32_t Ticks() {
+    FollowRealTime();
+    return clockMs;
+}
+static void Delay(uint32_t ms) {
+    if (realTime)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    else
+        clockMs += ms;
+    FollowRealTime();
+}
+
+void MemoryRealTime(bool on) {
+    realTime = on;
+    realStart = std::chrono::steady_clock::now();
+    realStartMs = clockMs;
+}
 
 static bool PollEvent(PlatformEvent* event) {
+    FollowRealTime();
     Advance();
     if (hasDeadline && Reached(deadline)) {
         *event = {EVENT_QUIT, 0};
@@ -110,6 +141,7 @@ const Platform memoryPlatform = {Open,      Close,     Present,   Ticks,     Del
 
 void UseMemoryPlatform(uint32_t startMs) {
     clockMs = startMs;
+    realTime = false;
     timeline.clear();
     nextItem = 0;
     queue.clear();

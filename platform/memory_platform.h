@@ -25,6 +25,9 @@ extern int memoryOpenFails;
 // makes the memory platform the active one.
 void UseMemoryPlatform(uint32_t startMs = 1000);
 uint32_t MemoryClock();
+// On: the clock follows the machine's from now and sleeping sleeps (for
+// benchmarks that time real searches); off: virtual time, as by default.
+void MemoryRealTime(bool on);
 void MemoryAdvance(uint32_t ms);
 
 // Scripted input; times are absolute clock values in milliseconds.

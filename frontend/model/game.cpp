@@ -24,7 +24,18 @@ int32_t ClockBefore(int ply, int side);  // game_clock.cpp
 // clock does not see.
 static constexpr float FRONT_END_OVERHEAD_SECONDS = 0.15f;
 
-int ShownPly() { return historyTop + 1; }
+// The position shown, as the model last set it: the engine's board is the
+// search's own while the computer thinks, and the loop's poll looks at the
+// game meanwhile.
+static void SyncShown() {
+    game.shownPly = historyTop + 1;
+    game.shownSide = board.sideToMove;
+    for (int side : {WHITE, BLACK})
+        game.loneKing[side] = board.occupiedBy[side] == board.pieces[side][KING];
+}
+
+int ShownPly() { return game.shownPly; }
+int ShownSide() { return game.shownSide; }
 bool Reviewing() { return ShownPly() < game.length; }
 
 GameResult ShownResult() {
@@ -72,7 +83,7 @@ bool ComputerMoves() {
     if (ShownOver() || Reviewing() || game.paused) return false;
     switch (settings.gameMode) {
         case MODE_HUMAN_CPU:
-            return board.sideToMove != settings.playerColor;
+            return ShownSide() != settings.playerColor;
         case MODE_CPU_CPU:
             return true;
         default:
@@ -82,7 +93,7 @@ bool ComputerMoves() {
 
 bool PersonMoves() {
     return !ShownOver() && settings.gameMode != MODE_CPU_CPU &&
-           !(settings.gameMode == MODE_HUMAN_CPU && board.sideToMove != settings.playerColor);
+           !(settings.gameMode == MODE_HUMAN_CPU && ShownSide() != settings.playerColor);
 }
 
 void MoveName(Move move, char* out, int size) {
@@ -159,6 +170,7 @@ static void AnnounceAfterMove() {
 }
 
 static void ClearForNewLine(uint32_t nowMs) {
+    SyncShown();
     game.length = ShownPly();
     for (int i = 0; i < game.length; ++i) TakeEntry(i);
     game.result = {Outcome::NONE, nullptr};
@@ -211,10 +223,9 @@ bool ClockTick(uint32_t nowMs) {
     ClockFollowsShown();
     if (!ClockRunning()) return false;
     c.turnUsedMs += int32_t(delta);
-    const int side = board.sideToMove;
+    const int side = ShownSide();
     if (ClockRemaining(side) > 0) return false;
-    const int other = side ^ 1;
-    if (board.occupiedBy[other] == board.pieces[other][KING])
+    if (game.loneKing[side ^ 1])
         Decide(Outcome::DRAW, side == WHITE ? "White's time is up" : "Black's time is up");
     else if (side == WHITE)
         Decide(Outcome::BLACK_WINS, "White lost on time");
@@ -226,6 +237,7 @@ bool ClockTick(uint32_t nowMs) {
 static bool StepBack() {
     if (historyTop < 0) return false;
     CmdUndo();
+    SyncShown();
     return true;
 }
 
@@ -239,6 +251,7 @@ static bool StepForward() {
     std::snprintf(e.san, sizeof e.san, "%.*s", int(sizeof e.san - 1), game.line[ply].san);
     e.elapsed = game.line[ply].elapsed;
     e.comment = game.line[ply].comment;
+    SyncShown();
     return true;
 }
 
@@ -299,6 +312,7 @@ static MoveVerdict PlayAtShown(Move move, MoveAuthor author, uint32_t nowMs, int
     game.result = {Outcome::NONE, nullptr};
     const int mover = board.sideToMove;
     if (!PlayMove(legal, usedMs / 1000.0, author, entered).played) return MoveVerdict::ILLEGAL;
+    SyncShown();
     RecordMove(mover, usedMs, whiteScore);
     game.hint = {};
     AnnounceAfterMove();

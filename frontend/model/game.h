@@ -54,6 +54,9 @@ struct GameNews {
 struct Game {
     LineMove line[HISTORY_SIZE];
     int32_t length;
+    int32_t shownPly;  // half-moves from the line's start to the position shown
+    int32_t shownSide;
+    bool loneKing[2];  // in the position shown: the side has nothing but its king
     GameResult result;  // the line's end; NONE while the game goes on
     bool paused;        // every clock and the computer stand
     GameClock clock;
@@ -66,6 +69,8 @@ extern Game game;
 
 // Half-moves from the line's start to the position on the board.
 int ShownPly();
+// The side to move in the position shown.
+int ShownSide();
 // True while the board shows a position before the line's last move.
 bool Reviewing();
 // The result of the position shown: the line's own at its end, none before.

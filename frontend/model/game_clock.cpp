@@ -30,7 +30,7 @@ int32_t ClockBefore(int ply, int side) {
 int32_t ClockRemaining(int side) {
     if (!ClockOn()) return 0;
     int32_t left = ClockBefore(ShownPly(), side);
-    if (side == board.sideToMove && game.clock.turnPly == ShownPly()) left -= game.clock.turnUsedMs;
+    if (side == ShownSide() && game.clock.turnPly == ShownPly()) left -= game.clock.turnUsedMs;
     return left;
 }
 
