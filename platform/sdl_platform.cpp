@@ -133,10 +133,34 @@ static void Present(const uint16_t* pixels) {
 static uint32_t Ticks() { return SDL_GetTicks(); }
 static void Delay(uint32_t ms) { SDL_Delay(ms); }
 
+// The keys of the quit chord held now, whatever text input makes of them:
+// with the keyboard showing, 4 and 5 type digits, yet the chord must quit.
+static unsigned chordKeys = 0;
+static constexpr unsigned CHORD_KEYBOARD = 1, CHORD_4 = 2, CHORD_5 = 4;
+
+static unsigned ChordKey(SDLKey key) {
+    switch (key) {
+        case SDLK_TAB:
+            return CHORD_KEYBOARD;
+        case SDLK_4:
+            return CHORD_4;
+        case SDLK_5:
+            return CHORD_5;
+        default:
+            return 0;
+    }
+}
+
 static bool PollEvent(PlatformEvent* event) {
     SDL_Event e;
     if (!SDL_PollEvent(&e)) return false;
     *event = {EVENT_OTHER, 0};
+    if (e.type == SDL_KEYDOWN) chordKeys |= ChordKey(e.key.keysym.sym);
+    if (e.type == SDL_KEYUP) chordKeys &= ~ChordKey(e.key.keysym.sym);
+    if (e.type == SDL_KEYDOWN && chordKeys == (CHORD_KEYBOARD | CHORD_4 | CHORD_5)) {
+        event->type = EVENT_QUIT;
+        return true;
+    }
     switch (e.type) {
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:

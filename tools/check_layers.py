@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header from a layer above its own.
 
-The engine's folders depend only downward:
+The engine's folders depend only downward (and frontend/model/, the game
+model, includes neither the screens nor platform/):
     position <- search <- records <- commands <- frontend
 and platform/ (the only code that touches SDL, the clock, the joystick, the
 mouse or exec) is used by frontend/ alone. Every offending include is named
@@ -30,6 +31,9 @@ def folder_of(include):
 
 def problems_in(path, own):
     found = []
+    # The game model under frontend/model/ draws nothing and reads no input:
+    # it includes nothing of the screens or of platform/.
+    in_model = os.sep + os.path.join("frontend", "model") + os.sep in os.path.abspath(path)
     with open(path, encoding="utf-8", errors="replace") as f:
         for number, line in enumerate(f, 1):
             where = f"{path}:{number}"
@@ -37,6 +41,11 @@ def problems_in(path, own):
             if m:
                 include = m.group(1)
                 target = folder_of(include)
+                if in_model and (include.startswith("platform/") or
+                                 (include.startswith("frontend/") and
+                                  not include.startswith("frontend/model/"))):
+                    found.append(f"{where}: includes {include}: the game model uses no screen or platform code")
+                    continue
                 if target == "platform" and own not in ("frontend", "platform"):
                     found.append(f"{where}: includes {include}: platform/ is for frontend/ alone")
                 elif own == "platform" and target in RANK:
@@ -72,11 +81,15 @@ def self_test():
         "commands/show.cpp": '#include "frontend/draw.h"\n',
         "frontend/draw.cpp": '#include "platform/platform.h"\n#include "commands/show.h"\n',
         "platform/sdl.cpp": "#include <SDL.h>\n",
+        "frontend/model/game.cpp": '#include "frontend/model/clock.h"\n#include "frontend/draw.h"\n'
+                                   '#include "platform/platform.h"\n',
     }
     expected = [
         "position/board.cpp:1: includes search/eval.h",
         "records/book.cpp:1: includes <SDL.h>",
         "commands/show.cpp:1: includes frontend/draw.h",
+        "frontend/model/game.cpp:2: includes frontend/draw.h",
+        "frontend/model/game.cpp:3: includes platform/platform.h",
     ]
     with tempfile.TemporaryDirectory() as root:
         for name, text in planted.items():
