@@ -1,4 +1,4 @@
-// The game's clocks, time keeping only: each move of the line keeps its
+// The game's clocks, time keeping only (kept with the game in game.cpp): each move of the line keeps its
 // mover's clock after it, so a side's clock is the one after its last move
 // up to the position shown (or the full time) less what the current turn
 // has used. The clock runs while the game goes on at the line's end and
