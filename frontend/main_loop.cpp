@@ -110,11 +110,12 @@ bool ResumeGame() {
     ResetCursor();
     loop.savedSignature = SaveSignature();
     char where[48];
-    if (game.length == 0)
+    if (game.length == 0) {
         std::snprintf(where, sizeof where, "at the start");
-    else
-        std::snprintf(where, sizeof where, "after %d. %s", MoveNumberAt(game.length - 1),
-                      game.line[game.length - 1].san);
+    } else {
+        std::snprintf(where, sizeof where, "after ");
+        NumberedSan(game.length - 1, where + 6, int(sizeof where) - 6);
+    }
     if (game.result.outcome != Outcome::NONE)
         ShowLastingStripMessage("Game resumed: %s", game.result.reason);
     else

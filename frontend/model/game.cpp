@@ -155,7 +155,7 @@ bool ComputerMoves() {
 }
 
 bool PersonMoves() {
-    return !ShownOver() && settings.gameMode != MODE_CPU_CPU &&
+    return !ShownOver() && !game.paused && settings.gameMode != MODE_CPU_CPU &&
            !(settings.gameMode == MODE_HUMAN_CPU && ShownSide() != settings.playerColor);
 }
 
