@@ -116,10 +116,11 @@ bool ResumeGame() {
         std::snprintf(where, sizeof where, "after ");
         NumberedSan(game.length - 1, where + 6, int(sizeof where) - 6);
     }
+    // Told once the game screen shows, and giving way to what follows.
     if (game.result.outcome != Outcome::NONE)
-        ShowLastingStripMessage("Game resumed: %s", game.result.reason);
+        Tell(false, "Game resumed: %s", game.result.reason);
     else
-        ShowLastingStripMessage("Game resumed %s", where);
+        Tell(false, "Game resumed %s", where);
     return true;
 }
 
@@ -262,11 +263,11 @@ static bool MoveShownLongEnough(uint32_t now) {
 // The game moves on while its screen is on top: the clocks, the message
 // strip, and what the screens asked for or the computer's turn.
 static void GameTurn(uint32_t now) {
-    TakeGameNews();
     if (TopScreen() != &gameScreen) {
         ClockSkip(now);
         return;
     }
+    TakeGameNews();
     if (ClockTick(now)) RequestRedraw();
     if (StripExpired() || GameFiguresChanged(now)) RequestRedraw();
     if (TakeScreenshotRequest()) ScreenshotTurn();
