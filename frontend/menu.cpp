@@ -480,7 +480,7 @@ void ApplyMenuValues() {
         settings.timeControl = v.timeControl;
     // Before the first move the clock can still change.
     if (settings.timeControl != game.clock.control && game.length == 0)
-        StartNewGameModel(PlatformTicks());
+        RestartClock(PlatformTicks());
     if (colourChanged) ResetCursor();
     if (skins.count > 0 && menu.skinIndex >= 0 && menu.skinIndex < skins.count &&
         strcasecmp(skins.names[menu.skinIndex], settings.skinName) != 0) {

@@ -242,6 +242,10 @@ static void ClearForNewLine(uint32_t nowMs) {
     StartClock(nowMs);
 }
 
+void RestartClock(uint32_t nowMs) {
+    StartClock(nowMs);
+}
+
 void StartNewGameModel(uint32_t nowMs) {
     CmdNew();
     ClearEngineFlag(TIME_CONTROL);
@@ -416,7 +420,13 @@ static int32_t WhiteScore(const SearchResult& result, int side) {
 
 void PlayComputerResult(const SearchResult& result, uint32_t nowMs) {
     CountGameSearch(result);
-    if (!result.best) return;
+    if (!result.best) {
+        // Nothing to play (no room left in the game): the computer waits
+        // rather than search the same position again and again.
+        game.paused = true;
+        Tell(true, "%s: the computer cannot move", GAME_FULL_MESSAGE);
+        return;
+    }
     const int side = board.sideToMove;
     PlayAtShown(result.best, MoveAuthor::ENGINE, nowMs, WhiteScore(result, side), nullptr);
 }
@@ -457,6 +467,8 @@ void TakeBackMove(uint32_t nowMs) {
         return;
     }
     ReviewTo(ShownPly() - back, nowMs);
+    // What was said about the moves taken back no longer holds.
+    game.news = {{0}, false, game.news.serial + 1};
 }
 
 void ResignGame(int side) {

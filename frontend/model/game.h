@@ -87,6 +87,8 @@ bool ComputerMoves();
 // A person may move a piece now.
 bool PersonMoves();
 
+// The clocks start again under the settings' control (before a first move).
+void RestartClock(uint32_t nowMs);
 // A fresh game from the start position under the settings' clock.
 void StartNewGameModel(uint32_t nowMs);
 // The engine's game (just loaded) becomes the line; a result its file
