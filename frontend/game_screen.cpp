@@ -395,6 +395,9 @@ static void GameInput(const InputEvent& ev) {
         return;
     }
     if (!RepeatAct(&repeat, ev.buttons, ev.time, GAME_REPEAT)) return;
+    // A face button acts once per press: held, X would put the piece it
+    // picked back down, A take back move after move, 3 pause and resume.
+    if (repeat.repeated && (ev.buttons & FACE_BUTTONS)) return;
     DismissStrip();
     GameButton(ev.buttons, repeat.repeated != 0);
 }

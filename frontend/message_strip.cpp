@@ -88,7 +88,9 @@ void TakeGameNews() {
     if (strip.newsSerial == game.news.serial) return;
     strip.newsSerial = game.news.serial;
     if (!game.news.text[0]) {
+        // A new game or a take-back: the panel's last message goes too.
         strip.visible = 0;
+        strip.lastText[0] = 0;
         RequestRedraw();
         return;
     }
