@@ -66,12 +66,19 @@ struct BoardFeedbackTest : ::testing::Test {
         WriteTextFile("kestrel.cfg", "chess_search_depth=2\nchess_book=0\n" + config);
         StartGame();
     }
-    void Play(const char* move) { ASSERT_EQ(RunCommandLine(move), 0) << move; }
+    void Play(const char* move) { ASSERT_TRUE(PlayTyped(move)) << move; }
     void Pick(int col, int row) {
         cursor.col[0] = col;
         cursor.row[0] = row;
         SelectSquare();
         ASSERT_EQ(cursor.selected, 1);
+    }
+    // What the game told since the last look ("" for nothing).
+    uint32_t newsSeen = 0;
+    std::string News() {
+        const std::string told = game.news.serial != newsSeen ? game.news.text : "";
+        newsSeen = game.news.serial;
+        return told;
     }
     // Picks at (c0, r0) and puts down at (c1, r1) with the cursor.
     void Move(int c0, int r0, int c1, int r1) {
@@ -110,15 +117,16 @@ TEST_F(BoardFeedbackTest, TheComputersFirstMoveIsMarkedToo) {
 TEST_F(BoardFeedbackTest, CheckMarksTheKingAndSaysSo) {
     Start("chess_game_mode=1\n");
     ASSERT_EQ(SetupFromEpd("4k3/8/8/8/8/8/8/4K2R w - -"), 0);
+    News();
     Move(7, 7, 7, 0);  // h1h8+
     ASSERT_EQ(historyTop, 0);
-    EXPECT_STREQ(messageText, "Check !");
+    EXPECT_EQ(News(), "Check !");
     DrawGameScreen();
     EXPECT_EQ(CornerOf(4, 0), Half(PlainFill(4, 0), skin.checkColor));  // e8
     EXPECT_EQ(CornerOf(4, 7), PlainFill(4, 7));                       // e1
     // The king steps away: no more mark.
     Move(4, 0, 3, 1);  // Kd7
-    EXPECT_STRNE(messageText, "Check !");
+    EXPECT_NE(News(), "Check !");
     DrawGameScreen();
     EXPECT_EQ(CornerOf(3, 1), PlainFill(3, 1));
 }
@@ -126,9 +134,10 @@ TEST_F(BoardFeedbackTest, CheckMarksTheKingAndSaysSo) {
 TEST_F(BoardFeedbackTest, MateIsNoCheckMessage) {
     Start("chess_game_mode=1\n");
     ASSERT_EQ(SetupFromEpd("6k1/5ppp/8/8/8/8/8/R3K3 w - -"), 0);
+    News();
     Move(0, 7, 0, 0);  // a1a8#
     ASSERT_EQ(historyTop, 0);
-    EXPECT_STRNE(messageText, "Check !");
+    EXPECT_EQ(News(), "Checkmate - White wins");
     DrawGameScreen();
     EXPECT_EQ(CornerOf(6, 0), Half(PlainFill(6, 0), skin.checkColor));
 }
@@ -169,13 +178,13 @@ TEST_F(BoardFeedbackTest, HintsCanBeTurnedOffInTheMenuAndTheFile) {
     MemoryPress(t, JOY_RIGHT, 50);
     MemoryPress(t + 300, JOY_MENU, 50);
     MemoryDeadline(t + 1500);
-    RunMenu();
+    EXPECT_TRUE(RunScreen(OpenMenu));
     quitRequested = 0;
     MemoryDeadline(0);
     EXPECT_EQ(settings.showHints, 1);
     DrawGameScreen();
     EXPECT_EQ(CentreOf(5, 5), skin.hintColor);
-    ASSERT_EQ(WriteConfig(), 0);
+    ASSERT_TRUE(WriteSettingsFile("kestrel.cfg", settings));
     EXPECT_NE(ReadTextFile("kestrel.cfg").find("chess_move_hints=1\n"), std::string::npos);
 }
 
@@ -239,8 +248,8 @@ TEST_F(BoardFeedbackTest, DraggingAPieceMakesTheMoveWhereItIsDropped) {
     };
     for (const Case& c : cases) {
         Start(c.config);
-        computerEnabled = settings.gameMode != MODE_CPU_CPU;
-        if (settings.gameMode == MODE_CPU_CPU) SetEngineFlag(MANUAL);
+        // The computers wait, so that only the stroke could move.
+        game.paused = settings.gameMode == MODE_CPU_CPU;
         Stroke(MemoryClock() + 100, c.points);
         RunLoopUntil(MemoryClock() + 800);
         EXPECT_EQ(cursor.selected, 0) << c.name;
@@ -282,10 +291,10 @@ TEST_F(BoardFeedbackTest, TapTapStillMoves) {
 
 TEST_F(BoardFeedbackTest, ADropWhileTheComputerIsToMoveMovesNothing) {
     // Playing black; the computer (white) has not moved yet when the stroke
-    // ends, as its move is held back by a manual pause.
+    // ends, as its move is held back by the pause.
     Start("chess_player_color=1\n");
-    SetEngineFlag(MANUAL);
-    ASSERT_EQ(ComputerToMove(), 1);
+    game.paused = true;
+    ASSERT_FALSE(PersonMoves());
     InputEvent ev = {};
     ev.stylus = STYLUS_DOWN;
     ev.x = uint16_t(Centre(3, 6).first);  // a white pawn, black at the bottom
@@ -299,8 +308,8 @@ TEST_F(BoardFeedbackTest, ADropWhileTheComputerIsToMoveMovesNothing) {
     EXPECT_EQ(cursor.selected, 0);
     // A drag begun by the person, then the position changes under it (a
     // game loaded from the menu): the drop moves nothing.
-    ClearEngineFlag(MANUAL);
-    SetPlayerColor(WHITE);
+    game.paused = false;
+    settings.playerColor = WHITE;
     settings.sideColor = 0;
     settings.gameMode = MODE_HUMAN_HUMAN;
     ev.stylus = STYLUS_DOWN;
@@ -349,7 +358,7 @@ TEST_F(BoardFeedbackTest, APromotingPawnChoosesItsPiece) {
         if (c.tap.first > 0) MemoryStroke(t, c.tap.first, c.tap.second, 0, 0, 60);
         MemoryDeadline(t + 2000);
         Move(4, 1, 4, 0);
-        bool ended = !quitRequested;
+        bool ended = RunScreensDownTo();
         quitRequested = 0;
         MemoryDeadline(0);
         EXPECT_TRUE(ended) << c.name;
@@ -370,6 +379,7 @@ TEST_F(BoardFeedbackTest, TheChooserShowsFourPiecesOverTheBoard) {
     MemoryPress(MemoryClock() + 100, JOY_RIGHT, 50);
     MemoryDeadline(MemoryClock() + 600);  // the chooser is still open then
     Move(4, 1, 4, 0);
+    EXPECT_FALSE(RunScreensDownTo());
     quitRequested = 0;
     MemoryDeadline(0);
     EXPECT_EQ(historyTop, -1);
@@ -397,18 +407,20 @@ TEST_F(BoardFeedbackTest, TheChooserShowsFourPiecesOverTheBoard) {
 
 // The frame on screen when the search starts.
 std::vector<uint16_t> frameAtSearch;
+int (*loopPoll)() = nullptr;  // the main loop's own poll
 int PollAndKeepFrame() {
     if (frameAtSearch.empty())
         frameAtSearch.assign(memoryFrame, memoryFrame + SCREEN_WIDTH * SCREEN_HEIGHT);
-    return GamePollHook();
+    return loopPoll();
 }
 
 TEST_F(BoardFeedbackTest, TheThinkingComputerIsShownBeforeItsSearch) {
     Start("chess_player_color=1\n");
     frameAtSearch.clear();
+    loopPoll = pollHook;
     pollHook = PollAndKeepFrame;
     RunLoopUntil(MemoryClock() + 500);
-    pollHook = ThinkingPollHook;
+    pollHook = loopPoll;
     ASSERT_EQ(historyTop, 0);
     ASSERT_FALSE(frameAtSearch.empty());
     const uint16_t* during = frameAtSearch.data();
@@ -418,8 +430,7 @@ TEST_F(BoardFeedbackTest, TheThinkingComputerIsShownBeforeItsSearch) {
     // Nothing of the board is hidden: all 240 columns of every square row
     // are as on the screen without the indicator.
     DrawGameScreen();  // the position is the computer's now; redraw before it
-    CmdUndo();
-    ResetGameLine();  // the move is gone, not kept for review
+    StartNewGameModel(MemoryClock());  // the move is gone, not kept for review
     DrawGameScreen();
     for (int y = 0; y < 8 * SQUARE_SIZE; ++y)
         for (int x = BOARD_LEFT; x <= BOARD_LEFT + 8 * SQUARE_SIZE; ++x)
@@ -435,7 +446,6 @@ void NoteMoveTime(const Message& message) {
 
 TEST_F(BoardFeedbackTest, InCpuVsCpuEachMoveStaysASecond) {
     Start("chess_game_mode=2\nchess_search_depth=1\n");
-    computerMoveShown = 0;
     moveTimes.clear();
     messageHook = NoteMoveTime;
     RunLoopUntil(MemoryClock() + 5500);
@@ -469,7 +479,7 @@ TEST_F(BoardFeedbackTest, PlayingBlackPutsBlackAtTheBottom) {
         }
         MemoryPress(t, JOY_MENU, 50);
         MemoryDeadline(t + 1000);
-        RunMenu();
+        EXPECT_TRUE(RunScreen(OpenMenu)) << c.config;
         quitRequested = 0;
         MemoryDeadline(0);
         EXPECT_EQ(settings.playerColor, c.player) << c.config;

@@ -7,6 +7,7 @@
 
 #include "frontend/draw.h"
 #include "frontend/board_view.h"
+#include "frontend/game_folders.h"
 #include "frontend/model/settings.h"
 #include "frontend/skin_images.h"
 #include "tests/frontend/menu_fixture.h"
@@ -14,8 +15,6 @@
 namespace {
 
 struct BrowserTest : MenuFixture {
-    char path[BROWSER_PATH_SIZE] = "";
-    char dir[SAVE_DIR_SIZE] = "save/";
 
     void SetUp() override {
         MenuFixture::SetUp();
@@ -26,17 +25,29 @@ struct BrowserTest : MenuFixture {
         for (int i = 0; i < dirCount; ++i) names.push_back(dirList[i]->name);
         return names;
     }
-    // Returns BrowseFiles' result, or -2 when it did not return. Like the
-    // load dialog, it first waits until the last press is let go.
-    int Browse() {
-        int result = -2;
-        if (!Run([&] {
-                WaitRelease();
-                result = BrowseFiles(path, dir);
-            }))
-            return -2;
-        return result;
+    // Runs the load dialog over the game: its outcome (1 loaded, -1 refused,
+    // 0 cancelled), or -2 when it was still open a second after the last
+    // scripted input.
+    static int& Outcome() {
+        static int outcome;
+        return outcome;
     }
+    static void OpenDialog() {
+        OpenLoadDialog([](int outcome) { Outcome() = outcome; });
+    }
+    int Browse() {
+        Outcome() = -2;
+        if (!Run([] { RunScreen(OpenDialog); })) return -2;
+        return Outcome();
+    }
+    // The folder the last load came from, below the run folder.
+    static std::string LoadedFrom() {
+        const std::string run = RunFolder();
+        const std::string dir = saveDir;
+        return dir.compare(0, run.size() + 1, run + "/") == 0 ? dir.substr(run.size() + 1) : dir;
+    }
+    // The file the last load read, below the run folder.
+    static std::string Loaded() { return LoadedFrom() + settings.fileName; }
     // The list line drawn in the highlight colour (-1 for none).
     int HighlightedLine() {
         const uint16_t cyan = uint16_t(MapColor(0, 255, 255));
@@ -50,7 +61,7 @@ struct BrowserTest : MenuFixture {
         for (int i = 0; i < n; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "save/g%02d.pgn", i);
-            WriteTextFile(name, "");
+            WriteTextFile(name, "*\n");  // an empty game, which loads
         }
     }
 };
@@ -85,8 +96,8 @@ TEST_F(BrowserTest, ParentFirstThenFoldersThenFilesInFoldedOrder) {
 TEST_F(BrowserTest, ChoosingFilesAndFolders) {
     Start();
     mkdir("save/sub", 0755);
-    WriteTextFile("save/sub/inner.pgn", "");
-    WriteTextFile("save/top.pgn", "");
+    WriteTextFile("save/sub/inner.pgn", "*\n");
+    WriteTextFile("save/top.pgn", "*\n");
     browserSelected = 0;
     Press(JOY_X);     // ".." does nothing
     Press(JOY_DOWN);  // sub/
@@ -94,8 +105,8 @@ TEST_F(BrowserTest, ChoosingFilesAndFolders) {
     Press(JOY_DOWN);  // inner.pgn
     Press(JOY_X);
     EXPECT_EQ(Browse(), 1);
-    EXPECT_STREQ(path, "save/sub/inner.pgn");
-    EXPECT_STREQ(dir, "save/sub/");
+    EXPECT_EQ(Loaded(), "save/sub/inner.pgn");
+    EXPECT_EQ(LoadedFrom(), "save/sub/");
     Press(JOY_3);  // nothing
     Press(JOY_A);
     EXPECT_EQ(Browse(), 0);
@@ -109,7 +120,6 @@ TEST_F(BrowserTest, ParentGoesUpFromSubfoldersButNeverAboveTheSaveFolder) {
     mkdir("save/Openings/Sicilian", 0755);
     WriteTextFile("save/Openings/Sicilian/najdorf.pgn", "1. e4 c5 *\n");
     WriteTextFile("save/top.pgn", "1. d4 *\n");
-    int result = 9;
     // Into Openings/Sicilian/ and load from there.
     browserSelected = 0;
     Press(JOY_DOWN);  // Openings/
@@ -118,8 +128,7 @@ TEST_F(BrowserTest, ParentGoesUpFromSubfoldersButNeverAboveTheSaveFolder) {
     Press(JOY_X);
     Press(JOY_DOWN);  // najdorf.pgn
     Press(JOY_X);
-    ASSERT_TRUE(Run([&] { result = LoadGameDialog(); }));
-    ASSERT_EQ(result, 1);
+    ASSERT_EQ(Browse(), 1);
     EXPECT_EQ(std::string(saveDir).substr(std::string(saveDir).size() - 24),
               "/save/Openings/Sicilian/");
     // The next visit opens there. ".." goes up, highlighting the folder it
@@ -127,14 +136,13 @@ TEST_F(BrowserTest, ParentGoesUpFromSubfoldersButNeverAboveTheSaveFolder) {
     // reach again.
     browserSelected = 0;
     Press(JOY_X);
-    EXPECT_FALSE(Run([&] { result = LoadGameDialog(); }));  // still browsing
+    EXPECT_EQ(Browse(), -2);  // still browsing
     EXPECT_EQ(Names(), (std::vector<std::string>{"..", "Sicilian/"}));
     EXPECT_EQ(browserSelected, 1);
     browserSelected = 0;
     for (int button : {JOY_X, JOY_UP, JOY_X, JOY_UP, JOY_X, JOY_DOWN, JOY_DOWN, JOY_X})
         Press(button);
-    ASSERT_TRUE(Run([&] { result = LoadGameDialog(); }));
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Browse(), 1);
     EXPECT_STREQ(settings.fileName, "top.pgn");
 }
 
@@ -160,10 +168,8 @@ TEST_F(BrowserTest, HighlightScrollsAndJumpsWithinTheList) {
     for (const Case& c : cases) {
         browserSelected = c.from;
         Press(c.button);
-        Press(JOY_A);
-        EXPECT_EQ(Browse(), 0);
+        EXPECT_EQ(Browse(), -2);  // still open: its last frame is on the screen
         EXPECT_EQ(browserSelected, c.to) << c.from << " " << c.button;
-        // The last frame, drawn before A was taken.
         EXPECT_EQ(HighlightedLine(), c.line) << c.from << " " << c.button;
     }
 }
@@ -203,7 +209,7 @@ TEST_F(BrowserTest, StylusPicksTheTouchedLine) {
     Tap(250, 90);  // beside it: the line is chosen by height alone
     Press(JOY_X);
     EXPECT_EQ(Browse(), 1);
-    EXPECT_STREQ(path, "save/g06.pgn");
+    EXPECT_EQ(Loaded(), "save/g06.pgn");
 }
 
 TEST_F(BrowserTest, ATapOnTheHighlightedLineOpensIt) {
@@ -223,7 +229,7 @@ TEST_F(BrowserTest, ATapOnTheHighlightedLineOpensIt) {
         const int result = Browse();
         if (c.opened) {
             EXPECT_EQ(result, 1);
-            EXPECT_STREQ(path, c.opened);
+            EXPECT_EQ(Loaded(), c.opened);
         } else {
             EXPECT_EQ(result, -2);
             EXPECT_EQ(browserSelected, c.secondLine);
@@ -239,7 +245,7 @@ TEST_F(BrowserTest, ATapOnTheHighlightedLineOpensIt) {
     Tap(40, 15 + 10 * 1 + 5);  // inner.pgn highlighted
     Tap(40, 15 + 10 * 1 + 5);
     EXPECT_EQ(Browse(), 1);
-    EXPECT_STREQ(path, "save/sub/inner.pgn");
+    EXPECT_EQ(Loaded(), "save/sub/inner.pgn");
 }
 
 TEST_F(BrowserTest, CrowdedAndStrangeFoldersStayWithinTheList) {
@@ -278,15 +284,12 @@ TEST_F(BrowserTest, LoadDialogCancelsAndRefusesWhatCannotBeLoaded) {
     mkfifo("save/pipe.pgn", 0644);
     browserSelected = 0;
     Press(JOY_A);
-    int result = 9;
-    ASSERT_TRUE(Run([&] { result = LoadGameDialog(); }));
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Browse(), 0);
     EXPECT_EQ(std::string(saveDir).substr(std::string(saveDir).size() - 6), "/save/");
     // A pipe would block the reader: refused at once.
     browserSelected = 1;
     Press(JOY_X);
-    ASSERT_TRUE(Run([&] { result = LoadGameDialog(); }));
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(Browse(), -1);
     EXPECT_STREQ(settings.fileName, "new_game.pgn");
     // In the menu: the failure is shown and the menu stays.
     menu.selected = ITEM_LOAD;

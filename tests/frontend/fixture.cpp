@@ -16,11 +16,15 @@
 #include "frontend/input.h"
 #include "frontend/main_loop.h"
 #include "frontend/board_view.h"
+#include "frontend/game_folders.h"
+#include "frontend/model/game.h"
 #include "frontend/model/settings.h"
-#include "frontend/skin_images.h"
+#include "frontend/screens.h"
 #include "frontend/skin_images.h"
 #include "platform/image.h"
 #include "platform/memory_platform.h"
+#include "platform/platform.h"
+#include "position/notation.h"
 #include "position/position.h"
 #include "position/tables.h"
 #include "search/flags.h"
@@ -151,15 +155,38 @@ std::string ReadTextFile(const std::string& path) {
 void StartGame(uint32_t startMs) {
     UseMemoryPlatform(startMs);
     ResetInput();
-    ResetMainLoop();
     FreeSkinImages();
-    ClearUiState();
-    if (!getcwd(RunFolder(), sizeof RunFolder())) std::abort();
+    FreeSkinList();
+    char cwd[FOLDER_PATH_SIZE];
+    if (!getcwd(cwd, sizeof cwd)) std::abort();
+    SetRunFolder(cwd);
     PlatformOpen();
     SelectSmallFont();
     StartEngine();
     InstallGameHooks();
     LoadSettings();
+    // The screens start on the game itself, without the splash and the menu
+    // the program opens over it.
+    ResetMainLoop();
+}
+
+bool RunScreensDownTo(int depth) {
+    while (!quitRequested && ScreenDepth() > depth) MainLoopTurn();
+    if (ScreenDepth() <= depth) return true;
+    // Out of time: the screens go, as a blocking dialog returned on quit.
+    CloseScreensAbove(depth);
+    return false;
+}
+
+bool RunScreen(void (*open)()) {
+    const int below = ScreenDepth();
+    open();
+    return RunScreensDownTo(below);
+}
+
+bool PlayTyped(const char* text) {
+    const MoveListEntry* entry = ParseMove(text);
+    return entry && PlayPersonMove(entry->move, PlatformTicks()) == MoveVerdict::PLAYED;
 }
 
 void RunLoopUntil(uint32_t untilMs) {

@@ -20,6 +20,17 @@ std::string ReadTextFile(const std::string& path);
 // Memory platform at clock startMs, a fresh front end and engine, settings
 // loaded from the run folder (kestrel.cfg as written by the test, if any).
 void StartGame(uint32_t startMs = 1000);
+// Opens a screen (open) over the current one and runs the main loop until
+// it closes again; false when the memory platform's deadline came first (the
+// screens it left open are then closed).
+bool RunScreen(void (*open)());
+// Runs the main loop until no more than depth screens are open (a chooser
+// or a question that a move on the board opened has been answered); false,
+// with the screens above closed, when the deadline came first.
+bool RunScreensDownTo(int depth = 1);
+// A person's move in coordinates or SAN ("e2e4", "Nf3"), played at the
+// position shown as a move on the board is; false when it is refused.
+bool PlayTyped(const char* text);
 // Runs the main loop until the memory clock reaches untilMs.
 void RunLoopUntil(uint32_t untilMs);
 // The piece on a screen square as a letter (white upper case, "." empty).

@@ -35,7 +35,10 @@ struct FlowTest : MenuFixture {
     void Start(const std::string& config = "") {
         MenuFixture::Start(config);
         messageHook = CountMoves;
+        loopPoll = pollHook;
     }
+    // The main loop's own poll of the search.
+    static int (*loopPoll)();
 
     // Computer moves seen on the message line; each takes 100 ms of the clock.
     static int movesPlayed;
@@ -96,6 +99,7 @@ struct FlowTest : MenuFixture {
     }
 };
 int FlowTest::movesPlayed = 0;
+int (*FlowTest::loopPoll)() = nullptr;
 
 // ---- Whose turn ----
 
@@ -163,7 +167,7 @@ TEST_F(FlowTest, ButtonThreePausesAfterTheCurrentMoveHoweverShortAndResumes) {
         MemoryPress(at, JOY_3, c.hold);
         RunLoopUntil(at + c.hold + 300);
         int paused = historyTop;
-        EXPECT_EQ(computerEnabled, 0) << c.offset << " " << c.hold;
+        EXPECT_TRUE(game.paused) << c.offset << " " << c.hold;
         EXPECT_TRUE(PanelSays(" Paused, 3 resumes"));
         RunLoopUntil(MemoryClock() + 1000);
         EXPECT_EQ(historyTop, paused) << c.offset << " " << c.hold;
@@ -172,14 +176,14 @@ TEST_F(FlowTest, ButtonThreePausesAfterTheCurrentMoveHoweverShortAndResumes) {
         MemoryPress(at, JOY_3, c.hold);
         RunLoopUntil(at + c.hold + 500);
         EXPECT_GT(historyTop, paused) << c.offset << " " << c.hold;
-        EXPECT_TRUE(PanelSays(" CPU is thinking") || !computerEnabled);
+        EXPECT_TRUE(PanelSays(" CPU is thinking") || game.paused);
     }
 }
 
 TEST_F(FlowTest, NewGameClearsThePause) {
     for (const char* config : {"chess_game_mode=2\n", "chess_player_color=1\n"}) {
         Start(config);
-        computerEnabled = 0;  // as button 3 leaves it
+        game.paused = true;  // as button 3 leaves it
         RunLoopUntil(MemoryClock() + 100);
         NewGameFromMenu();
         Play(1000);
@@ -223,13 +227,12 @@ TEST_F(FlowTest, TheRulesEndTheGameInEveryModeAndSaySo) {
         }
         // The human's moves through the board; the computer finds the mate.
         for (const char* m : c.moves) {
-            ASSERT_EQ(RunCommandLine(m), 0) << m;
-            CheckGameEnd();
+            ASSERT_TRUE(PlayTyped(m)) << m;
         }
         Play(1500);
-        EXPECT_TRUE(TestEngineFlag(GAME_OVER)) << c.reason;
-        EXPECT_STREQ(OutcomeText(), c.outcome) << c.reason;
-        EXPECT_STREQ(messageText, c.reason);
+        EXPECT_TRUE(ShownOver()) << c.reason;
+        EXPECT_STREQ(OutcomeText(game.result.outcome), c.outcome) << c.reason;
+        EXPECT_STREQ(game.result.reason, c.reason);
         // The result is on the strip over the board; the panel stays shut.
         EXPECT_EQ(view.showPanel, 0);
         EXPECT_TRUE(strip.visible && strip.lasting) << c.reason;
@@ -245,11 +248,11 @@ TEST_F(FlowTest, TwoPlayersSeeTheMateAndNoMoreMovesAreTried) {
     Select(6, 6, 6, 4);  // g2g4
     Select(3, 0, 7, 4);  // Qd8h4#
     EXPECT_EQ(historyTop, 3);
-    EXPECT_STREQ(messageText, "Checkmate");
+    EXPECT_STREQ(game.result.reason, "Checkmate");
     EXPECT_TRUE(PanelSays(" Black wins"));
     Select(4, 7, 5, 6);  // nothing can be picked up any more
     EXPECT_EQ(cursor.selected, 0);
-    EXPECT_STREQ(messageText, "Checkmate");
+    EXPECT_STREQ(game.result.reason, "Checkmate");
 }
 
 TEST_F(FlowTest, AFinishedComputerGameSearchesNoMoreAndTheMenuOpens) {
@@ -257,7 +260,7 @@ TEST_F(FlowTest, AFinishedComputerGameSearchesNoMoreAndTheMenuOpens) {
     Moves({"f2f3", "e7e5", "g2g4"});
     RunLoopUntil(MemoryClock() + 500);
     ASSERT_EQ(historyTop, 3);  // Qh4#
-    ASSERT_TRUE(TestEngineFlag(GAME_OVER));
+    ASSERT_TRUE(ShownOver());
     int searches = movesPlayed;
     int frames = memoryPresentCount;
     RunLoopUntil(MemoryClock() + 2000);
@@ -292,13 +295,13 @@ TEST_F(FlowTest, LoadedGamesThatAreOverSaySo) {
         LoadFromMenu(1);
         Play(300);
         if (c.outcome) {
-            EXPECT_TRUE(TestEngineFlag(GAME_OVER)) << c.game;
+            EXPECT_TRUE(ShownOver()) << c.game;
             EXPECT_EQ(historyTop, 3 - (c.reason[0] == 'R' ? 2 : 0)) << c.game;  // no move added
-            EXPECT_STREQ(OutcomeText(), c.outcome);
-            EXPECT_STREQ(messageText, c.reason);
+            EXPECT_STREQ(OutcomeText(game.result.outcome), c.outcome);
+            EXPECT_STREQ(game.result.reason, c.reason);
         } else {
-            EXPECT_FALSE(TestEngineFlag(GAME_OVER));
-            EXPECT_EQ(OutcomeText(), nullptr);
+            EXPECT_FALSE(ShownOver());
+            EXPECT_EQ(OutcomeText(game.result.outcome), nullptr);
         }
     }
 }
@@ -355,7 +358,9 @@ TEST_F(FlowTest, NewGameLoadAndTakeBackClearTheMessageLine) {
             Press(JOY_A);
         }
         Play(300);
-        EXPECT_STREQ(messageText, "") << action;
+        // Neither the strip nor the panel's last message tells it any more.
+        EXPECT_FALSE(strip.visible && std::string(strip.text) == "Computer wins") << action;
+        EXPECT_NE(std::string(strip.lastText), "Computer wins") << action;
     }
 }
 
@@ -371,11 +376,8 @@ TEST_F(FlowTest, SavedGamesCarryTheirResult) {
     };
     for (const Case& c : cases) {
         Start("chess_game_mode=1\n");
-        for (const char* m : c.moves) {
-            ASSERT_EQ(RunCommandLine(m), 0);
-            CheckGameEnd();
-        }
-        if (c.resign) ResignGame();
+        for (const char* m : c.moves) ASSERT_TRUE(PlayTyped(m)) << m;
+        if (c.resign) ResignGame(board.sideToMove);
         std::snprintf(settings.fileName, sizeof settings.fileName, "result");
         std::remove("save/result.pgn");
         menu.selected = ITEM_SAVE;
@@ -430,12 +432,14 @@ TEST_F(FlowTest, NewGameAndResignAskOnceMore) {
         Moves({"e2e4"});
         menu.selected = item;
         Press(JOY_X);
+        EXPECT_EQ(MenuQuestion(), "press X to confirm !") << item;
+        menu.selected = item;
+        Press(JOY_X);
         Press(JOY_B);  // not confirmed: the menu stays
         Press(JOY_A);
         ASSERT_TRUE(Menu());
-        EXPECT_STREQ(menu.message, "press X to confirm !");
         EXPECT_EQ(historyTop, 0) << item;
-        EXPECT_FALSE(TestEngineFlag(GAME_OVER)) << item;
+        EXPECT_FALSE(ShownOver()) << item;
     }
 }
 
@@ -459,9 +463,9 @@ TEST_F(FlowTest, AMouseAloneLoadsAGame) {
 static int SlowPoll() {
     for (int i = 0; i < 10; ++i) {
         MemoryAdvance(20);
-        GamePollHook();
+        FlowTest::loopPoll();
     }
-    return GamePollHook();
+    return FlowTest::loopPoll();
 }
 
 TEST_F(FlowTest, TapsDuringTheSearchAreActedOnInOrderAfterTheMove) {
@@ -472,7 +476,7 @@ TEST_F(FlowTest, TapsDuringTheSearchAreActedOnInOrderAfterTheMove) {
     MemoryStroke(now + 10, SquareX(3), SquareY(6), 0, 0, 30);   // d2
     MemoryStroke(now + 100, SquareX(3), SquareY(4), 0, 0, 30);  // d4
     RunLoopUntil(now + 1500);
-    pollHook = ThinkingPollHook;
+    pollHook = loopPoll;
     ASSERT_GE(historyTop, 2);
     EXPECT_EQ(PieceAt(3, 6), '.');  // d2-d4 was played after the reply
     EXPECT_EQ(historyTop, 3);       // and answered
@@ -485,7 +489,7 @@ static int polls = 0;
 static int SecondPerPoll() {
     MemoryAdvance(2000);
     ++polls;
-    const int stop = ThinkingPollHook();
+    const int stop = FlowTest::loopPoll();
     longThinkingBox.clear();
     for (int y = THINKING_TOP; y <= THINKING_TOP + THINKING_HEIGHT; ++y)
         for (int x = THINKING_LEFT; x <= THINKING_LEFT + THINKING_WIDTH; ++x)
@@ -499,25 +503,26 @@ TEST_F(FlowTest, ALongSearchShowsItsSecondsInTheThinkingBox) {
     polls = 0;
     pollHook = SecondPerPoll;
     RunLoopUntil(MemoryClock() + 60000);
-    pollHook = ThinkingPollHook;
+    pollHook = loopPoll;
     ASSERT_EQ(historyTop, 0);
-    ASSERT_GT(2 * polls, int(THINKING_SECONDS_SHOWN));
+    // Past the first three seconds, after which seconds replace the dots.
+    ASSERT_GT(2 * polls, 3);
     // The box as drawn with the dots, and with some seconds: the long search
     // shows seconds.
-    auto box = [] {
+    auto box = [](int seconds) {
+        view.thinking = true;
+        view.thinkingSince = MemoryClock() - 1000u * uint32_t(seconds);
+        DrawGameScreen();
+        view.thinking = false;
         std::vector<uint16_t> out;
         for (int y = THINKING_TOP; y <= THINKING_TOP + THINKING_HEIGHT; ++y)
             for (int x = THINKING_LEFT; x <= THINKING_LEFT + THINKING_WIDTH; ++x)
                 out.push_back(screenPixels[y * SCREEN_WIDTH + x]);
         return out;
     };
-    DrawThinkingIndicator(0);
-    EXPECT_NE(longThinkingBox, box());
+    EXPECT_NE(longThinkingBox, box(0));
     bool secondsShown = false;
-    for (int s = THINKING_SECONDS_SHOWN; s < 60 && !secondsShown; ++s) {
-        DrawThinkingIndicator(s);
-        secondsShown = longThinkingBox == box();
-    }
+    for (int s = 1; s < 60 && !secondsShown; ++s) secondsShown = longThinkingBox == box(s);
     EXPECT_TRUE(secondsShown);
 }
 
@@ -544,7 +549,6 @@ TEST_F(FlowTest, FeedbackShowsOnTheStripWithThePanelShut) {
 
     // A tap on the strip puts it away and chooses no square.
     Moves({"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6", "h5f7"});
-    CheckGameEnd();
     RunLoopUntil(MemoryClock() + STRIP_SHOWN_MS + 100);
     ASSERT_TRUE(strip.visible && strip.lasting);  // the result stays
     EXPECT_EQ(std::string(strip.text), "Checkmate - White wins");

@@ -19,7 +19,7 @@
 #include "frontend/model/game.h"
 #include "frontend/board_view.h"
 #include "frontend/model/settings.h"
-#include "frontend/skin_images.h"
+#include "frontend/screens.h"
 #include "frontend/skin_images.h"
 #include "platform/memory_platform.h"
 #include "position/notation.h"
@@ -57,6 +57,7 @@ struct GameTest : ::testing::Test {
         SelectSquare();
         Cursor(c1, r1);
         SelectSquare();
+        RunScreensDownTo();  // a promotion's chooser
         messageHook = shown;
         return entered();
     }
@@ -136,12 +137,8 @@ TEST_F(GameTest, PickingUpPuttingDownAndRePicking) {
     EXPECT_EQ(cursor.col[0], 6);
     EXPECT_EQ(cursor.row[0], 7);
     Cursor(6, 4);  // g1g4: illegal
-    void (*shown)(const Message&) = messageHook;
-    messageHook = RecordMoveSubject;
     SelectSquare();
-    messageHook = shown;
-    EXPECT_EQ(entered(), "g1g4");
-    EXPECT_STREQ(messageText, "Illegal move g1g4");
+    EXPECT_STREQ(game.news.text, "Illegal move g1-g4");
     EXPECT_EQ(historyTop, -1);
     EXPECT_EQ(cursor.selected, 0);
     EXPECT_EQ(cursor.col[0], 6);
@@ -163,35 +160,36 @@ TEST_F(GameTest, TakeBackPerMode) {
     const char* moves[] = {"e2e4", "e7e5"};
     for (const Case& c : cases) {
         Start(c.config);
-        for (int i = 0; i < c.movesPlayed; ++i) {
-            RunCommandLine(moves[i]);
-        }
-        messageText[0] = 0;
-        TakeBack();
+        for (int i = 0; i < c.movesPlayed; ++i) ASSERT_TRUE(PlayTyped(moves[i]));
+        TakeRedraw();
+        GameButton(BTN_A, false);
         EXPECT_EQ(historyTop, c.historyAfter) << c.config << c.movesPlayed;
-        EXPECT_STREQ(messageText, c.message);
-        EXPECT_EQ(redrawPending, 1);
+        // The moves taken back stay in the line, for review.
+        EXPECT_EQ(game.length, c.movesPlayed) << c.config << c.movesPlayed;
+        // The refusal, or nothing: what was said of the moves taken back goes.
+        EXPECT_STREQ(game.news.text, c.message) << c.config << c.movesPlayed;
+        EXPECT_TRUE(TakeRedraw());
     }
 }
 
 TEST_F(GameTest, AResignedGameAcceptsNoSelection) {
     Start();
-    ResignGame();
+    ResignGame(settings.playerColor);
     Cursor(4, 6);
     SelectSquare();
     EXPECT_EQ(cursor.selected, 0);
-    EXPECT_EQ(ComputerToMove(), 0);
+    EXPECT_FALSE(ComputerMoves());
 }
 
 TEST_F(GameTest, LastMoveFrameFollowsEveryMove) {
     Start("chess_game_mode=1\n");
     int col, row;
     EXPECT_EQ(LastMoveSquare(&col, &row), 0);
-    RunCommandLine("e2e4");
+    ASSERT_TRUE(PlayTyped("e2e4"));
     ASSERT_EQ(LastMoveSquare(&col, &row), 1);
     EXPECT_EQ(col, 4);
     EXPECT_EQ(row, 4);
-    RunCommandLine("e7e5");
+    ASSERT_TRUE(PlayTyped("e7e5"));
     ASSERT_EQ(LastMoveSquare(&col, &row), 1);
     EXPECT_EQ(col, 4);
     EXPECT_EQ(row, 3);
@@ -229,9 +227,7 @@ bool RowHasColour(int y, uint32_t color) {
 
 TEST_F(GameTest, PanelListsTheMovesByNumberWithTheShownMoveHighlighted) {
     Start("chess_game_mode=1\nchess_show_coord=0\n");
-    for (const char* m : {"e2e4", "e7e5", "g1f3"}) {
-        RunCommandLine(m);
-    }
+    for (const char* m : {"e2e4", "e7e5", "g1f3"}) ASSERT_TRUE(PlayTyped(m));
     view.showPanel = 1;
     skin.blackColor = MapColor(0, 0, 255);  // the panel's fill
     skin.selectColor = MapColor(255, 0, 255);
@@ -245,7 +241,7 @@ TEST_F(GameTest, PanelListsTheMovesByNumberWithTheShownMoveHighlighted) {
     EXPECT_FALSE(RowHasColour(second + MOVE_LIST_ROW_HEIGHT, skin.selectColor));
     EXPECT_TRUE(RowHasColour(30, black));  // "Black to play"
     // One step back: e5 is shown, Nf3 is a later move, in black.
-    ReviewStep(-1);
+    ReviewTo(ShownPly() - 1, MemoryClock());
     DrawGameScreen();
     EXPECT_TRUE(RowHasColour(first, skin.selectColor));
     EXPECT_FALSE(RowHasColour(second, skin.selectColor));
@@ -331,7 +327,7 @@ void CountThinking(const Message& message) {
     MemoryAdvance(100);
 }
 
-TEST_F(GameTest, ComputerPlaysItselfUntilButtonThreeAndResumesOnX) {
+TEST_F(GameTest, ComputerPlaysItselfUntilButtonThreeAndResumesOnIt) {
     Start("chess_game_mode=2\n");
     thinkingMoves = 0;
     pressThreeOnMove = 4;
@@ -342,8 +338,8 @@ TEST_F(GameTest, ComputerPlaysItselfUntilButtonThreeAndResumesOnX) {
     // the rest of the eight seconds.
     int paused = historyTop;
     EXPECT_EQ(paused, 4);
-    EXPECT_EQ(computerEnabled, 0);
-    MemoryPress(8100, 1, 50);
+    EXPECT_TRUE(game.paused);
+    MemoryPress(8100, 3, 50);
     RunLoopUntil(9400);
     EXPECT_GT(historyTop, paused);
 }
@@ -378,7 +374,7 @@ TEST_F(GameTest, MenuButtonForcesARedraw) {
     MemoryPress(1200, 8, 50);
     RunLoopUntil(1400);
     EXPECT_GT(memoryPresentCount, frames);
-    EXPECT_EQ(loop.repeat.acted, BTN_MENU);
+    EXPECT_STREQ(TopScreen()->name, "menu");
 }
 
 TEST_F(GameTest, RepeatTimingHoldsAcrossTheTimeWrap) {
@@ -416,7 +412,7 @@ TEST_F(GameTest, ASkinWithOnlyABoardTakesEverythingElseFromTheDefault) {
     EXPECT_EQ(screenPixels[5], MapColor(0, 200, 0));
     EXPECT_NE(lightPieces[IMAGE_QUEEN], nullptr);
     // A skin change is seen at the next draw.
-    ASSERT_EQ(SetSkin("default"), 1);
+    std::snprintf(settings.skinName, sizeof settings.skinName, "default");
     DrawBoardBackground();
     EXPECT_NE(screenPixels[5], MapColor(0, 200, 0));
     // Without a background picture, panel text sits on black.
@@ -443,18 +439,31 @@ TEST_F(GameTest, StartUpRunsToTheGameAndLeavesWithStatusZero) {
     EXPECT_EQ(stat("scr", &st), 0);
 }
 
+// At the exit: which screen was on top.
+void SayTopScreen() { std::fprintf(stderr, "top screen: %s\n", TopScreen()->name); }
+
 TEST_F(GameTest, SplashWaitsAtMostFiveSecondsUnlessSkipped) {
+    WriteTextFile("kestrel.cfg", "chess_search_depth=2\n");
+    ASSERT_EQ(symlink(KESTREL_SOURCE_DIR "/graphics", "graphics"), 0);  // the keyboard images
     struct Case {
         int button;
         uint32_t endsBy;
     } cases[] = {{-1, 6000 + 100}, {1, 1300 + 100}, {9, 1300 + 100}, {0, 6000 + 100}};
+    // Ended just before endsBy the program still shows the splash; at endsBy
+    // the menu it covered.
     for (const Case& c : cases) {
-        UseMemoryPlatform(1000);
-        ResetInput();
-        if (c.button >= 0) MemoryPress(1300, c.button, 2000);
-        ShowSplash();
-        EXPECT_LE(MemoryClock(), c.endsBy) << c.button;
-        EXPECT_GE(memoryPresentCount, 2);
+        for (bool gone : {false, true}) {
+            EXPECT_EXIT(
+                {
+                    UseMemoryPlatform(1000);
+                    if (c.button >= 0) MemoryPress(1300, c.button, 2000);
+                    MemoryDeadline(gone ? c.endsBy : c.endsBy - 200);
+                    std::atexit(SayTopScreen);
+                    RunFrontEnd();
+                },
+                ::testing::ExitedWithCode(0), gone ? "top screen: menu" : "top screen: splash")
+                << c.button;
+        }
     }
 }
 

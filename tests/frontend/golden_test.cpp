@@ -12,14 +12,15 @@
 
 #include "commands/dispatch.h"
 #include "frontend/browser.h"
-#include "frontend/model/game.h"
 #include "frontend/draw.h"
 #include "frontend/game_screen.h"
-#include "frontend/model/game.h"
 #include "frontend/input.h"
 #include "frontend/main_loop.h"
-#include "frontend/move_entry.h"
+#include "frontend/message_strip.h"
 #include "frontend/model/game.h"
+#include "frontend/model/game_files.h"
+#include "frontend/move_entry.h"
+#include "frontend/screens.h"
 #include "frontend/board_view.h"
 #include "frontend/model/settings.h"
 #include "frontend/skin_images.h"
@@ -71,7 +72,7 @@ struct GoldenTest : ::testing::Test {
                       "# the default colours, but a red last-move frame\n"
                       "last_color=0xE02020\n");
     }
-    void Play(const char* move) { RunCommandLine(move); }
+    void Play(const char* move) { ASSERT_TRUE(PlayTyped(move)) << move; }
 };
 
 TEST_F(GoldenTest, OpeningPositionWithCoordinates) {
@@ -134,11 +135,9 @@ TEST_F(GoldenTest, PromotionChooserOverTheBoard) {
     SelectSquare();
     cursor.col[1] = 1;
     cursor.row[1] = 0;
-    MemoryPress(MemoryClock() + 100, 14, 50);
-    MemoryDeadline(MemoryClock() + 600);
     SelectSquare();
-    MemoryDeadline(0);
-    quitRequested = 0;
+    MemoryPress(MemoryClock() + 100, 14, 50);
+    RunLoopUntil(MemoryClock() + 600);
     ExpectScreenMatches("promotion_chooser");
 }
 
@@ -150,7 +149,7 @@ TEST_F(GoldenTest, FileBrowserWithItsTitleFolderAndKeys) {
     mkdir("save/old", 0755);
     WriteTextFile("save/italian.pgn", "1. e4 e5 *\n");
     MemoryDeadline(MemoryClock() + 300);
-    EXPECT_EQ(LoadGameDialog(), 0);
+    EXPECT_FALSE(RunScreen([] { OpenLoadDialog(nullptr); }));  // still open when drawn
     MemoryDeadline(0);
     quitRequested = 0;
     ExpectScreenMatches("browser");
@@ -159,9 +158,9 @@ TEST_F(GoldenTest, FileBrowserWithItsTitleFolderAndKeys) {
 TEST_F(GoldenTest, MoveListInReviewWithTheShownMoveHighlighted) {
     WriteTextFile("kestrel.cfg", "chess_game_mode=1\n");
     StartGame();
-    ASSERT_EQ(LoadPgnGame(KESTREL_SOURCE_DIR "/tests/frontend/data/sixty_moves.pgn"), 0);
-    GameReplaced();
-    ReviewToPly(45);  // 23. dxe7 shown, the list scrolled to it
+    ASSERT_TRUE(LoadGameFile(KESTREL_SOURCE_DIR "/tests/frontend/data/sixty_moves.pgn",
+                             MemoryClock()));
+    ReviewTo(45, MemoryClock());  // 23. dxe7 shown, the list scrolled to it
     view.showPanel = 1;
     DrawGameScreen();
     ExpectScreenMatches("move_list_review");
@@ -171,8 +170,11 @@ TEST_F(GoldenTest, HintSquaresAndTheEvaluationBesideTheBoard) {
     WriteTextFile("kestrel.cfg", "chess_game_mode=1\nchess_book=0\nchess_search_depth=2\n");
     StartGame();
     ASSERT_EQ(SetupFromEpd("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - -"), 0);
-    GameStartsOver();
-    ASSERT_TRUE(ShowHint());
+    AdoptLoadedGame(nullptr, MemoryClock());
+    RequestHint();
+    MainLoopTurn();
+    ASSERT_TRUE(game.hint.shown);
+    HideStrip();  // the hint's message, which the strip shows for a moment
     DrawGameScreen();
     ExpectScreenMatches("hint_and_evaluation");
 }
@@ -181,11 +183,10 @@ TEST_F(GoldenTest, ClocksOfATimedGame) {
     WriteTextFile("kestrel.cfg", "chess_game_mode=1\nchess_time_control=3+2\n");
     StartGame();
     MemoryAdvance(7300);
-    ClockTick();
+    ClockTick(MemoryClock());
     Play("e2e4");
-    AfterGameChange();
     MemoryAdvance(12000);
-    ClockTick();
+    ClockTick(MemoryClock());
     DrawGameScreen();
     ExpectScreenMatches("clocked_game");
 }

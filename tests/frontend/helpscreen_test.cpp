@@ -13,7 +13,7 @@ struct HelpTest : MenuFixture {
         for (int i = 0; i < n; ++i) text += "line " + std::to_string(i) + "\n";
         WriteTextFile("help.txt", text);
     }
-    bool Help() { return Run(ShowHelp); }
+    bool Help() { return Run([] { RunScreen(OpenHelp); }); }
 };
 
 TEST_F(HelpTest, PadScrollsByLineAndPageWithinTheText) {
@@ -65,9 +65,10 @@ TEST_F(HelpTest, StylusScrollsAtTheEdgesAndPagesBySwipes) {
     ASSERT_TRUE(Help());
     EXPECT_LT(helpTop, down);
     helpTop = 30;
-    Swipe(100, 100, 0, 60);   // down: a page on
-    Swipe(100, 100, 60, 0);   // right: another
-    Swipe(100, 150, 0, -60);  // up: a page back
+    // As on a phone: the text follows the finger.
+    Swipe(100, 150, 0, -60);  // up: a page on
+    Swipe(150, 100, -60, 0);  // left: another
+    Swipe(100, 100, 0, 60);   // down: a page back
     Press(JOY_MENU);
     ASSERT_TRUE(Help());
     EXPECT_EQ(helpTop, 54);
@@ -135,7 +136,7 @@ TEST_F(HelpTest, LinesAreCutAtTheScreensWidth) {
     const uint16_t cyan = uint16_t(MapColor(0, 255, 255));
     int inLast = 0;
     for (int y = 0; y < 10; ++y)
-        for (int x = 6 * 52; x < 6 * 53; ++x) inLast += memoryFrame[y * SCREEN_WIDTH + x] == cyan;
+        for (int x = 6 * 52; x < 6 * 53; ++x) inLast += screenPixels[y * SCREEN_WIDTH + x] == cyan;
     EXPECT_GT(inLast, 0);
 }
 

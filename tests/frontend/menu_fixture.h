@@ -15,7 +15,10 @@
 #include "frontend/browser.h"
 #include "frontend/helpscreen.h"
 #include "frontend/input.h"
+#include "frontend/main_loop.h"
 #include "frontend/menu.h"
+#include "frontend/question.h"
+#include "frontend/screens.h"
 #include "frontend/board_view.h"
 #include "frontend/model/settings.h"
 #include "frontend/skin_images.h"
@@ -79,7 +82,22 @@ struct MenuFixture : ::testing::Test {
         t = MemoryClock() + 100;
         return ended;
     }
-    bool Menu() { return Run(RunMenu); }
+    // Opens the menu over the game and runs the loop until it closes.
+    bool Menu() { return Run([] { RunScreen(OpenMenu); }); }
+    // The question the menu shows a second after the inputs scripted so far
+    // ("" for none); the menu is closed afterwards.
+    std::string MenuQuestion() {
+        MemoryDeadline(t + 1000);
+        const int below = ScreenDepth();
+        OpenMenu();
+        while (!quitRequested && ScreenDepth() > below) MainLoopTurn();
+        const std::string asked = QuestionText() ? QuestionText() : "";
+        CloseScreensAbove(below);
+        quitRequested = 0;
+        MemoryDeadline(0);
+        t = MemoryClock() + 100;
+        return asked;
+    }
     // Runs the game's loop through the inputs scripted so far, and `extra`
     // milliseconds beyond.
     void RunGame(uint32_t extra) {
@@ -87,7 +105,7 @@ struct MenuFixture : ::testing::Test {
         t = MemoryClock() + 100;
     }
     // A move typed as the console takes it; false when it is refused.
-    static bool TypeMove(const char* move) { return RunCommandLine(move) == 0; }
+    static bool TypeMove(const char* move) { return PlayTyped(move); }
     // The value shown after a settings label, without its padding.
     std::string Value(int item) {
         char text[UI_TEXT_SIZE];

@@ -8,7 +8,11 @@
 
 #include "commands/dispatch.h"
 #include "frontend/draw.h"
+#include "frontend/game_folders.h"
+#include "frontend/game_screen.h"
 #include "frontend/main_loop.h"
+#include "frontend/model/game.h"
+#include "frontend/screens.h"
 #include "frontend/board_view.h"
 #include "frontend/model/settings.h"
 #include "frontend/skin_images.h"
@@ -63,10 +67,9 @@ TEST_F(MenuTest, LeavingWithMenuAppliesAndWithADropsTheWorkingValues) {
         EXPECT_EQ(settings.playerColor, apply ? BLACK : WHITE);
         EXPECT_EQ(settings.sideColor, apply);
         EXPECT_EQ(settings.searchDepth, apply ? 3 : 2);
-        EXPECT_EQ(searchDepth, settings.searchDepth);
+        EXPECT_EQ(ComputerLimits().depth, settings.searchDepth);
         EXPECT_EQ(bookMode, apply ? 1 : 0);
-        // Leaving shows a black screen.
-        EXPECT_EQ(memoryFrame[SCREEN_WIDTH * 120 + 160], 0);
+        EXPECT_EQ(TopScreen(), &gameScreen);
         // Playing black, the computer opens the game without a key press.
         RunLoopUntil(MemoryClock() + 500);
         EXPECT_EQ(historyTop, apply ? 0 : -1) << apply;
@@ -288,7 +291,7 @@ TEST_F(MenuTest, ClearDeleteAndTheLengthLimitOfTypedNames) {
 
 TEST_F(MenuTest, NewGameResignAndScreenshotLeaveTheMenu) {
     Start();
-    RunCommandLine("e2e4");
+    ASSERT_TRUE(PlayTyped("e2e4"));
     ASSERT_EQ(historyTop, 0);
     menu.selected = ITEM_DEPTH;
     Press(JOY_RIGHT);
@@ -304,12 +307,14 @@ TEST_F(MenuTest, NewGameResignAndScreenshotLeaveTheMenu) {
     Press(JOY_B);
     Press(JOY_X);  // confirmed
     ASSERT_TRUE(Menu());
-    EXPECT_TRUE(TestEngineFlag(GAME_OVER));
+    EXPECT_TRUE(ShownOver());
 
     menu.selected = ITEM_SCREENSHOT;
     Press(JOY_X);
     ASSERT_TRUE(Menu());
-    EXPECT_EQ(ui.screenshotRequest, 1);
+    // The shot is taken once the game screen is back on top.
+    struct stat st;
+    EXPECT_EQ(stat("scr/screenshot_0.png", &st), 0);
 }
 
 TEST_F(MenuTest, SaveConfigWritesTheAppliedValuesAndStays) {
@@ -341,29 +346,33 @@ TEST_F(MenuTest, ExitAsksForXAndAnyOtherButtonGoesBack) {
     Start();
     menu.selected = ITEM_EXIT;
     Press(JOY_X);
+    EXPECT_EQ(MenuQuestion(), "press X to confirm !");
+    menu.selected = ITEM_EXIT;
+    Press(JOY_X);
     Press(JOY_B);  // not confirmed
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
-    EXPECT_STREQ(menu.message, "press X to confirm !");
-    EXPECT_EXIT(
-        {
-            menu.selected = ITEM_EXIT;
-            Press(JOY_X);
-            Press(JOY_X);
-            MainLoop();  // the menu comes first; its Exit ends the program
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(
-        {
+    // X twice, or the quit chord over the menu: the loop ends at once, as
+    // when the window is closed.
+    for (bool chord : {false, true}) {
+        Start();
+        const uint32_t deadline = t + 5000;
+        if (chord) {
             MemoryButton(t, JOY_KEYBOARD, 1);
             MemoryButton(t + 20, JOY_4, 1);
             MemoryButton(t + 40, JOY_5, 1);
-            t += 200;
-            MainLoop();  // the menu comes first; the chord ends the program
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
+        } else {
+            menu.selected = ITEM_EXIT;
+            Press(JOY_X);
+            Press(JOY_X);
+        }
+        MemoryDeadline(deadline);
+        OpenMenu();
+        while (!quitRequested) MainLoopTurn();
+        EXPECT_LT(MemoryClock(), deadline - 4000) << chord;
+        quitRequested = 0;
+        MemoryDeadline(0);
+    }
 }
 
 TEST_F(MenuTest, TypedNamesThatWouldLeaveTheSaveFolderAreRefused) {
@@ -373,7 +382,8 @@ TEST_F(MenuTest, TypedNamesThatWouldLeaveTheSaveFolderAreRefused) {
         std::snprintf(settings.fileName, sizeof settings.fileName, "%s", name.c_str());
         menu.selected = ITEM_SAVE;
         Press(JOY_X);
-        ASSERT_TRUE(Menu()) << name;  // leaves after the message
+        Press(JOY_A);                 // the menu stays with the message; A leaves
+        ASSERT_TRUE(Menu()) << name;
         ASSERT_NE(menu.message, nullptr);
         EXPECT_STREQ(menu.message, "Can't save file !") << name;
         struct stat st;
@@ -394,6 +404,7 @@ TEST_F(MenuTest, ANameTooLongForItsExtensionSaysSoAndGivesTheLimit) {
         std::snprintf(settings.fileName, sizeof settings.fileName, "%s", name.c_str());
         menu.selected = ITEM_SAVE;
         Press(JOY_X);
+        if (!c.saved) Press(JOY_A);  // a refusal keeps the menu open
         ASSERT_TRUE(Menu()) << c.length;
         ASSERT_NE(menu.message, nullptr);
         struct stat st;
@@ -439,18 +450,20 @@ TEST_F(MenuTest, SavingOverAFileAsksAndNeverLosesIt) {
     // An existing file: A (or any button but X and B) cancels without a word.
     WriteTextFile("save/old.pgn", "[Event \"kept\"]\n");
     for (int button : {JOY_A, JOY_3}) {
-        menu.message = nullptr;
+        Press(JOY_X);
+        EXPECT_EQ(MenuQuestion(), "X overwrite B append A cancel");
         Press(JOY_X);
         Press(button);
+        Press(JOY_A);  // cancelled, the menu stays
         ASSERT_TRUE(Menu());
-        ASSERT_NE(menu.message, nullptr);
-        EXPECT_STREQ(menu.message, "X overwrite B append A cancel");
         EXPECT_EQ(ReadTextFile("save/old.pgn"), "[Event \"kept\"]\n");
     }
     // A write that fails leaves the old file whole, and no temporary file.
     mkdir("save/.old.pgn.tmp", 0755);
+    WriteTextFile("save/.old.pgn.tmp/in the way", "");  // a folder that cannot just be removed
     Press(JOY_X);
     Press(JOY_X);
+    Press(JOY_A);
     ASSERT_TRUE(Menu());
     EXPECT_STREQ(menu.message, "Can't save file !");
     EXPECT_EQ(ReadTextFile("save/old.pgn"), "[Event \"kept\"]\n");
@@ -462,7 +475,7 @@ int Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-void Play(const char* move) { RunCommandLine(move); }
+void Play(const char* move) { ASSERT_TRUE(PlayTyped(move)) << move; }
 
 TEST_F(MenuTest, SaveWritesOverwritesAndAppendsGames) {
     Start("chess_game_mode=1\n");
@@ -528,8 +541,7 @@ TEST_F(MenuTest, LoadedGamesReplaceTheGameAndNameTheFile) {
         browserSelected = 1;
         Press(JOY_X);
         Press(JOY_X);
-        Press(JOY_A);
-        Menu();
+        Menu();  // left after a load; after a refusal open until the deadline
         ASSERT_NE(menu.message, nullptr);
     }
 }

@@ -9,17 +9,14 @@
 #include <vector>
 
 #include "commands/dispatch.h"
-#include "frontend/model/game.h"
-#include "frontend/model/game.h"
-#include "frontend/model/game.h"
-#include "frontend/model/game.h"
 #include "frontend/game_screen.h"
-#include "frontend/model/game.h"
-#include "frontend/screens.h"
 #include "frontend/main_loop.h"
+#include "frontend/message_strip.h"
+#include "frontend/model/game.h"
 #include "frontend/move_entry.h"
 #include "frontend/move_list.h"
-#include "frontend/model/game.h"
+#include "frontend/question.h"
+#include "frontend/screens.h"
 #include "position/position.h"
 #include "records/epd.h"
 #include "search/flags.h"
@@ -38,11 +35,11 @@ struct ReviewTest : MenuFixture {
     }
     void Play(uint32_t extra = 600) { RunGame(extra); }
     void Moves(std::initializer_list<const char*> moves) {
-        for (const char* m : moves) {
-            ASSERT_TRUE(TypeMove(m)) << m;
-            AfterGameChange();
-        }
+        for (const char* m : moves) ASSERT_TRUE(TypeMove(m)) << m;
     }
+    // Review as the model takes it: by a step, or to a position.
+    static void Step(int d) { ReviewTo(ShownPly() + d, MemoryClock()); }
+    static void Show(int ply) { ReviewTo(ply, MemoryClock()); }
     // The sixty-move fixture, loaded through the menu's game browser.
     void LoadSixty() {
         Load(ReadTextFile(KESTREL_SOURCE_DIR "/tests/frontend/data/sixty_moves.pgn"));
@@ -92,17 +89,17 @@ TEST_F(ReviewTest, ALoadedGameOpensAtItsEndAndStepsThroughEveryMoveBothWays) {
     EXPECT_EQ(ShownPly(), 0);
     EXPECT_EQ(game.length, SIXTY_MOVES) << "no move is lost";
     for (int ply = 1; ply <= SIXTY_MOVES; ++ply) {
-        ReviewStep(1);
+        Step(1);
         ASSERT_EQ(ShownPly(), ply);
         ASSERT_EQ(hashKey, keys[ply]) << ply;
     }
-    ReviewStep(1);
+    Step(1);
     EXPECT_EQ(ShownPly(), SIXTY_MOVES) << "the end stays the end";
     for (int ply = SIXTY_MOVES - 1; ply >= 0; --ply) {
-        ReviewStep(-1);
+        Step(-1);
         ASSERT_EQ(hashKey, keys[ply]) << ply;
     }
-    ReviewStep(-1);
+    Step(-1);
     EXPECT_EQ(ShownPly(), 0);
     Press(JOY_JUMP_END);
     Play();
@@ -133,7 +130,7 @@ TEST_F(ReviewTest, TheComputerWaitsWhileThePlayerReviews) {
     Play(3000);
     EXPECT_EQ(ShownPly(), SIXTY_MOVES - 1);
     EXPECT_EQ(game.length, SIXTY_MOVES);
-    EXPECT_FALSE(ComputerToMove());
+    EXPECT_FALSE(ComputerMoves());
 }
 
 TEST_F(ReviewTest, TheMoveListFollowsTheShownMoveAndTapsJumpThroughIt) {
@@ -141,7 +138,7 @@ TEST_F(ReviewTest, TheMoveListFollowsTheShownMoveAndTapsJumpThroughIt) {
     LoadSixty();
     view.showPanel = 1;
     EXPECT_EQ(MoveListFirstRow(), 60 - MOVE_LIST_ROWS) << "the last moves in view";
-    ReviewJump(false);
+    Show(0);
     EXPECT_EQ(MoveListFirstRow(), 0);
     // The list's rows start below its buttons; Black's move of the second
     // row (1... d5 is on the first) is at the second column.
@@ -186,7 +183,7 @@ TEST_F(ReviewTest, PlayingFromAnEarlierPositionAsksOnceThenDropsTheLaterMoves) {
     for (const Case& c : cases) {
         Start("chess_game_mode=1\n");
         LoadSixty();
-        ReviewToPly(4);  // 1. e4 d5 2. exd5 Qxd5, White to move
+        Show(4);  // 1. e4 d5 2. exd5 Qxd5, White to move
         ASSERT_EQ(board.sideToMove, WHITE);
         MemoryPress(MemoryClock() + 300, c.answer, 50);
         MemoryDeadline(MemoryClock() + 1500);
@@ -195,12 +192,15 @@ TEST_F(ReviewTest, PlayingFromAnEarlierPositionAsksOnceThenDropsTheLaterMoves) {
             Select(1, 7, 2, 5);
         else
             Select(6, 7, 5, 5);
+        while (!quitRequested && QuestionText()) MainLoopTurn();
         MemoryDeadline(0);
         quitRequested = 0;
         t = MemoryClock() + 100;
         EXPECT_EQ(game.length, c.lineAfter) << c.answer << c.sameMove;
         EXPECT_EQ(ShownPly(), c.shownAfter) << c.answer << c.sameMove;
-        EXPECT_EQ(MemoryPendingEvents(), c.sameMove ? 2 : 0) << "the question took the answer";
+        // The question took the press (its release is still to come); the
+        // line's own move asked nothing, so the press is left for the board.
+        EXPECT_EQ(MemoryPendingEvents(), c.sameMove ? 2 : 1) << "the question took the answer";
     }
 }
 
@@ -222,26 +222,26 @@ TEST_F(ReviewTest, TakeBackKeepsTheMovesForRedo) {
 TEST_F(ReviewTest, ADecidedGameKeepsItsResultAcrossReview) {
     Start("chess_game_mode=1\n");
     Moves({"f2f3", "e7e5", "g2g4", "d8h4"});
-    ASSERT_TRUE(CheckGameEnd());
-    ReviewStep(-1);
-    EXPECT_FALSE(TestEngineFlag(GAME_OVER));
-    ReviewStep(1);
-    EXPECT_TRUE(TestEngineFlag(GAME_OVER));
-    EXPECT_STREQ(ResultToken(), "0-1");
+    ASSERT_TRUE(ShownOver());
+    Step(-1);
+    EXPECT_FALSE(ShownOver());
+    Step(1);
+    EXPECT_TRUE(ShownOver());
+    EXPECT_STREQ(ResultToken(ShownResult().outcome), "0-1");
     // A resignation is not in the position: it comes back with the end.
     Start("chess_game_mode=1\n");
     Moves({"e2e4"});
-    ResignGame();
-    ReviewJump(false);
-    EXPECT_STREQ(ResultToken(), "*");
-    ReviewJump(true);
-    EXPECT_STREQ(ResultToken(), "1-0") << "Black, to move, resigned";
+    ResignGame(board.sideToMove);
+    Show(0);
+    EXPECT_STREQ(ResultToken(ShownResult().outcome), "*");
+    Show(game.length);
+    EXPECT_STREQ(ResultToken(ShownResult().outcome), "1-0") << "Black, to move, resigned";
 }
 
 TEST_F(ReviewTest, SavingWhileReviewingWritesTheWholeGame) {
     Start("chess_game_mode=1\n");
     LoadSixty();
-    ReviewToPly(10);
+    Show(10);
     std::snprintf(settings.fileName, sizeof settings.fileName, "whole");
     menu.selected = ITEM_SAVE;
     Press(JOY_X);
@@ -257,8 +257,8 @@ TEST_F(ReviewTest, ALoadedGamesCommentsSurviveReview) {
     Start("chess_game_mode=1\n");
     Load("1. e4 {the king's pawn} e5 2. Nf3 {a knight} Nc6 *\n");
     ASSERT_EQ(game.length, 4);
-    ReviewJump(false);
-    ReviewJump(true);
+    Show(0);
+    Show(game.length);
     std::snprintf(settings.fileName, sizeof settings.fileName, "again");
     menu.selected = ITEM_SAVE;
     Press(JOY_X);
@@ -271,19 +271,19 @@ TEST_F(ReviewTest, ALoadedGamesCommentsSurviveReview) {
 TEST_F(ReviewTest, TheHintMarksTheEnginesMoveAndLeavesTheGameAsItWas) {
     Start("chess_game_mode=1\n");
     ASSERT_EQ(SetupFromEpd("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - -"), 0);
-    GameStartsOver();
+    AdoptLoadedGame(nullptr, MemoryClock());
     const uint64_t key = hashKey;
     const int top = historyTop;
     Press(JOY_5);  // the hint button
     Play();
     EXPECT_EQ(hashKey, key);
     EXPECT_EQ(historyTop, top);
-    EXPECT_FALSE(TestEngineFlag(GAME_OVER)) << "the hint's mate ends nothing";
+    EXPECT_FALSE(ShownOver()) << "the hint's mate ends nothing";
     int from = -1, to = -1;
     ASSERT_TRUE(HintSquares(&from, &to));
     EXPECT_STREQ(squareName[from], "a1");
     EXPECT_STREQ(squareName[to], "a8");
-    EXPECT_STREQ(messageText, "Hint: Ra8#");
+    EXPECT_STREQ(strip.lastText, "Hint: Ra8#");
     int32_t white = 0;
     ASSERT_TRUE(ShownScore(&white));
     char text[16];
@@ -304,8 +304,11 @@ TEST_F(ReviewTest, TheHintFromTheMenuAndWhenTheGameIsOver) {
     EXPECT_TRUE(HintSquares(&from, &to));
     EXPECT_EQ(historyTop, -1);
     Moves({"f2f3", "e7e5", "g2g4", "d8h4"});
-    CheckGameEnd();
-    EXPECT_FALSE(ShowHint());
+    ASSERT_TRUE(ShownOver());
+    Press(JOY_5);
+    Play();
+    EXPECT_FALSE(HintSquares(&from, &to));
+    EXPECT_STREQ(strip.lastText, "No hint: the game is over");
 }
 
 TEST_F(ReviewTest, ScoresReadFromWhitesSide) {
@@ -340,12 +343,12 @@ TEST_F(ReviewTest, AFlagFallsOnTheVirtualClockAndEndsTheGame) {
     Moves({"e2e4"});
     // Black thinks for a whole minute.
     Play(30000);
-    EXPECT_FALSE(TestEngineFlag(GAME_OVER));
+    EXPECT_FALSE(ShownOver());
     EXPECT_NEAR(ClockRemaining(BLACK), 30000, 1000);
     Play(31000);
-    EXPECT_TRUE(TestEngineFlag(GAME_OVER));
-    EXPECT_STREQ(gameResult.reason, "Black lost on time");
-    EXPECT_STREQ(ResultToken(), "1-0");
+    EXPECT_TRUE(ShownOver());
+    EXPECT_STREQ(game.result.reason, "Black lost on time");
+    EXPECT_STREQ(ResultToken(game.result.outcome), "1-0");
 }
 
 TEST_F(ReviewTest, ClocksShowWholeSecondsRoundedUp) {
@@ -371,9 +374,9 @@ TEST_F(ReviewTest, AClockStandsWhileReviewingAndTakesTheIncrement) {
     Play(4000);
     const int32_t black = ClockRemaining(BLACK);
     EXPECT_NEAR(black, 180000 - 4000, 300);
-    ReviewStep(-1);
+    Step(-1);
     Play(20000);
-    ReviewStep(1);
+    Step(1);
     EXPECT_NEAR(ClockRemaining(BLACK), black, 300) << "stood still, and the turn resumes";
     EXPECT_EQ(ClockRemaining(WHITE), game.line[0].clockMs);
 }
@@ -406,18 +409,18 @@ TEST_F(ReviewTest, ClockedGamesSaveTheControlAndTheClockAfterEachMove) {
     ASSERT_TRUE(Menu());
     const std::string text = ReadTextFile("save/clocked.pgn");
     EXPECT_NE(text.find("[TimeControl \"300+0\"]"), std::string::npos) << text;
-    EXPECT_NE(text.find("1. e4 {[%clk 0:04:56]} 1... e5 {[%clk 0:03:57]}"), std::string::npos)
+    EXPECT_NE(text.find("1. e4 {[%clk 0:04:56.9]} 1... e5 {[%clk 0:03:57.9]}"), std::string::npos)
         << text;
 }
 
 TEST_F(ReviewTest, TheEnginePlaysUnderTheSameControl) {
     Start("chess_player_color=0\nchess_time_control=1+0\n");
     Moves({"e2e4"});
-    ClockToEngine();
-    EXPECT_TRUE(TestEngineFlag(TIME_CONTROL));
-    EXPECT_EQ(searchDepth, 0) << "the clock, not a depth, ends its searches";
-    EXPECT_NEAR(timeLeft[BLACK], 60.0f, 0.5f);
-    EXPECT_NEAR(timeLeft[WHITE], float(game.line[0].clockMs) / 1000.0f, 0.01f);
+    const SearchLimits limits = ComputerLimits();
+    EXPECT_TRUE(limits.clock);
+    EXPECT_EQ(limits.depth, 0) << "the clock, not a depth, ends its searches";
+    EXPECT_NEAR(limits.time[BLACK], 60.0f, 0.5f);
+    EXPECT_NEAR(limits.time[WHITE], float(game.line[0].clockMs) / 1000.0f, 0.01f);
 }
 
 TEST_F(ReviewTest, TheFlipKeyTurnsTheBoardAtAnyTime) {
@@ -448,10 +451,10 @@ TEST_F(ReviewTest, TheNewSettingsGoThroughTheConfigFileAndOldFilesStillLoad) {
         Start(c.lines);
         EXPECT_EQ(settings.timeControl, c.control) << c.lines;
         EXPECT_EQ(settings.showEvaluation, c.evaluation) << c.lines;
-        ASSERT_EQ(WriteConfig(), 0);
+        ASSERT_TRUE(WriteSettingsFile("kestrel.cfg", settings));
         settings.timeControl = -1;
         settings.showEvaluation = -1;
-        ReadConfig();
+        ASSERT_TRUE(ReadSettingsFile("kestrel.cfg", &settings, 1));
         EXPECT_EQ(settings.timeControl, c.control) << c.lines;
         EXPECT_EQ(settings.showEvaluation, c.evaluation) << c.lines;
     }
@@ -461,13 +464,16 @@ TEST_F(ReviewTest, TheMenuSetsTheClockBeforeTheFirstMoveOrForTheNextGame) {
     Start("chess_game_mode=1\n");
     TakeMenuValues();
     menu.values.timeControl = 1;
-    EXPECT_EQ(Value(ITEM_TIME_CONTROL), "1+0 next game");
+    EXPECT_EQ(Value(ITEM_TIME_CONTROL), "1+0") << "before the first move it applies now";
     menu.selected = ITEM_TIME_CONTROL;
     Press(JOY_RIGHT);
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
     EXPECT_TRUE(ClockOn()) << "no move yet: the game takes it";
     Moves({"e2e4"});
+    TakeMenuValues();
+    menu.values.timeControl = TIME_CONTROL_OFF;
+    EXPECT_EQ(Value(ITEM_TIME_CONTROL), "off next game");
     menu.selected = ITEM_TIME_CONTROL;
     Press(JOY_LEFT);
     Press(JOY_MENU);

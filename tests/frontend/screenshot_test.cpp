@@ -10,6 +10,7 @@
 #include "frontend/message_strip.h"
 #include "frontend/game_screen.h"
 #include "frontend/main_loop.h"
+#include "frontend/screens.h"
 #include "frontend/screenshot.h"
 #include "frontend/board_view.h"
 #include "frontend/model/settings.h"
@@ -130,8 +131,8 @@ TEST_F(ScreenshotTest, TheMenusScreenshotShowsTheGameScreen) {
     Press(JOY_X);
     ASSERT_TRUE(Menu());
     RunLoopUntil(MemoryClock() + 200);
-    EXPECT_EQ(ui.screenshotRequest, 0);
-    EXPECT_EQ(ui.screenshotCounter, 1);
+    EXPECT_FALSE(TakeScreenshotRequest());  // taken, once
+    EXPECT_EQ(FreeScreenshotNumber(), 1);
     static uint16_t game[SCREEN_WIDTH * SCREEN_HEIGHT];
     ASSERT_TRUE(strip.visible);  // "Screenshot saved", after the shot
     ResetMessageStrip();

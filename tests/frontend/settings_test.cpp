@@ -10,6 +10,8 @@
 #include "frontend/directory.h"
 #include "frontend/draw.h"
 #include "frontend/board_view.h"
+#include "frontend/menu.h"
+#include "frontend/model/game.h"
 #include "frontend/model/settings.h"
 #include "frontend/skin_images.h"
 #include "platform/platform.h"
@@ -25,9 +27,15 @@ int DefaultThreads() { return std::min(ProcessorCount(), MAX_SEARCH_THREADS); }
 struct SettingsTest : ::testing::Test {
     void SetUp() override {
         MakeRunFolder();
-        ClearUiState();
-        if (!getcwd(RunFolder(), sizeof RunFolder())) FAIL();
+        FreeSkinList();
         SetDefaults();
+    }
+    static void SetDefaults() { settings = DefaultSettings(ProcessorCount()); }
+    static bool ReadConfig() {
+        return ReadSettingsFile("kestrel.cfg", &settings, ProcessorCount());
+    }
+    static bool WriteConfig(const char* path = "kestrel.cfg") {
+        return WriteSettingsFile(path, settings);
     }
     void ReadConfigText(const std::string& text) {
         WriteTextFile("kestrel.cfg", text);
@@ -112,8 +120,8 @@ TEST_F(SettingsTest, SkinNamesStayInsideTheSkinsFolder) {
         ReadConfigText(c.line);
         EXPECT_STREQ(settings.skinName, c.name) << c.line;
     }
-    EXPECT_EQ(SetSkin(".."), 0);
-    EXPECT_STREQ(settings.skinName, "default");
+    for (const char* name : {"..", ".", "a/b", "", "../x"}) EXPECT_FALSE(IsSafeSkinName(name));
+    EXPECT_TRUE(IsSafeSkinName("My Skin "));
     SetDefaults();
     ReadConfigText("skin_name=" + std::string(300, 'k') + "\n");
     EXPECT_EQ(std::string(settings.skinName), std::string(127, 'k'));
@@ -127,13 +135,13 @@ TEST_F(SettingsTest, HugeAndBinaryFilesAreReadWithoutHarm) {
 }
 
 TEST_F(SettingsTest, DefaultsAreWrittenOneLineEachAndReadBack) {
-    ASSERT_EQ(WriteConfig(), 0);
+    ASSERT_TRUE(WriteConfig());
     EXPECT_EQ(ReadTextFile("kestrel.cfg"),
               "chess_game_mode=0\nchess_level=0\nchess_book=1\nchess_search_depth=0\n"
               "chess_player_color=0\nchess_side_color=0\nchess_show_coord=1\n"
               "chess_last_move=1\nchess_move_hints=1\nchess_show_eval=1\nchess_threads=" +
                   std::to_string(DefaultThreads()) +
-                  "\nchess_time_control=off\nskin_name=default\n");
+                  "\nchess_time_control=off\nplayer_name=Player\nskin_name=default\n");
     EXPECT_NE(access("kestrel.cfg.tmp", F_OK), 0);
 
     settings.gameMode = MODE_CPU_CPU;
@@ -147,10 +155,11 @@ TEST_F(SettingsTest, DefaultsAreWrittenOneLineEachAndReadBack) {
     settings.showHints = 0;
     settings.searchThreads = 3;
     std::snprintf(settings.skinName, sizeof settings.skinName, "%s", "wood and brass");
-    ASSERT_EQ(WriteConfig(), 0);
-    UiState saved = ui;
+    std::snprintf(settings.playerName, sizeof settings.playerName, "%s", "Ann Lee");
+    ASSERT_TRUE(WriteConfig());
+    const Settings saved = settings;
     SetDefaults();
-    ReadConfig();
+    ASSERT_TRUE(ReadConfig());
     EXPECT_EQ(settings.gameMode, saved.gameMode);
     EXPECT_EQ(settings.level, saved.level);
     EXPECT_EQ(settings.book, saved.book);
@@ -162,19 +171,16 @@ TEST_F(SettingsTest, DefaultsAreWrittenOneLineEachAndReadBack) {
     EXPECT_EQ(settings.showHints, 0);
     EXPECT_EQ(settings.searchThreads, 3);
     EXPECT_STREQ(settings.skinName, "wood and brass");
+    EXPECT_STREQ(settings.playerName, "Ann Lee");
 }
 
 TEST_F(SettingsTest, AFailedWriteKeepsTheOldFile) {
     WriteTextFile("kestrel.cfg", "chess_book=3\n");
-    std::snprintf(RunFolder(), sizeof RunFolder(), "%s", "/nonexistent/folder");
-    EXPECT_NE(WriteConfig(), 0);
+    EXPECT_FALSE(WriteConfig("/nonexistent/folder/kestrel.cfg"));
     // A configuration path that is a directory cannot be replaced either.
-    if (!getcwd(RunFolder(), sizeof RunFolder())) FAIL();
     mkdir("sub", 0755);
     mkdir("sub/kestrel.cfg", 0755);
-    std::string sub = std::string(RunFolder()) + "/sub";
-    std::snprintf(RunFolder(), sizeof RunFolder(), "%s", sub.c_str());
-    EXPECT_NE(WriteConfig(), 0);
+    EXPECT_FALSE(WriteConfig("sub/kestrel.cfg"));
     EXPECT_NE(access("sub/kestrel.cfg.tmp", F_OK), 0);
     EXPECT_EQ(ReadTextFile("kestrel.cfg"), "chess_book=3\n");
 }
@@ -186,15 +192,15 @@ TEST_F(SettingsTest, SkinColoursAreRgbInHexAndRawPixelsInDecimal) {
     mkdir("skins/bare", 0755);
     WriteTextFile("skins/default/skin.cfg", "white_color=0x00FF00\n");
     WriteTextFile("skins/red/skin.cfg", "last_color=0xFF0000\nBLACK_COLOR=1234\n");
-    ASSERT_EQ(SetSkin("red"), 1);
+    ReadSkinColors("red");
     EXPECT_EQ(skin.lastColor, int32_t(MapColor(255, 0, 0)));
     EXPECT_EQ(skin.blackColor, 1234);
-    EXPECT_EQ(skin.whiteColor, int32_t(MapColor(224, 224, 224)));  // not mentioned: kept
-    EXPECT_EQ(SetSkin("RED"), 0);                                // same skin, any case
-    // A skin without its own file takes the default skin's colours.
-    ASSERT_EQ(SetSkin("bare"), 1);
+    EXPECT_EQ(skin.whiteColor, int32_t(MapColor(224, 224, 224)));  // not mentioned: the default
+    // A skin without its own file takes the default skin's colours, and
+    // nothing of the skin before it.
+    ReadSkinColors("bare");
     EXPECT_EQ(skin.whiteColor, int32_t(MapColor(0, 255, 0)));
-    EXPECT_EQ(skin.lastColor, int32_t(MapColor(255, 0, 0)));
+    EXPECT_EQ(skin.lastColor, int32_t(MapColor(80, 160, 208)));
 }
 
 TEST_F(SettingsTest, SkinListHoldsSortedDirectoriesOnly) {
@@ -226,13 +232,16 @@ TEST(SortEntries, DirectoriesFirstThenByFoldedKey) {
     EXPECT_EQ(CompareNameKeys("abc", "ABC"), 0);
 }
 
-TEST_F(SettingsTest, PlayerColourEqualToTheComputersSwapsItAndStartsIt) {
+TEST_F(SettingsTest, PlayingTheComputersColourHandsItTheTurn) {
     WriteSkin("default");
     StartGame();
-    EXPECT_EQ(computerSide, BLACK);
-    SetPlayerColor(BLACK);
-    EXPECT_EQ(computerSide, WHITE);
-    EXPECT_TRUE(TestEngineFlag(MOVE_REQUESTED));
+    EXPECT_FALSE(ComputerMoves());
+    cursor.col[0] = 4;
+    cursor.row[0] = 3;
+    TakeMenuValues();
+    menu.values.playerColor = BLACK;
+    ApplyMenuValues();
+    EXPECT_TRUE(ComputerMoves());
     EXPECT_EQ(cursor.row[0], 7);
     EXPECT_EQ(cursor.col[0], 0);
 }
