@@ -174,7 +174,7 @@ TEST_F(GoldenTest, HintSquaresAndTheEvaluationBesideTheBoard) {
     RequestHint();
     MainLoopTurn();
     ASSERT_TRUE(game.hint.shown);
-    HideStrip();  // the hint's message, which the strip shows for a moment
+    TakeGameNews();  // the hint's message on the strip, as the next turn shows it
     DrawGameScreen();
     ExpectScreenMatches("hint_and_evaluation");
 }
