@@ -63,6 +63,9 @@ static int replaceName = 0;
 // The keyboard button went down alone: it shows the keyboard once released,
 // unless other buttons join it (the quit chord).
 static int keyboardArmed = 0;
+// The button that put the keyboard away acts on nothing else until let go:
+// still held, the menu button would leave the menu at the next poll.
+static bool waitRelease = false;
 
 static void MenuInput(const InputEvent& ev);
 static const Screen menuScreen = {"menu", MenuInput, DrawMenu, false};
@@ -492,6 +495,11 @@ void ApplyMenuValues() {
 }
 
 static void MenuInput(const InputEvent& ev) {
+    if (waitRelease) {
+        if (ev.buttons) return;
+        waitRelease = false;
+        menuRepeat = {};
+    }
     if (ev.typed) {
         TypeOnDesktop(ev.typed);
         PlatformTextInput(menu.keyboardShown || menu.selected == ITEM_FILENAME);
@@ -525,7 +533,7 @@ static void MenuInput(const InputEvent& ev) {
                                 : KeyboardButtons(&ev);
         if (k == KEYBOARD_RESULT_MENU || k == KEYBOARD_RESULT_HIDE) {
             menu.keyboardShown = 0;
-            menuRepeat = {};
+            waitRelease = !ev.stylus;
         } else if (k >= 3) {
             replaceName = 0;
             TypeCode(k & 0x7F);
@@ -566,6 +574,7 @@ void OpenMenu() {
     menu.keyboardShown = 0;
     menu.message = nullptr;
     keyboardArmed = 0;
+    waitRelease = false;
     menuRepeat = {};
     ResetKeyboard();
     OpenScreen(&menuScreen);

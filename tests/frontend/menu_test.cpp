@@ -259,6 +259,17 @@ TEST_F(MenuTest, NameIsTypedWithThePadAndTheStylusOnAllPages) {
     EXPECT_EQ(menu.keyboardShown, 0);
 }
 
+TEST_F(MenuTest, TheMenuButtonPutsTheKeyboardAwayAndTheMenuStays) {
+    for (uint32_t hold : {50u, 600u}) {
+        Start();
+        menu.selected = ITEM_FILENAME;
+        Press(JOY_KEYBOARD);
+        Press(JOY_MENU, hold);  // however long it is held
+        EXPECT_FALSE(Menu()) << hold;  // still open a second later
+        EXPECT_EQ(menu.keyboardShown, 0) << hold;
+    }
+}
+
 TEST_F(MenuTest, ClearDeleteAndTheLengthLimitOfTypedNames) {
     Start();
     std::string full(FILE_NAME_TYPED_MAX - 1, 'n');

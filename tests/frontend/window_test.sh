@@ -251,7 +251,8 @@ keys Escape
 wait_for "the keyboard hidden" menu_on Filename
 menu_to "Save config"
 keys Return
-wait_for "kestrel.cfg written" eval 'grep -qx chess_side_color=1 kestrel.cfg && ! message_shown $YELLOW'
+# The menu stays, saying so.
+wait_for "kestrel.cfg written" eval 'grep -qx chess_side_color=1 kestrel.cfg && message_shown $YELLOW'
 menu_to "Save game"     # which leaves the menu
 keys Return
 wait_for "the game after saving" game_shown
@@ -350,7 +351,7 @@ fi
 
 # Second run: games that leave the computer to move, and a game that ends.
 printf 'chess_game_mode=0\nchess_player_color=0\nchess_side_color=0\nchess_search_depth=2\nchess_book=0\n' > kestrel.cfg
-rm -f save/*
+rm -f save/* resume.pgn  # the second run starts afresh, not where the first left off
 printf '1. e4 e5 2. Nf3 *\n' > save/b_reply.pgn
 printf '1. f3 e5 2. g4 *\n' > save/a_mate.pgn
 cat > play2.sh <<'INNER'
