@@ -123,7 +123,7 @@ TEST_F(BoardFeedbackTest, CheckMarksTheKingAndSaysSo) {
     EXPECT_EQ(News(), "Check !");
     DrawGameScreen();
     EXPECT_EQ(CornerOf(4, 0), Half(PlainFill(4, 0), skin.checkColor));  // e8
-    EXPECT_EQ(CornerOf(4, 7), PlainFill(4, 7));                       // e1
+    EXPECT_EQ(CornerOf(4, 7), PlainFill(4, 7));                         // e1
     // The king steps away: no more mark.
     Move(4, 0, 3, 1);  // Kd7
     EXPECT_NE(News(), "Check !");
@@ -153,7 +153,7 @@ TEST_F(BoardFeedbackTest, APickedPieceShowsWhereItCanGo) {
     EXPECT_NE(CentreOf(3, 3), skin.hintColor);  // the black pawn stays whole
     EXPECT_NE(CentreOf(5, 3), skin.hintColor);  // f5: not reachable
     EXPECT_NE(CentreOf(4, 2), skin.hintColor);  // e6: not reachable
-    SelectSquare();                           // put down: no hints
+    SelectSquare();                             // put down: no hints
     DrawGameScreen();
     EXPECT_NE(CentreOf(4, 3), skin.hintColor);
     // A knight from the corner; with black at the bottom the same squares.
@@ -429,7 +429,7 @@ TEST_F(BoardFeedbackTest, TheThinkingComputerIsShownBeforeItsSearch) {
               skin.selectColor);
     // Nothing of the board is hidden: all 240 columns of every square row
     // are as on the screen without the indicator.
-    DrawGameScreen();  // the position is the computer's now; redraw before it
+    DrawGameScreen();                  // the position is the computer's now; redraw before it
     StartNewGameModel(MemoryClock());  // the move is gone, not kept for review
     DrawGameScreen();
     for (int y = 0; y < 8 * SQUARE_SIZE; ++y)

@@ -15,7 +15,6 @@
 namespace {
 
 struct BrowserTest : MenuFixture {
-
     void SetUp() override {
         MenuFixture::SetUp();
         mkdir("save", 0755);

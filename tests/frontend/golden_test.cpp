@@ -158,8 +158,8 @@ TEST_F(GoldenTest, FileBrowserWithItsTitleFolderAndKeys) {
 TEST_F(GoldenTest, MoveListInReviewWithTheShownMoveHighlighted) {
     WriteTextFile("kestrel.cfg", "chess_game_mode=1\n");
     StartGame();
-    ASSERT_TRUE(LoadGameFile(KESTREL_SOURCE_DIR "/tests/frontend/data/sixty_moves.pgn",
-                             MemoryClock()));
+    ASSERT_TRUE(
+        LoadGameFile(KESTREL_SOURCE_DIR "/tests/frontend/data/sixty_moves.pgn", MemoryClock()));
     ReviewTo(45, MemoryClock());  // 23. dxe7 shown, the list scrolled to it
     view.showPanel = 1;
     DrawGameScreen();

@@ -13,7 +13,9 @@ struct HelpTest : MenuFixture {
         for (int i = 0; i < n; ++i) text += "line " + std::to_string(i) + "\n";
         WriteTextFile("help.txt", text);
     }
-    bool Help() { return Run([] { RunScreen(OpenHelp); }); }
+    bool Help() {
+        return Run([] { RunScreen(OpenHelp); });
+    }
 };
 
 TEST_F(HelpTest, PadScrollsByLineAndPageWithinTheText) {

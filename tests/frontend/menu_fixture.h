@@ -83,7 +83,9 @@ struct MenuFixture : ::testing::Test {
         return ended;
     }
     // Opens the menu over the game and runs the loop until it closes.
-    bool Menu() { return Run([] { RunScreen(OpenMenu); }); }
+    bool Menu() {
+        return Run([] { RunScreen(OpenMenu); });
+    }
     // The question the menu shows a second after the inputs scripted so far
     // ("" for none); the menu is closed afterwards.
     std::string MenuQuestion() {

@@ -119,7 +119,8 @@ TEST_F(MenuTest, ValuesStepThroughTheirRanges) {
 
 TEST_F(MenuTest, FileNameShowsItsLastCharactersAndACursorWhenHighlighted) {
     Start();
-    std::snprintf(settings.fileName, sizeof settings.fileName, "%s", "abcdefghijklmnopqrstuvwxyz1234");
+    std::snprintf(settings.fileName, sizeof settings.fileName, "%s",
+                  "abcdefghijklmnopqrstuvwxyz1234");
     menu.selected = ITEM_FILENAME;
     EXPECT_EQ(Value(ITEM_FILENAME), "ghijklmnopqrstuvwxyz1234_");
     menu.selected = ITEM_BACK;
@@ -264,7 +265,7 @@ TEST_F(MenuTest, TheMenuButtonPutsTheKeyboardAwayAndTheMenuStays) {
         Start();
         menu.selected = ITEM_FILENAME;
         Press(JOY_KEYBOARD);
-        Press(JOY_MENU, hold);  // however long it is held
+        Press(JOY_MENU, hold);         // however long it is held
         EXPECT_FALSE(Menu()) << hold;  // still open a second later
         EXPECT_EQ(menu.keyboardShown, 0) << hold;
     }
@@ -393,7 +394,7 @@ TEST_F(MenuTest, TypedNamesThatWouldLeaveTheSaveFolderAreRefused) {
         std::snprintf(settings.fileName, sizeof settings.fileName, "%s", name.c_str());
         menu.selected = ITEM_SAVE;
         Press(JOY_X);
-        Press(JOY_A);                 // the menu stays with the message; A leaves
+        Press(JOY_A);  // the menu stays with the message; A leaves
         ASSERT_TRUE(Menu()) << name;
         ASSERT_NE(menu.message, nullptr);
         EXPECT_STREQ(menu.message, "Can't save file !") << name;
