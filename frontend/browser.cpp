@@ -257,9 +257,9 @@ void OpenLoadDialog(void (*done)(int outcome)) {
     browse.done = done;
     std::snprintf(browse.cur, sizeof browse.cur, "%s", saveDir);
     const size_t rootLength = std::strlen(saveRoot);
-    std::snprintf(browse.root, sizeof browse.root, "%s",
-                  rootLength && !std::strncmp(browse.cur, saveRoot, rootLength) ? saveRoot
-                                                                                : browse.cur);
+    std::snprintf(
+        browse.root, sizeof browse.root, "%s",
+        rootLength && !std::strncmp(browse.cur, saveRoot, rootLength) ? saveRoot : browse.cur);
     ListDirectory(browse.cur);
     if (browserSelected > dirCount) browserSelected = 0;
     KeepInView(&browse.top);

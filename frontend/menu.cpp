@@ -380,9 +380,9 @@ void MenuValueText(int item, char* out, int size) {
                 std::snprintf(out, size, "auto");
             break;
         case ITEM_BOOK:
-            std::snprintf(out, size, "%s",
-                          bookModeName[v.book >= 0 && v.book < BOOK_MODE_COUNT ? v.book
-                                                                                : BOOK_MODE_PREFER]);
+            std::snprintf(
+                out, size, "%s",
+                bookModeName[v.book >= 0 && v.book < BOOK_MODE_COUNT ? v.book : BOOK_MODE_PREFER]);
             break;
         case ITEM_SKIN:
             std::snprintf(out, size, "%s",

@@ -94,8 +94,10 @@ static void Play(Move move) {
 
 static void LeaveLineAnswered(const QuestionAnswer& answer) {
     const bool yes = answer.tapped || (answer.buttons & (BTN_X | BTN_B));
-    if (yes && pendingKey == hashKey) Play(pending);
-    else PutDown();
+    if (yes && pendingKey == hashKey)
+        Play(pending);
+    else
+        PutDown();
 }
 
 // In review a move other than the line's next drops the later moves: asked first.

@@ -13,7 +13,7 @@ enum class QuestionPlace { BOARD, MENU, BROWSER };
 struct QuestionAnswer {
     uint32_t buttons;  // the press that answered (0 for a tap)
     bool tapped;
-    int x, y;          // the tap
+    int x, y;  // the tap
 };
 
 // Shows text (and keys, a second line, for the board and the browser) and

@@ -172,10 +172,10 @@ void ReadSkinColors(const char* skinName) {
         const char* key;
         int32_t SkinColors::*field;
     } keys[] = {
-        {"white_color", &SkinColors::whiteColor}, {"black_color", &SkinColors::blackColor},
+        {"white_color", &SkinColors::whiteColor},   {"black_color", &SkinColors::blackColor},
         {"select_color", &SkinColors::selectColor}, {"valid_color", &SkinColors::validColor},
-        {"coord_color", &SkinColors::coordColor}, {"last_color", &SkinColors::lastColor},
-        {"hint_color", &SkinColors::hintColor},   {"check_color", &SkinColors::checkColor},
+        {"coord_color", &SkinColors::coordColor},   {"last_color", &SkinColors::lastColor},
+        {"hint_color", &SkinColors::hintColor},     {"check_color", &SkinColors::checkColor},
     };
     char line[512];
     while (std::fgets(line, sizeof line, file)) {

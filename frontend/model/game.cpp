@@ -32,7 +32,9 @@ static const TimeControlChoice& Control() {
     return timeControls[c > 0 && c < TIME_CONTROL_COUNT ? c : TIME_CONTROL_OFF];
 }
 
-bool ClockOn() { return game.clock.control > TIME_CONTROL_OFF && game.clock.control < TIME_CONTROL_COUNT; }
+bool ClockOn() {
+    return game.clock.control > TIME_CONTROL_OFF && game.clock.control < TIME_CONTROL_COUNT;
+}
 int32_t ControlMs() { return Control().minutes * MS_PER_MINUTE; }
 int32_t IncrementMs() { return Control().incrementSeconds * MS_PER_SECOND; }
 
@@ -242,9 +244,7 @@ static void ClearForNewLine(uint32_t nowMs) {
     StartClock(nowMs);
 }
 
-void RestartClock(uint32_t nowMs) {
-    StartClock(nowMs);
-}
+void RestartClock(uint32_t nowMs) { StartClock(nowMs); }
 
 void StartNewGameModel(uint32_t nowMs) {
     CmdNew();

@@ -56,7 +56,7 @@ struct Game {
     int32_t length;
     int32_t shownPly;  // half-moves from the line's start to the position shown
     int32_t shownSide;
-    bool loneKing[2];  // in the position shown: the side has nothing but its king
+    bool loneKing[2];   // in the position shown: the side has nothing but its king
     GameResult result;  // the line's end; NONE while the game goes on
     bool paused;        // every clock and the computer stand
     GameClock clock;

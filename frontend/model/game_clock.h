@@ -1,9 +1,8 @@
-// The game's clocks, time keeping only (kept with the game in game.cpp): each move of the line keeps its
-// mover's clock after it, so a side's clock is the one after its last move
-// up to the position shown (or the full time) less what the current turn
-// has used. The clock runs while the game goes on at the line's end and
-// nothing pauses it; the caller stops it (ClockSkip) while the game screen
-// is away.
+// The game's clocks, time keeping only (kept with the game in game.cpp): each move of the line
+// keeps its mover's clock after it, so a side's clock is the one after its last move up to the
+// position shown (or the full time) less what the current turn has used. The clock runs while the
+// game goes on at the line's end and nothing pauses it; the caller stops it (ClockSkip) while the
+// game screen is away.
 #pragma once
 
 #include <cstdint>

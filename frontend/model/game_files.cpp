@@ -158,7 +158,7 @@ static std::string StateText() {
     AddPair(out, "game_clock", timeControls[game.clock.control].name);
     AddNumber(out, "review", ShownPly());
     AddNumber(out, "paused", game.paused ? 1 : 0);
-    const int tip = game.clock.turnPly == game.length ? game.clock.turnUsedMs
+    const int tip = game.clock.turnPly == game.length  ? game.clock.turnUsedMs
                     : game.clock.tipPly == game.length ? game.clock.tipUsedMs
                                                        : 0;
     AddNumber(out, "turn_ms", tip);
@@ -243,8 +243,7 @@ static int32_t TakeClockNote(char* comment) {
     if (!at) return NO_CLOCK;
     int h = 0, m = 0;
     double s = 0;
-    if (std::sscanf(at + 6, "%d:%d:%lf", &h, &m, &s) != 3 || h < 0 || m < 0 || s < 0 ||
-        h > 999)
+    if (std::sscanf(at + 6, "%d:%d:%lf", &h, &m, &s) != 3 || h < 0 || m < 0 || s < 0 || h > 999)
         return NO_CLOCK;
     char* end = std::strchr(at, ']');
     if (!end) return NO_CLOCK;
@@ -276,7 +275,8 @@ bool LoadResume(const char* path, uint32_t nowMs) {
     s.sideColor = int32_t(StateNumber(state, "chess_side_color", s.sideColor));
     s.searchDepth = int32_t(StateNumber(state, "chess_search_depth", s.searchDepth));
     s.book = int32_t(StateNumber(state, "chess_book", s.book));
-    if (StateValue(state, "chess_time_control", &text)) s.timeControl = ParseTimeControl(text.c_str());
+    if (StateValue(state, "chess_time_control", &text))
+        s.timeControl = ParseTimeControl(text.c_str());
     s.showCoord = int32_t(StateNumber(state, "chess_show_coord", s.showCoord));
     s.showLastMove = int32_t(StateNumber(state, "chess_last_move", s.showLastMove));
     s.showHints = int32_t(StateNumber(state, "chess_move_hints", s.showHints));
@@ -296,7 +296,8 @@ bool LoadResume(const char* path, uint32_t nowMs) {
     if (StateValue(state, "game_clock", &text)) game.clock.control = ParseTimeControl(text.c_str());
     for (int i = 0; i < game.length; ++i) {
         game.line[i].clockMs = TakeClockNote(game.line[i].comment);
-        if (BlankText(game.line[i].comment)) game.line[i].comment = gameHistory[i].comment = nullptr;
+        if (BlankText(game.line[i].comment))
+            game.line[i].comment = gameHistory[i].comment = nullptr;
     }
     // A resignation or a flag is not in the position: the file's reason says it.
     if (StateValue(state, "reason", &text) && !text.empty() &&

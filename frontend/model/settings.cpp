@@ -182,8 +182,7 @@ bool WriteSettingsFile(const char* path, const Settings& s) {
     std::fprintf(file, "chess_move_hints=%d\n", s.showHints);
     std::fprintf(file, "chess_show_eval=%d\n", s.showEvaluation);
     std::fprintf(file, "chess_threads=%d\n", s.searchThreads);
-    const int control =
-        s.timeControl > 0 && s.timeControl < TIME_CONTROL_COUNT ? s.timeControl : 0;
+    const int control = s.timeControl > 0 && s.timeControl < TIME_CONTROL_COUNT ? s.timeControl : 0;
     std::fprintf(file, "chess_time_control=%s\n", timeControls[control].name);
     std::fprintf(file, "player_name=%s\n", s.playerName);
     std::fprintf(file, "skin_name=%s\n", s.skinName);

@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
         for (int g = 0; g < games; ++g) {
             const GameFigures f = PlayOne(c, uint32_t(g) * 7919u);
             if (std::strstr(f.reason, "on time")) ++lostOnTime;
-            std::printf("%-6s %4d %-8s %-26s %6d %8.1fs %8.1fs %8.1f\n", timeControls[c].name, g + 1,
-                        f.result, f.reason, (f.plies + 1) / 2, f.lowest[WHITE] / 1000.0,
+            std::printf("%-6s %4d %-8s %-26s %6d %8.1fs %8.1fs %8.1f\n", timeControls[c].name,
+                        g + 1, f.result, f.reason, (f.plies + 1) / 2, f.lowest[WHITE] / 1000.0,
                         f.lowest[BLACK] / 1000.0, f.seconds);
             std::fflush(stdout);
         }
