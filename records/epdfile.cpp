@@ -6,6 +6,7 @@
 #include "position/fen.h"
 #include "position/notation.h"
 #include "position/position.h"
+#include "records/atomic_file.h"
 #include "records/epd.h"
 #include "records/filename.h"
 #include "search/eval.h"
@@ -67,10 +68,19 @@ static void WriteOperations(FILE* f, const char* ops) {
 int WriteEpdPosition(const char* operand) {
     char name[FILE_NAME_SIZE];
     if (FileNameOperand(operand, name, sizeof name) != 1) return -1;
-    FILE* f = std::fopen(name, "a");
-    if (!f) {
-        std::printf("Cannot write to file %s\n", name);
+    AtomicFile out;
+    if (!OpenAtomicFile(out, name, WriteMode::APPEND)) {
+        std::printf("Cannot write to file %s: %s\n", name, out.reason);
         return -1;
+    }
+    FILE* f = out.file;
+    // A last line left without its line end is finished first: the new
+    // position must not run into it.
+    long size = std::ftell(f);
+    if (size > 0 && std::fseek(f, -1, SEEK_END) == 0) {
+        int last = std::fgetc(f);
+        std::fseek(f, 0, SEEK_END);
+        if (last != '\n') std::fputc('\n', f);
     }
     char fen[FEN_BOARD_SIZE];
     FenOfBoard(fen);
@@ -79,9 +89,8 @@ int WriteEpdPosition(const char* operand) {
     // from it.
     if (epdOperationsKey == hashKey) WriteOperations(f, epdOperations);
     std::fputc('\n', f);
-    bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed) {
-        std::printf("Error writing to file %s\n", name);
+    if (!CommitAtomicFile(out)) {
+        std::printf("Error writing to file %s: %s\n", name, out.reason);
         return -1;
     }
     return 0;

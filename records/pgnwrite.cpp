@@ -15,6 +15,7 @@
 #include "position/notation.h"
 #include "position/rules.h"
 #include "position/snapshot.h"
+#include "records/atomic_file.h"
 #include "records/pgn.h"
 #include "records/version.h"
 #include "search/flags.h"
@@ -317,29 +318,24 @@ static const char* GameResult(const char* resultText) {
 
 // Tags
 
-// A value typed by a user is escaped; one kept from a file is already.
-static void WriteTypedTag(FILE* f, const char* name, const char* value) {
+// Values are kept as they read (the reader takes the escapes away): the
+// quotes and backslashes in them are escaped again.
+static void WriteKeptTag(FILE* f, const char* name, const char* value, size_t n) {
     std::fprintf(f, "[%s \"", name);
-    for (const char* p = value; *p; ++p) {
+    for (const char* p = value; p < value + n; ++p) {
         if (*p == '"' || *p == '\\') std::fputc('\\', f);
         std::fputc(*p, f);
     }
     std::fputs("\"]\n", f);
 }
 
-// A kept value cut at the reader's limit may end inside an escape pair.
-static void WriteKeptTag(FILE* f, const char* name, const char* value, size_t n) {
-    size_t backslashes = 0;
-    while (backslashes < n && value[n - 1 - backslashes] == '\\') ++backslashes;
-    if (backslashes % 2) --n;
-    std::fprintf(f, "[%s \"%.*s\"]\n", name, int(n), value);
+static void WriteTypedTag(FILE* f, const char* name, const char* value) {
+    WriteKeptTag(f, name, value, std::strlen(value));
 }
 
+// A value the file gave is written back as it was, even empty.
 static void WriteTag(FILE* f, const char* name, const char* kept, const char* unknown) {
-    if (kept && *kept)
-        WriteKeptTag(f, name, kept, std::strlen(kept));
-    else
-        WriteTypedTag(f, name, unknown);
+    WriteTypedTag(f, name, kept ? kept : unknown);
 }
 
 static void WriteDate(FILE* f) {
@@ -538,14 +534,15 @@ static void WriteGame(FILE* f, const char* resultText) {
 }
 
 int WritePgn(const char* path, const char* resultText, int append) {
-    FILE* f = std::fopen(path, append ? "a+" : "w");
-    if (!f) {
-        std::printf("Cannot write to file %s\n", path);
+    AtomicFile out;
+    if (!OpenAtomicFile(out, path, append ? WriteMode::APPEND : WriteMode::REPLACE)) {
+        std::printf("Cannot write to file %s: %s\n", path, out.reason);
         return -1;
     }
+    FILE* f = out.file;
     // A game appended to a file starts after a blank line, even where the
     // file's last line is unfinished.
-    long size = append && std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : 0;
+    long size = std::ftell(f);
     if (size > 0) {
         std::fseek(f, size >= 2 ? -2 : -1, SEEK_END);
         int beforeLast = size >= 2 ? std::fgetc(f) : '\n';
@@ -558,9 +555,8 @@ int WritePgn(const char* path, const char* resultText, int append) {
     }
     std::fseek(f, 0, SEEK_END);
     WriteGame(f, resultText);
-    bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed) {
-        std::printf("Error writing to file %s\n", path);
+    if (!CommitAtomicFile(out)) {
+        std::printf("Error writing to file %s: %s\n", path, out.reason);
         return -1;
     }
     return 0;

@@ -49,7 +49,8 @@ TEST_F(EpdFileTest, WritesTheBoardSideRightsAndEnPassantSquare) {
     EXPECT_EQ(hashKey, key);
 
     EXPECT_EQ(Run(EpdSaveCommand, "  "), "Invalid filename.\n");
-    EXPECT_EQ(Run(EpdSaveCommand, "no-dir/x.epd"), "Cannot write to file no-dir/x.epd\n");
+    EXPECT_EQ(Run(EpdSaveCommand, "no-dir/x.epd"),
+              "Cannot write to file no-dir/x.epd: No such file or directory\n");
 }
 
 // The operations a position was loaded with are written back, best and

@@ -244,7 +244,8 @@ TEST_F(PgnWriteTest, AppendingKeepsWhatWasThere) {
 TEST_F(PgnWriteTest, UnwritablePathIsReported) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(WritePgn("no-such-dir/x.pgn", "", 1), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot write to file no-such-dir/x.pgn\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Cannot write to file no-such-dir/x.pgn: No such file or directory\n");
 }
 
 // Every game of the excerpt and the exported samples saves in the export
