@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <vector>
 
 #include "position/fen.h"
 #include "position/makemove.h"
@@ -72,20 +73,25 @@ static void PutText(LineWriter& w, const char* word) { PutWord(w, word, std::str
 
 namespace {
 
-// Variations deeper than this are written as read.
+// Variations deeper than this are not replayed: they are written as
+// comments.
 constexpr int MAX_REPLAYED_DEPTH = 64;
 
 // A variation being replayed: the moves it has made on the board, and the
 // move of the line around it that it replaces (taken back while it is open).
 struct VariationLine {
-    int firstPly;   // historyTop when the line opened
-    Move replaced;  // 0: nothing was taken back
-    bool readable;  // false once a token could not be read as a move
+    int firstPly;     // historyTop when the line opened
+    Move replaced;    // 0: nothing was taken back
+    bool readable;    // false once a token could not be read as a move
+    bool needNumber;  // the next move is numbered even if it is Black's
+    int index;        // which variation of the comment it is, in order
+    int moves;        // moves it has made
 };
 
 // Where the comment text being written stands: inside a brace comment, a
 // rest-of-line comment, and how many variations deep.
 struct CommentScan {
+    bool writing;  // false: the first pass, which only finds the playable variations
     bool inBraces;
     bool toLineEnd;
     int depth;
@@ -93,11 +99,17 @@ struct CommentScan {
     size_t length;
     // The move token being gathered inside a variation, at the end of word.
     size_t tokenLength;
+    int opened;         // variations met so far
+    int commentNested;  // >= 0: inside a variation written as a comment, this deep in it
     // The line each open variation was opened from; lines[0] is the game.
     VariationLine lines[MAX_REPLAYED_DEPTH + 1];
 };
 
 }  // namespace
+
+// Whether each variation of the comment being written can be played, found
+// by the first pass.
+static std::vector<char> playable;
 
 static VariationLine& CurrentLine(CommentScan& c) {
     return c.lines[c.depth < MAX_REPLAYED_DEPTH ? c.depth : MAX_REPLAYED_DEPTH];
@@ -113,8 +125,9 @@ static const char* AfterMoveNumber(const char* text) {
     return p;
 }
 
-// Rewrites the move token at the end of the word as SAN and makes it on the
-// board. A token that is not a move leaves the rest of its line as written.
+// Rewrites the move token at the end of the word as SAN, numbered from the
+// position the variation branches from, and makes it on the board. A token
+// that is not a move makes the variation unplayable.
 static void ReplayToken(CommentScan& c) {
     size_t n = c.tokenLength;
     c.tokenLength = 0;
@@ -124,7 +137,11 @@ static void ReplayToken(CommentScan& c) {
     std::memcpy(token, c.word + c.length - n, n);
     token[n] = 0;
     const char* move = AfterMoveNumber(token);
-    if (*move == 0 || *move == '$') return;  // a number or a glyph
+    if (*move == '$') return;  // a glyph
+    if (*move == 0) {
+        c.length -= n;  // the source's number: the writer numbers the moves itself
+        return;
+    }
     size_t moveLength = std::strlen(move);
     size_t marks = 0;
     while (marks < moveLength && std::strchr("!?", move[moveLength - 1 - marks])) ++marks;
@@ -135,14 +152,17 @@ static void ReplayToken(CommentScan& c) {
             ? ParseMove(text)
             : nullptr;
     if (!entry) {
-        // An evaluation sign (+-, =) names no move; anything else might.
-        for (const char* p = text; *p; ++p)
-            if (std::isalnum(static_cast<unsigned char>(*p))) line.readable = false;
+        line.readable = false;
         return;
     }
     Move played = entry->move;
+    char number[24] = "";
+    if (board.sideToMove == WHITE)
+        std::snprintf(number, sizeof number, "%d. ", MoveNumberAt(historyTop + 1));
+    else if (line.needNumber)
+        std::snprintf(number, sizeof number, "%d... ", MoveNumberAt(historyTop + 1));
     char san[LINE_WIDTH + 1];
-    std::snprintf(san, sizeof san, "%.*s%s%s", int(move - token), token, MoveToSan(played, 1),
+    std::snprintf(san, sizeof san, "%s%s%s", number, MoveToSan(played, 1),
                   move + moveLength - marks);
     size_t sanLength = std::strlen(san);
     if (c.length - n + sanLength > LINE_WIDTH - 2) {
@@ -152,6 +172,8 @@ static void ReplayToken(CommentScan& c) {
     std::memcpy(c.word + c.length - n, san, sanLength);
     c.length = c.length - n + sanLength;
     DoMove(board.sideToMove, &played);
+    line.needNumber = false;
+    ++line.moves;
 }
 
 // Takes back what a line made and puts back the move it replaced.
@@ -168,10 +190,14 @@ static void UnwindLine(VariationLine& line) {
 static void OpenVariation(CommentScan& c) {
     VariationLine& outer = CurrentLine(c);
     ++c.depth;
+    ++c.opened;
     if (c.depth > MAX_REPLAYED_DEPTH) return;
     VariationLine& line = c.lines[c.depth];
     line.replaced = 0;
     line.readable = outer.readable && historyTop > outer.firstPly;
+    line.needNumber = true;
+    line.index = c.opened - 1;
+    line.moves = 0;
     if (line.readable) {
         line.replaced = gameHistory[historyTop].move;
         UndoMove(board.sideToMove, &line.replaced);
@@ -180,13 +206,28 @@ static void OpenVariation(CommentScan& c) {
 }
 
 static void CloseVariation(CommentScan& c) {
-    if (c.depth <= MAX_REPLAYED_DEPTH) UnwindLine(c.lines[c.depth]);
+    if (c.depth <= MAX_REPLAYED_DEPTH) {
+        VariationLine& line = c.lines[c.depth];
+        if (!c.writing && size_t(line.index) < playable.size())
+            playable[size_t(line.index)] = line.readable && line.moves > 0;
+        UnwindLine(line);
+    }
     --c.depth;
+    CurrentLine(c).needNumber = true;
 }
 
-static void EndWord(LineWriter& w, CommentScan& c) {
+// A variation's opening parentheses wait for its first move: its source
+// number, which stood between them, is gone.
+static bool OnlyOpeners(const CommentScan& c) {
+    for (size_t i = 0; i < c.length; ++i)
+        if (c.word[i] != '(') return false;
+    return c.length > 0 && c.length < LINE_WIDTH / 2;
+}
+
+static void EndWord(LineWriter& w, CommentScan& c, bool last = false) {
     ReplayToken(c);
-    PutWord(w, c.word, c.length);
+    if (!last && c.depth > 0 && OnlyOpeners(c)) return;
+    if (c.writing) PutWord(w, c.word, c.length);
     c.length = 0;
 }
 
@@ -212,14 +253,73 @@ static bool IsBlank(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';
 }
 
+// The note for a variation that cannot be played: where it branches.
+static void SayUnplayable() {
+    if (historyTop >= 0)
+        std::printf("Variation on %d%s cannot be played: kept as a comment\n",
+                    MoveNumberAt(historyTop), board.sideToMove == WHITE ? "..." : ".");
+    else
+        std::printf("Variation before the first move cannot be played: kept as a comment\n");
+}
+
+// Inside a variation written as a comment: its text is kept whole in one
+// brace comment (the braces of its own comments dropped), and only its
+// nesting is followed, to find where it ends.
+static void UnplayableChar(LineWriter& w, CommentScan& c, char ch) {
+    if (c.toLineEnd) {
+        if (ch == '\n' || ch == '\r') {
+            c.toLineEnd = false;
+            EndWord(w, c);
+        } else if (IsBlank(ch)) {
+            EndWord(w, c);
+        } else if (ch != '}') {
+            AddChar(w, c, ch);
+        }
+        return;
+    }
+    if (IsBlank(ch)) {
+        EndWord(w, c);
+    } else if (c.inBraces) {
+        if (ch == '}')
+            c.inBraces = false;
+        else
+            AddChar(w, c, ch);
+    } else if (ch == '{') {
+        c.inBraces = true;
+    } else if (ch == '}') {
+        // closes nothing here
+    } else if (ch == ';') {
+        c.toLineEnd = true;
+        AddChar(w, c, ch);
+    } else if (ch == '(') {
+        ++c.opened;
+        ++c.commentNested;
+        AddChar(w, c, ch);
+    } else if (ch == ')') {
+        AddChar(w, c, ch);
+        if (c.commentNested-- == 0) {
+            AddChar(w, c, '}');
+            EndWord(w, c);
+            CurrentLine(c).needNumber = true;
+        }
+    } else {
+        AddChar(w, c, ch);
+    }
+}
+
 // A rest-of-line comment becomes a brace comment, so that the text can be
 // wrapped; a closing brace in it would end it early and is dropped.
 static void CommentChar(LineWriter& w, CommentScan& c, char ch) {
+    if (c.commentNested >= 0) {
+        UnplayableChar(w, c, ch);
+        return;
+    }
     if (c.toLineEnd) {
         if (ch == '\n' || ch == '\r') {
             AddChar(w, c, '}');
             EndWord(w, c);
             c.toLineEnd = false;
+            CurrentLine(c).needNumber = true;
         } else if (IsBlank(ch)) {
             EndWord(w, c);
         } else if (ch != '}') {
@@ -236,6 +336,7 @@ static void CommentChar(LineWriter& w, CommentScan& c, char ch) {
         if (!c.inBraces) {
             AddChar(w, c, ch);
             EndWord(w, c);  // what follows a comment is a word of its own
+            CurrentLine(c).needNumber = true;
             return;
         }
     } else if (ch == '{') {
@@ -247,6 +348,14 @@ static void CommentChar(LineWriter& w, CommentScan& c, char ch) {
         ch = '{';
     } else if (ch == '(') {
         EndWord(w, c);
+        if (c.writing && size_t(c.opened) < playable.size() && !playable[size_t(c.opened)]) {
+            SayUnplayable();
+            ++c.opened;
+            c.commentNested = 0;
+            AddChar(w, c, '{');
+            AddChar(w, c, '(');
+            return;
+        }
         OpenVariation(c);
     } else if (ch == ')') {
         if (c.depth == 0) return;  // closes nothing
@@ -259,22 +368,44 @@ static void CommentChar(LineWriter& w, CommentScan& c, char ch) {
     AddChar(w, c, ch);
 }
 
+// One pass over a kept comment; the board is left as it was found.
+static void ScanComment(LineWriter& w, CommentScan& c, const char* text, bool afterMove) {
+    c.lines[0].firstPly = afterMove ? historyTop - 1 : historyTop;
+    c.lines[0].readable = afterMove;
+    c.commentNested = -1;
+    for (const char* p = text; *p; ++p) CommentChar(w, c, *p);
+    if (c.commentNested >= 0) {
+        // the reader's length limit cut it inside: closed here
+        while (c.commentNested-- >= 0) AddChar(w, c, ')');
+        AddChar(w, c, '}');
+        c.inBraces = c.toLineEnd = false;
+    }
+    if (c.inBraces || c.toLineEnd) AddChar(w, c, '}');
+    EndWord(w, c, true);
+    for (; c.depth > 0;) {
+        CloseVariation(c);
+        if (c.writing) PutText(w, ")");
+    }
+}
+
 // Writes a kept comment (brace and rest-of-line comments, variations,
 // glyphs) reflowed to the line width, and closes whatever the reader's
 // length limit left open. afterMove: the comment follows the last move of the
-// history, which its variations replace; false, they are written as read.
+// history, which its variations replace; false, they have nothing to replace.
+// A first pass replays the variations to find those that cannot be played,
+// which the second writes as comments, so that no text is lost.
 static void WriteComment(LineWriter& w, const char* text, bool afterMove) {
     static CommentScan c;  // large: kept out of the stack
-    c = CommentScan{};
-    c.lines[0].firstPly = afterMove ? historyTop - 1 : historyTop;
-    c.lines[0].readable = afterMove;
-    for (const char* p = text; *p; ++p) CommentChar(w, c, *p);
-    if (c.inBraces || c.toLineEnd) AddChar(w, c, '}');
-    EndWord(w, c);
-    for (; c.depth > 0;) {
-        CloseVariation(c);
-        PutText(w, ")");
+    playable.clear();
+    if (std::strchr(text, '(')) {
+        c = CommentScan{};
+        for (const char* p = text; *p; ++p)
+            if (*p == '(') playable.push_back(1);
+        ScanComment(w, c, text, afterMove);
     }
+    c = CommentScan{};
+    c.writing = true;
+    ScanComment(w, c, text, afterMove);
 }
 
 // Result tokens
