@@ -99,6 +99,7 @@ int WriteEpdPosition(const char* operand) {
 // Line limit and count of the file being walked.
 constexpr int EPD_LINE_SIZE = EPD_LINE_LIMIT + 2;
 static int epdLineNumber = 0;
+static int epdPositionLines = 0;  // lines that are not blank, read so far
 static char epdFileName[FILE_NAME_SIZE];
 
 static bool OpenEpdFile(const char* name) {
@@ -110,6 +111,7 @@ static bool OpenEpdFile(const char* name) {
     }
     std::snprintf(epdFileName, sizeof epdFileName, "%s", name);
     epdLineNumber = 0;
+    epdPositionLines = 0;
     return true;
 }
 
@@ -126,10 +128,14 @@ static bool NextPositionLine(char* line, bool* tooLong) {
             int c;
             while ((c = std::fgetc(epdFile)) != EOF && c != '\n') {
             }
+            ++epdPositionLines;
             return true;
         }
         line[std::strcspn(line, "\r\n")] = 0;
-        if (line[std::strspn(line, " \t")]) return true;
+        if (line[std::strspn(line, " \t")]) {
+            ++epdPositionLines;
+            return true;
+        }
     }
 }
 
@@ -186,7 +192,8 @@ bool FetchEpdPosition(const char* operand) {
     for (int i = 0; i < count; ++i)
         if (!NextPositionLine(line, &tooLong)) {
             CloseEpdFile();
-            std::printf("File position exceeded\n");
+            std::printf("File position exceeded: %s has only %d position line%s\n", epdFileName,
+                        epdPositionLines, epdPositionLines == 1 ? "" : "s");
             return false;
         }
     if (!SetUpLine(line, tooLong)) return false;
