@@ -51,16 +51,39 @@ static bool TemporaryName(AtomicFile& out) {
     return true;
 }
 
-// Copies the target's content into the temporary, for an append.
+// Copies the target's content into the temporary, for an append: in the
+// kernel where it can (a big database is copied on every save), else through
+// a buffer. The stream is left at the copy's end.
 static bool CopyOld(int from, FILE* to) {
-    static char chunk[64 * 1024];
+    constexpr size_t CHUNK = 1 << 20;
+    int fd = fileno(to);
+    bool kernel = true;
     for (;;) {
-        ssize_t got = read(from, chunk, sizeof chunk);
+        ssize_t got = kernel ? copy_file_range(from, nullptr, fd, nullptr, CHUNK, 0) : -1;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && kernel &&
+            (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+            kernel = false;
+            continue;
+        }
+        if (kernel) {
+            if (got < 0) return false;
+            if (got == 0) break;
+            continue;
+        }
+        static char chunk[64 * 1024];
+        got = read(from, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
-        if (got == 0) return true;
-        if (std::fwrite(chunk, 1, size_t(got), to) != size_t(got)) return false;
+        if (got == 0) break;
+        for (ssize_t done = 0; done < got;) {
+            ssize_t put = write(fd, chunk + done, size_t(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) return false;
+            done += put;
+        }
     }
+    return std::fseek(to, 0, SEEK_END) == 0;
 }
 
 bool OpenAtomicFile(AtomicFile& out, const char* path, WriteMode mode) {
