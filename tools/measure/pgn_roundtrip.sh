@@ -5,10 +5,10 @@
 #   tools/measure/pgn_roundtrip.sh [ENGINE] FILE.pgn...
 #
 # Each game of FILE is cut out into a file of its own, loaded by the engine
-# (`pgnload`) and saved (`pgnsave`) to one output file, game after game, in
-# one engine session (each to a file of its own, put together afterwards).
-# pgn-extract then reads the source and the output and
-# the script prints the games each holds, the games of the output it refused,
+# (`pgnload`) and saved (`pgnsave`), game after game, in one engine session,
+# each to a file of its own; the saved files are put together into one
+# output file. pgn-extract then reads the source and the output and the
+# script prints the games each holds, the games of the output it refused,
 # and how many games have the same number of half-moves in both (compared in
 # order, by pgn-extract's PlyCount). ENGINE defaults to build/kestrel-engine.
 set -e
