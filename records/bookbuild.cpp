@@ -64,16 +64,14 @@ int BookBuilderStart() {
         std::printf("Got %d hash collisions\n", bookCollisions);
         return BOOK_OK;
     }
-    file = std::fopen(BOOK_FILE_NAME, "wb");
-    if (!file) {
-        std::fprintf(stderr, "Could not create %s file: %s\n", BOOK_FILE_NAME,
-                     std::strerror(errno));
+    AtomicFile out;
+    if (!OpenAtomicFile(out, BOOK_FILE_NAME, WriteMode::REPLACE)) {
+        std::fprintf(stderr, "Could not create %s file: %s\n", BOOK_FILE_NAME, out.reason);
         return BOOK_FILE_ERROR;
     }
-    bool written = std::fwrite(BOOK_MAGIC, 1, 5, file) == 5;
-    if (std::fclose(file) != 0) written = false;
-    if (!written) {
-        std::fprintf(stderr, "Could not write to %s: %s\n", BOOK_FILE_NAME, std::strerror(errno));
+    std::fwrite(BOOK_MAGIC, 1, 5, out.file);
+    if (!CommitAtomicFile(out)) {
+        std::fprintf(stderr, "Could not write to %s: %s\n", BOOK_FILE_NAME, out.reason);
         return BOOK_FILE_ERROR;
     }
     std::printf("Created new book %s!\n", BOOK_FILE_NAME);
