@@ -664,10 +664,11 @@ static void WriteGame(FILE* f, const char* resultText) {
     std::fputc('\n', f);
 }
 
-int WritePgn(const char* path, const char* resultText, int append) {
+int WritePgn(const char* path, const char* resultText, int append, char* reason) {
     AtomicFile out;
     if (!OpenAtomicFile(out, path, append ? WriteMode::APPEND : WriteMode::REPLACE)) {
         std::printf("Cannot write to file %s: %s\n", path, out.reason);
+        if (reason) std::memcpy(reason, out.reason, WRITE_REASON_SIZE);
         return -1;
     }
     FILE* f = out.file;
@@ -688,6 +689,7 @@ int WritePgn(const char* path, const char* resultText, int append) {
     WriteGame(f, resultText);
     if (!CommitAtomicFile(out)) {
         std::printf("Error writing to file %s: %s\n", path, out.reason);
+        if (reason) std::memcpy(reason, out.reason, WRITE_REASON_SIZE);
         return -1;
     }
     return 0;

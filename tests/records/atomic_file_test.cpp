@@ -128,6 +128,10 @@ TEST_F(AtomicFileTest, PathsThatCannotBeWrittenSayWhy) {
     EXPECT_EQ(CapturedStdout([] { EpdSaveCommand("missing/x.epd"); }),
               "Cannot write to file missing/x.epd: No such file or directory\n");
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    // A host that shows its own message gets the reason too.
+    char reason[WRITE_REASON_SIZE] = "";
+    CapturedStdout([&] { EXPECT_EQ(WritePgn("missing/g.pgn", nullptr, 0, reason), -1); });
+    EXPECT_STREQ(reason, "No such file or directory");
 }
 
 // The real thing: a file system that fills up in the middle of a save, and
