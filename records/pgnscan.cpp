@@ -598,9 +598,9 @@ static bool PlayMoveToken(GameScanState& g, const char* token, size_t length) {
 
 // Where a load that stops at something not a move keeps the game up to: the
 // last move made ("." when the game has none yet, as before).
-static const char* StoppedAfter() {
+static const char* StoppedAfter(const char* noMove = ".") {
     static char text[96];
-    if (pgnMode != PGN_LOAD || historyTop < 0) return ".";
+    if (pgnMode != PGN_LOAD || historyTop < 0) return noMove;
     const HistoryEntry& last = gameHistory[historyTop];
     std::snprintf(text, sizeof text, " after %d%s %.*s: the game is kept up to there",
                   MoveNumberAt(historyTop), board.sideToMove == WHITE ? "..." : ".",
@@ -671,12 +671,12 @@ static void EndOpenVariation(GameScanState& g) {
 static ScanStatus EndOfInput(GameScanState& g) {
     if (scanState == BRACE_COMMENT) {
         scanState = MOVETEXT;
-        Report("Error: comment not closed at the end of the input\n");
+        Report("Error: comment not closed at the end of the input%s\n", StoppedAfter(""));
         return SCAN_ERROR;
     }
     if (scanState == VARIATION) {
         EndOpenVariation(g);
-        Report("Error: variation not closed at the end of the input\n");
+        Report("Error: variation not closed at the end of the input%s\n", StoppedAfter(""));
         return SCAN_ERROR;
     }
     return g.tagSeen || g.movetextSeen ? SCAN_INPUT_ENDED : SCAN_NO_GAME;
@@ -1005,7 +1005,7 @@ static ScanStatus ScanVariation(GameScanState& g, int c) {
         Append(g, c == '{' ? "{" : ";", 1);
         if (!AppendVariationComment(g, c)) {
             EndOpenVariation(g);
-            Report("Error: comment not closed at the end of the input\n");
+            Report("Error: comment not closed at the end of the input%s\n", StoppedAfter(""));
             return SCAN_ERROR;
         }
     } else if (c == '[') {
