@@ -35,6 +35,13 @@ constexpr struct {
 } assessments[] = {{"!!", "$3"}, {"??", "$4"}, {"!?", "$5"},
                    {"?!", "$6"}, {"!", "$1"},  {"?", "$2"}};
 
+// The evaluation signs a variation may carry, and the glyph each stands for.
+constexpr struct {
+    const char* sign;
+    const char* glyph;
+} evaluationSigns[] = {{"=", "$10"},   {"+=", "$14"}, {"=+", "$15"}, {"+/-", "$16"},
+                       {"-/+", "$17"}, {"+-", "$18"}, {"-+", "$19"}};
+
 const char* (*moveCommentHook)(int i) = nullptr;
 
 namespace {
@@ -142,6 +149,14 @@ static void ReplayToken(CommentScan& c) {
         c.length -= n;  // the source's number: the writer numbers the moves itself
         return;
     }
+    // An evaluation sign is written as its glyph, which readers take.
+    for (const auto& e : evaluationSigns)
+        if (std::strcmp(move, e.sign) == 0) {
+            size_t glyphLength = std::strlen(e.glyph);
+            std::memcpy(c.word + c.length - n, e.glyph, glyphLength);
+            c.length = c.length - n + glyphLength;
+            return;
+        }
     size_t moveLength = std::strlen(move);
     size_t marks = 0;
     while (marks < moveLength && std::strchr("!?", move[moveLength - 1 - marks])) ++marks;
