@@ -11,6 +11,7 @@
 #include "commands/console.h"
 #include "commands/dispatch.h"
 #include "position/position.h"
+#include "records/atomic_file.h"
 #include "search/eval.h"
 #include "search/search_state.h"
 #include "records/words.h"
@@ -20,7 +21,6 @@ int playerCount = 0;
 
 // A record line is far shorter; a longer line is not a record.
 constexpr int LINE_SIZE = 256;
-constexpr const char* PLAYERS_TEMP_FILE = "players.dat.tmp";
 
 // Set by LoadPlayers when the file held records the table had no room for.
 static bool playersBeyondTable = false;
@@ -130,21 +130,18 @@ void LoadPlayers() {
 
 int SavePlayers() {
     SortPlayers("reverse");
-    FILE* out = std::fopen(PLAYERS_TEMP_FILE, "w");
-    if (!out) {
-        std::fprintf(stderr, "Could not write %s: %s\n", PLAYERS_TEMP_FILE, std::strerror(errno));
+    AtomicFile out;
+    if (!OpenAtomicFile(out, PLAYERS_FILE, WriteMode::REPLACE)) {
+        std::fprintf(stderr, "Could not write %s: %s\n", PLAYERS_FILE, out.reason);
         return -1;
     }
     for (int i = 0; i < playerCount; ++i) {
         const PlayerRecord& r = playerTable[i];
-        std::fprintf(out, "%s %d %d %d\n", r.name, r.wins, r.losses, r.draws);
+        std::fprintf(out.file, "%s %d %d %d\n", r.name, r.wins, r.losses, r.draws);
     }
-    if (playersBeyondTable) CopyRecordsBeyondTable(out);
-    bool written = !std::ferror(out);
-    if (std::fclose(out) != 0) written = false;
-    if (!written || std::rename(PLAYERS_TEMP_FILE, PLAYERS_FILE) != 0) {
-        std::fprintf(stderr, "Could not write %s: %s\n", PLAYERS_FILE, std::strerror(errno));
-        std::remove(PLAYERS_TEMP_FILE);
+    if (playersBeyondTable) CopyRecordsBeyondTable(out.file);
+    if (!CommitAtomicFile(out)) {
+        std::fprintf(stderr, "Could not write %s: %s\n", PLAYERS_FILE, out.reason);
         return -1;
     }
     return 0;

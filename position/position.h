@@ -91,7 +91,9 @@ struct HistoryEntry {
 
 constexpr int MOVE_STACK_SIZE = 2000;
 constexpr int MAX_PLY = 64;  // moveListStart has MAX_PLY + 1 entries
-constexpr int HISTORY_SIZE = 600;
+// The game and the search's line above it: room for any recorded game (the
+// longest tournament games run to some 540 half-moves; more than 1,200 fit).
+constexpr int HISTORY_SIZE = 1300;
 
 // Defined in position.cpp.
 extern thread_local Position board;

@@ -11,6 +11,7 @@
 
 #include "position/tables.h"
 #include "records/new_game.h"
+#include "records/atomic_file.h"
 #include "records/book.h"
 #include "records/pgn.h"
 #include "search/flags.h"
@@ -63,16 +64,14 @@ int BookBuilderStart() {
         std::printf("Got %d hash collisions\n", bookCollisions);
         return BOOK_OK;
     }
-    file = std::fopen(BOOK_FILE_NAME, "wb");
-    if (!file) {
-        std::fprintf(stderr, "Could not create %s file: %s\n", BOOK_FILE_NAME,
-                     std::strerror(errno));
+    AtomicFile out;
+    if (!OpenAtomicFile(out, BOOK_FILE_NAME, WriteMode::REPLACE)) {
+        std::fprintf(stderr, "Could not create %s file: %s\n", BOOK_FILE_NAME, out.reason);
         return BOOK_FILE_ERROR;
     }
-    bool written = std::fwrite(BOOK_MAGIC, 1, 5, file) == 5;
-    if (std::fclose(file) != 0) written = false;
-    if (!written) {
-        std::fprintf(stderr, "Could not write to %s: %s\n", BOOK_FILE_NAME, std::strerror(errno));
+    std::fwrite(BOOK_MAGIC, 1, 5, out.file);
+    if (!CommitAtomicFile(out)) {
+        std::fprintf(stderr, "Could not write to %s: %s\n", BOOK_FILE_NAME, out.reason);
         return BOOK_FILE_ERROR;
     }
     std::printf("Created new book %s!\n", BOOK_FILE_NAME);
@@ -119,13 +118,11 @@ static void PutBig(unsigned char* p, uint64_t value, int bytes) {
 }
 
 int BookBuilderClose() {
-    // The new book goes to a temporary file in the same directory and
-    // replaces book.dat in one rename, only once it is completely written.
-    char temporary[] = "book.dat.XXXXXX";
+    // The new book replaces book.dat only once it is completely written.
     int status = BOOK_FILE_ERROR;
-    int fd = mkstemp(temporary);
-    FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (file) {
+    AtomicFile out;
+    if (OpenAtomicFile(out, BOOK_FILE_NAME, WriteMode::REPLACE)) {
+        FILE* file = out.file;
         // The count is the number of records written: a file read with
         // repeated keys holds fewer positions than records.
         int records = CountBookSlots();
@@ -145,20 +142,9 @@ int BookBuilderClose() {
             good = std::fwrite(record, 1, sizeof record, file) == sizeof record;
         }
         if (good) std::printf("Got %d hash collisions\n", bookCollisions);
-        if (std::fflush(file) != 0 || fsync(fileno(file)) != 0) good = false;
-        if (std::fclose(file) != 0) good = false;
-        // mkstemp creates the file for the owner only; a book is for everyone.
-        if (good) chmod(temporary, 0644);
-        if (good && std::rename(temporary, BOOK_FILE_NAME) == 0) status = BOOK_OK;
-        if (status != BOOK_OK) {
-            int saved = errno;
-            std::remove(temporary);
-            errno = saved;
-        }
-    } else if (fd >= 0) {
-        close(fd);
-        std::remove(temporary);
+        if (CommitAtomicFile(out)) status = BOOK_OK;
     }
+    if (status != BOOK_OK) std::printf("Cannot write %s: %s\n", BOOK_FILE_NAME, out.reason);
     FreeBuildTable();
     return status;
 }
@@ -188,6 +174,7 @@ void BuildBookFromPgn(const char* name) {
     pgnMode = PGN_BOOK;
     newPositionCount = knownPositionCount = 0;
     int games = 0, skipped = 0;
+    const bool rewriteInPlace = isatty(fileno(stdout)) != 0;
     for (;;) {
         ResetGame();
         // A bad game is reported and skipped; the moves it made before the
@@ -200,15 +187,17 @@ void BuildBookFromPgn(const char* name) {
         }
         if (status != PGN_GAME) break;
         ++games;
-        if (games % 10 == 0) std::printf("Games processed: %d\r", games);
+        // A terminal shows the count rewritten in place; a log or a pipe gets
+        // a line each.
+        if (games % 10 == 0)
+            std::printf("Games processed: %d%s", games, rewriteInPlace ? "\r" : "\n");
         std::fflush(stdout);
     }
     pgnGameNumber = 0;
     SetPgnInput(-1);
     close(fd);
     pgnMode = PGN_LOAD;
-    if (BookBuilderClose() != BOOK_OK)
-        std::perror("Error writing opening book during BookBuilderClose");
+    BookBuilderClose();  // says why it failed
     ResetGame();
     double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -6,6 +6,7 @@
 #include "position/fen.h"
 #include "position/notation.h"
 #include "position/position.h"
+#include "records/atomic_file.h"
 #include "records/epd.h"
 #include "records/filename.h"
 #include "search/eval.h"
@@ -67,10 +68,19 @@ static void WriteOperations(FILE* f, const char* ops) {
 int WriteEpdPosition(const char* operand) {
     char name[FILE_NAME_SIZE];
     if (FileNameOperand(operand, name, sizeof name) != 1) return -1;
-    FILE* f = std::fopen(name, "a");
-    if (!f) {
-        std::printf("Cannot write to file %s\n", name);
+    AtomicFile out;
+    if (!OpenAtomicFile(out, name, WriteMode::APPEND)) {
+        std::printf("Cannot write to file %s: %s\n", name, out.reason);
         return -1;
+    }
+    FILE* f = out.file;
+    // A last line left without its line end is finished first: the new
+    // position must not run into it.
+    long size = std::ftell(f);
+    if (size > 0 && std::fseek(f, -1, SEEK_END) == 0) {
+        int last = std::fgetc(f);
+        std::fseek(f, 0, SEEK_END);
+        if (last != '\n') std::fputc('\n', f);
     }
     char fen[FEN_BOARD_SIZE];
     FenOfBoard(fen);
@@ -79,9 +89,8 @@ int WriteEpdPosition(const char* operand) {
     // from it.
     if (epdOperationsKey == hashKey) WriteOperations(f, epdOperations);
     std::fputc('\n', f);
-    bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed) {
-        std::printf("Error writing to file %s\n", name);
+    if (!CommitAtomicFile(out)) {
+        std::printf("Error writing to file %s: %s\n", name, out.reason);
         return -1;
     }
     return 0;
@@ -90,6 +99,7 @@ int WriteEpdPosition(const char* operand) {
 // Line limit and count of the file being walked.
 constexpr int EPD_LINE_SIZE = EPD_LINE_LIMIT + 2;
 static int epdLineNumber = 0;
+static int epdPositionLines = 0;  // lines that are not blank, read so far
 static char epdFileName[FILE_NAME_SIZE];
 
 static bool OpenEpdFile(const char* name) {
@@ -101,6 +111,7 @@ static bool OpenEpdFile(const char* name) {
     }
     std::snprintf(epdFileName, sizeof epdFileName, "%s", name);
     epdLineNumber = 0;
+    epdPositionLines = 0;
     return true;
 }
 
@@ -117,10 +128,14 @@ static bool NextPositionLine(char* line, bool* tooLong) {
             int c;
             while ((c = std::fgetc(epdFile)) != EOF && c != '\n') {
             }
+            ++epdPositionLines;
             return true;
         }
         line[std::strcspn(line, "\r\n")] = 0;
-        if (line[std::strspn(line, " \t")]) return true;
+        if (line[std::strspn(line, " \t")]) {
+            ++epdPositionLines;
+            return true;
+        }
     }
 }
 
@@ -177,7 +192,8 @@ bool FetchEpdPosition(const char* operand) {
     for (int i = 0; i < count; ++i)
         if (!NextPositionLine(line, &tooLong)) {
             CloseEpdFile();
-            std::printf("File position exceeded\n");
+            std::printf("File position exceeded: %s has only %d position line%s\n", epdFileName,
+                        epdPositionLines, epdPositionLines == 1 ? "" : "s");
             return false;
         }
     if (!SetUpLine(line, tooLong)) return false;

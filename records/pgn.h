@@ -14,6 +14,7 @@
 #include <cstddef>
 
 #include "position/position.h"
+#include "records/atomic_file.h"
 
 constexpr int PGN_LOAD = 1;
 constexpr int PGN_BOOK = 2;
@@ -110,8 +111,11 @@ Move MatchPlainSan(const char* text);
 bool IsStrongPlayer(const char* name);
 
 // Writes the game in memory (append 1: at the end of the file; 0: replacing
-// it). resultText may be null. 0, or -1 when the file can't be opened.
-int WritePgn(const char* path, const char* resultText, int append);
+// it), whole or not at all (records/atomic_file.h). resultText may be null.
+// 0; or -1 when the file can't be written, the earlier file kept, the line
+// saying why printed and, when reason is given (WRITE_REASON_SIZE bytes), the
+// system's reason copied there for a host's own message.
+int WritePgn(const char* path, const char* resultText, int append, char* reason = nullptr);
 // Set by a host that keeps more about each half-move than the history: the
 // text of a comment written after history entry i's move (without braces),
 // or null for none. Null: no such comments.

@@ -51,6 +51,7 @@ enum TagKind {
     TAG_WHITE_TITLE,
     TAG_BLACK_TITLE,
     TAG_FEN,
+    TAG_VARIANT,
     TAG_OTHER
 };
 
@@ -74,6 +75,7 @@ constexpr KnownTag knownTags[] = {
     {"WhiteTitle", TAG_WHITE_TITLE},
     {"BlackTitle", TAG_BLACK_TITLE},
     {"FEN", TAG_FEN},
+    {"Variant", TAG_VARIANT},
 };
 
 constexpr size_t TAG_NAME_LIMIT = 78;
@@ -329,10 +331,29 @@ static bool IsTitled(const char* value) {
            std::strcmp(value, "FM") == 0;
 }
 
+static bool IsChess960(const char* variant) {
+    return strcasestr(variant, "960") || strcasestr(variant, "fischer");
+}
+
+// Castling rights named by the rook's file (Shredder-FEN, X-FEN) belong to
+// Chess960 games.
+static bool FenNamesRookFiles(const char* fen) {
+    const char* rights = std::strchr(fen, ' ');
+    if (rights) rights = std::strchr(rights + 1, ' ');
+    if (!rights) return false;
+    for (const char* p = rights + 1; *p && *p != ' '; ++p)
+        if (std::strchr("ABCDEFGHabcdefgh", *p)) return true;
+    return false;
+}
+
 // A FEN tag must give a position the engine can play from; anything else
 // leaves the initial position on the board. False on an error.
 static bool SetUpFen(GameScanState& g) {
     static const char initialFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    if (FenNamesRookFiles(valueText)) {
+        Report("Error: Chess960 is not supported (FEN %.*s)\n", QUOTE_LIMIT, valueText);
+        return false;
+    }
     bool good = SetupFromEpd(valueText) == 0 && CheckPosition();
     if (good) {
         constexpr Bitboard lastRanks = 0xFF000000000000FFull;  // ranks 1 and 8
@@ -409,7 +430,15 @@ static bool StoreTagValue(GameScanState& g) {
             else if (IsTitled(v))
                 g.blackTrusted = true;
             break;
+        case TAG_VARIANT:
+            if (IsChess960(v)) {
+                Report("Error: Chess960 is not supported (Variant \"%.*s\")\n", QUOTE_LIMIT, v);
+                return false;
+            }
+            if (load) StoreLineTag(g, "Variant");
+            break;
         case TAG_FEN:
+            if (valueLength == 0) break;  // says nothing: the game starts as usual
             if (valueLength > FEN_LIMIT) {
                 Report("Error: FEN too long: %.*s\n", QUOTE_LIMIT, v);
                 return false;
@@ -523,8 +552,10 @@ static bool PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     if (historyTop + 1 >= PGN_MAX_HALF_MOVES) {
         g.truncated = true;
         if (pgnMode == PGN_LOAD)
-            std::printf("Game too long: only its first %d half-moves are kept\n",
-                        PGN_MAX_HALF_MOVES);
+            std::printf("Game too long: only its first %d half-moves are kept, up to %d%s %.*s\n",
+                        PGN_MAX_HALF_MOVES, MoveNumberAt(historyTop),
+                        board.sideToMove == WHITE ? "..." : ".", int(sizeof gameHistory[0].san),
+                        gameHistory[historyTop].san);
         return true;
     }
     // Move assessments (! ?) stay in the record but are not part of the move.
@@ -565,13 +596,25 @@ static bool PlayMoveToken(GameScanState& g, const char* token, size_t length) {
     return true;
 }
 
+// Where a load that stops at something not a move keeps the game up to: the
+// last move made ("." when the game has none yet, as before).
+static const char* StoppedAfter(const char* noMove = ".") {
+    static char text[96];
+    if (pgnMode != PGN_LOAD || historyTop < 0) return noMove;
+    const HistoryEntry& last = gameHistory[historyTop];
+    std::snprintf(text, sizeof text, " after %d%s %.*s: the game is kept up to there",
+                  MoveNumberAt(historyTop), board.sideToMove == WHITE ? "..." : ".",
+                  int(sizeof last.san), last.san);
+    return text;
+}
+
 // A byte that is not text is named by its code, so that the message stays
 // one readable line.
 static void IllegalCharacter(int c) {
     if (c > ' ' && c < 0x7F)
-        Report("Illegal character %c in input stream.\n", c);
+        Report("Illegal character %c in input stream%s\n", c, StoppedAfter());
     else
-        Report("Illegal character 0x%02X in input stream.\n", c);
+        Report("Illegal character 0x%02X in input stream%s\n", c, StoppedAfter());
 }
 
 bool IsStrongPlayer(const char* name) {
@@ -628,12 +671,12 @@ static void EndOpenVariation(GameScanState& g) {
 static ScanStatus EndOfInput(GameScanState& g) {
     if (scanState == BRACE_COMMENT) {
         scanState = MOVETEXT;
-        Report("Error: comment not closed at the end of the input\n");
+        Report("Error: comment not closed at the end of the input%s\n", StoppedAfter(""));
         return SCAN_ERROR;
     }
     if (scanState == VARIATION) {
         EndOpenVariation(g);
-        Report("Error: variation not closed at the end of the input\n");
+        Report("Error: variation not closed at the end of the input%s\n", StoppedAfter(""));
         return SCAN_ERROR;
     }
     return g.tagSeen || g.movetextSeen ? SCAN_INPUT_ENDED : SCAN_NO_GAME;
@@ -658,6 +701,80 @@ static bool ConsumeResult(int c) {
     return true;
 }
 
+// The assessment marks written as tokens of their own after a move ("e4 !")
+// and the glyph each stands for.
+constexpr struct {
+    const char* mark;
+    const char* glyph;
+} standAloneMarks[] = {{"!", "$1"},  {"?", "$2"},  {"!!", "$3"},
+                       {"??", "$4"}, {"!?", "$5"}, {"?!", "$6"}};
+
+// A stand-alone assessment is kept as its glyph on the move before.
+static ScanStatus ScanAssessment(GameScanState& g) {
+    char marks[QUOTE_LIMIT + 1];
+    size_t length = ReadWord(marks, QUOTE_LIMIT, [](int b) { return b == '!' || b == '?'; });
+    for (const auto& m : standAloneMarks)
+        if (std::strcmp(marks, m.mark) == 0) {
+            Append(g, m.glyph, std::strlen(m.glyph));
+            g.afterGlyph = true;
+            g.movetextSeen = true;
+            return SCAN_ON;
+        }
+    Report("Illegal character %.*s in input stream%s\n", int(length < 8 ? length : 8), marks,
+           StoppedAfter());
+    return SCAN_ERROR;
+}
+
+// The en-passant mark some files put after the capture, alone ("e.p.",
+// "ep") or against it ("exf6e.p.", "exf6ep"): not part of the move.
+static bool SkipEnPassantMark(int c) {
+    if (c != 'e') return false;
+    size_t n = MatchAhead("e.p.");
+    if (!n && MatchAhead("ep") && !IsMoveChar(Peek(2))) n = 2;
+    if (n) Consume(n);
+    return n > 0;
+}
+
+static void DropEnPassantMark(char* token, size_t* length) {
+    size_t n = *length;
+    if (n > 4 && std::strcmp(token + n - 2, "ep") == 0 && IsDigit(token[n - 3]))
+        *length = n - 2;
+    else if (n > 3 && token[n - 1] == 'e' && IsDigit(token[n - 2]) && MatchAhead(".p."))
+        Consume(3), *length = n - 1;
+    token[*length] = 0;
+}
+
+// A pawn reaching the last rank may name its piece as b8(Q) or b8/Q: read
+// as b8=Q.
+static void ReadPromotionPiece(char* token, size_t* length) {
+    size_t n = *length;
+    if (n < 2 || n + 2 > QUOTE_LIMIT || token[0] < 'a' || token[0] > 'h' ||
+        (token[n - 1] != '8' && token[n - 1] != '1'))
+        return;
+    int open = Peek(0);
+    int piece = Peek(1);
+    if (piece < 0 || !std::strchr("QRBNqrbn", piece)) return;
+    if (open == '(' && Peek(2) == ')')
+        Consume(3);
+    else if (open == '/')
+        Consume(2);
+    else
+        return;
+    token[n] = '=';
+    token[n + 1] = char(piece >= 'a' ? piece - 32 : piece);
+    n += 2;
+    // A check mark or an assessment after the piece belongs to the move.
+    n += ReadWord(token + n, QUOTE_LIMIT - n, [](int b) { return b && std::strchr("+#!?", b); });
+    *length = n < QUOTE_LIMIT ? n : QUOTE_LIMIT;
+    token[*length] = 0;
+}
+
+// A null move ("--", "Z0") passes the turn, which a game record of this
+// engine cannot hold: the game ends before it, saying so.
+static bool NullMoveToken(const char* token) {
+    return std::strcmp(token, "--") == 0 || std::strcmp(token, "Z0") == 0;
+}
+
 // A result, a move number or a move.
 static ScanStatus ScanMovetextWord(GameScanState& g, int c) {
     if (ConsumeResult(c)) return SCAN_GAME_END;
@@ -667,9 +784,25 @@ static ScanStatus ScanMovetextWord(GameScanState& g, int c) {
         g.movetextSeen = true;
         return SCAN_ON;
     }
-    if (IsLetter(c) || c == '0') {
+    if (c == '!' || c == '?') return ScanAssessment(g);
+    if (SkipEnPassantMark(c)) {
+        g.movetextSeen = true;
+        return SCAN_ON;
+    }
+    if (IsLetter(c) || c == '0' || (c == '-' && Peek(1) == '-')) {
         char token[QUOTE_LIMIT + 1];
         size_t length = ReadWord(token, QUOTE_LIMIT, IsMoveChar);
+        if (length <= QUOTE_LIMIT) {
+            DropEnPassantMark(token, &length);
+            ReadPromotionPiece(token, &length);
+        }
+        if (NullMoveToken(token)) {
+            if (pgnMode != PGN_SKIP && !g.truncated)
+                Report("Null move %d%s %s: the game is kept up to the move before\n",
+                       MoveNumberAt(historyTop + 1), board.sideToMove == WHITE ? "." : "...",
+                       token);
+            return SCAN_ERROR;
+        }
         g.afterGlyph = false;
         if (!PlayMoveToken(g, token, length)) return SCAN_ERROR;
         g.movetextSeen = true;
@@ -726,7 +859,7 @@ static ScanStatus ReadTagName(GameScanState& g) {
     size_t length = ReadWord(name, TAG_NAME_LIMIT, nameChar);
     g.tagKind = TAG_OTHER;
     for (const KnownTag& tag : knownTags)
-        if (length == std::strlen(tag.name) && strcasecmp(name, tag.name) == 0)
+        if (length == std::strlen(tag.name) && std::strcmp(name, tag.name) == 0)
             g.tagKind = tag.kind;
     if (g.tagKind == TAG_OTHER) {
         if (length > TAG_NAME_LIMIT) {
@@ -760,7 +893,7 @@ static ScanStatus ScanTagName(GameScanState& g, int c) {
 }
 
 static ScanStatus ScanTagSeparator(int c) {
-    if (c == ' ' || c == '\t') {
+    if (c == ' ' || c == '\t' || c == '"') {
         SkipRun([](int b) { return b == ' ' || b == '\t'; });
         if (Peek(0) == '"') Consume(1);
         scanState = TAG_VALUE;
@@ -774,55 +907,72 @@ static ScanStatus ScanTagSeparator(int c) {
     return SCAN_ON;
 }
 
+// Whether the quote ahead ends the value: it is followed by the bracket
+// that closes the tag or by the line's end. Any other quote belongs to the
+// value, as the export format's readers take it ("O"Neil", ""Socrates"").
+static bool ClosingQuoteAhead() {
+    size_t k = 1;
+    while (k < 12 && (Peek(k) == ' ' || Peek(k) == '\t')) ++k;
+    int next = Peek(k);
+    return next == ']' || next < 0 || IsLineEnd(next);
+}
+
+static void KeepValueByte(int b) {
+    if (valueLength < PGN_TEXT_LIMIT)
+        valueText[valueLength++] = char(b);
+    else
+        valueCut = true;
+}
+
 // Reads the tag value up to its closing quote or the line's end into
-// valueText, a backslash taking the byte after it along.
+// valueText, unescaped: the writer escapes every value it writes.
 static void ReadTagValue(GameScanState& g) {
     valueLength = 0;
     valueCut = false;
-    for (int b; (b = Peek(0)) >= 0 && b != '"' && !IsLineEnd(b);) {
-        size_t n = 1;
-        if (b == '\\') {
-            int next = Peek(1);
-            if (next < 0 || IsLineEnd(next)) break;
-            n = 2;
+    bool closed = false;
+    for (int b; (b = Peek(0)) >= 0 && !IsLineEnd(b);) {
+        if (b == '"' && ClosingQuoteAhead()) {
+            closed = true;
+            break;
         }
-        for (size_t i = 0; i < n; ++i) {
-            if (valueLength < PGN_TEXT_LIMIT)
-                valueText[valueLength++] = buffer[bufferStart + i];
-            else
-                valueCut = true;
+        int next = Peek(1);
+        if (b == '\\' && (next == '"' || next == '\\')) {
+            Consume(1);
+            b = next;
         }
-        Consume(n);
+        KeepValueByte(b);
+        Consume(1);
+    }
+    // A tag line without its closing quote: the bracket is not the value's.
+    if (!closed) {
+        while (valueLength > 0 && std::strchr(" \t", valueText[valueLength - 1])) --valueLength;
+        if (valueLength > 0 && valueText[valueLength - 1] == ']') --valueLength;
     }
     valueText[valueLength] = 0;
     NoteCut(g, valueCut ? -1 : 0);
 }
 
 static ScanStatus ScanTagValue(GameScanState& g, int c) {
-    if (c == '"') {
-        // An empty value, or a quote with text after it: nothing is stored.
-        SkipRestOfLine();
-        scanState = MOVETEXT;
-    } else if (IsLineEnd(c)) {
-        Consume(1);
-        scanState = MOVETEXT;
-    } else if (c == '\\' && (Peek(1) < 0 || IsLineEnd(Peek(1)))) {
-        Consume(1);  // no rule takes a lone backslash: it is dropped
-    } else {
-        ReadTagValue(g);
-        scanState = TAG_REST;
-        if (!StoreTagValue(g)) return SCAN_ERROR;
-    }
-    return SCAN_ON;
-}
-
-static void ScanTagRest(int c) {
     if (IsLineEnd(c)) {
         Consume(1);
-    } else {
-        SkipRestOfLine();
         scanState = MOVETEXT;
+        return SCAN_ON;
     }
+    ReadTagValue(g);
+    scanState = TAG_REST;
+    return StoreTagValue(g) ? SCAN_ON : SCAN_ERROR;
+}
+
+// After a value: its closing quote and bracket, then another tag on the same
+// line, or the line's end. Anything else on the line is not read.
+static void ScanTagRest(int c) {
+    if (c == '"') Consume(1);
+    SkipRun([](int b) { return b == ' ' || b == '\t'; });
+    if (Peek(0) == ']') Consume(1);
+    SkipRun([](int b) { return b == ' ' || b == '\t'; });
+    int next = Peek(0);
+    if (next >= 0 && next != '[' && !IsLineEnd(next)) SkipRestOfLine();
+    scanState = MOVETEXT;
 }
 
 static void ScanBraceComment(GameScanState& g, int c) {
@@ -855,7 +1005,7 @@ static ScanStatus ScanVariation(GameScanState& g, int c) {
         Append(g, c == '{' ? "{" : ";", 1);
         if (!AppendVariationComment(g, c)) {
             EndOpenVariation(g);
-            Report("Error: comment not closed at the end of the input\n");
+            Report("Error: comment not closed at the end of the input%s\n", StoppedAfter(""));
             return SCAN_ERROR;
         }
     } else if (c == '[') {
@@ -913,6 +1063,9 @@ int ScanPgnGame() {
     pgnScanFault = PGN_FAULT_NONE;
     const ScanStatus status = ScanGame(g);
     lastGameHadMovetext = g.movetextSeen;
+    // A game cut short never reached its result: it is saved unfinished.
+    if (pgnMode == PGN_LOAD && historyTop >= 0 && (g.truncated || status == SCAN_ERROR))
+        SetPgnText(&pgnTags.result, "*", 1);
     if (status == SCAN_INPUT_ENDED) return SCAN_ERROR;
     if (status == SCAN_ERROR && pgnScanFault == PGN_FAULT_NONE) pgnScanFault = PGN_FAULT_GAME;
     return status;

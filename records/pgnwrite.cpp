@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <vector>
 
 #include "position/fen.h"
 #include "position/makemove.h"
@@ -15,6 +16,7 @@
 #include "position/notation.h"
 #include "position/rules.h"
 #include "position/snapshot.h"
+#include "records/atomic_file.h"
 #include "records/pgn.h"
 #include "records/version.h"
 #include "search/flags.h"
@@ -32,6 +34,13 @@ constexpr struct {
     const char* glyph;
 } assessments[] = {{"!!", "$3"}, {"??", "$4"}, {"!?", "$5"},
                    {"?!", "$6"}, {"!", "$1"},  {"?", "$2"}};
+
+// The evaluation signs a variation may carry, and the glyph each stands for.
+constexpr struct {
+    const char* sign;
+    const char* glyph;
+} evaluationSigns[] = {{"=", "$10"},   {"+=", "$14"}, {"=+", "$15"}, {"+/-", "$16"},
+                       {"-/+", "$17"}, {"+-", "$18"}, {"-+", "$19"}};
 
 const char* (*moveCommentHook)(int i) = nullptr;
 
@@ -71,20 +80,25 @@ static void PutText(LineWriter& w, const char* word) { PutWord(w, word, std::str
 
 namespace {
 
-// Variations deeper than this are written as read.
+// Variations deeper than this are not replayed: they are written as
+// comments.
 constexpr int MAX_REPLAYED_DEPTH = 64;
 
 // A variation being replayed: the moves it has made on the board, and the
 // move of the line around it that it replaces (taken back while it is open).
 struct VariationLine {
-    int firstPly;   // historyTop when the line opened
-    Move replaced;  // 0: nothing was taken back
-    bool readable;  // false once a token could not be read as a move
+    int firstPly;     // historyTop when the line opened
+    Move replaced;    // 0: nothing was taken back
+    bool readable;    // false once a token could not be read as a move
+    bool needNumber;  // the next move is numbered even if it is Black's
+    int index;        // which variation of the comment it is, in order
+    int moves;        // moves it has made
 };
 
 // Where the comment text being written stands: inside a brace comment, a
 // rest-of-line comment, and how many variations deep.
 struct CommentScan {
+    bool writing;  // false: the first pass, which only finds the playable variations
     bool inBraces;
     bool toLineEnd;
     int depth;
@@ -92,11 +106,17 @@ struct CommentScan {
     size_t length;
     // The move token being gathered inside a variation, at the end of word.
     size_t tokenLength;
+    int opened;         // variations met so far
+    int commentNested;  // >= 0: inside a variation written as a comment, this deep in it
     // The line each open variation was opened from; lines[0] is the game.
     VariationLine lines[MAX_REPLAYED_DEPTH + 1];
 };
 
 }  // namespace
+
+// Whether each variation of the comment being written can be played, found
+// by the first pass.
+static std::vector<char> playable;
 
 static VariationLine& CurrentLine(CommentScan& c) {
     return c.lines[c.depth < MAX_REPLAYED_DEPTH ? c.depth : MAX_REPLAYED_DEPTH];
@@ -112,8 +132,9 @@ static const char* AfterMoveNumber(const char* text) {
     return p;
 }
 
-// Rewrites the move token at the end of the word as SAN and makes it on the
-// board. A token that is not a move leaves the rest of its line as written.
+// Rewrites the move token at the end of the word as SAN, numbered from the
+// position the variation branches from, and makes it on the board. A token
+// that is not a move makes the variation unplayable.
 static void ReplayToken(CommentScan& c) {
     size_t n = c.tokenLength;
     c.tokenLength = 0;
@@ -123,7 +144,19 @@ static void ReplayToken(CommentScan& c) {
     std::memcpy(token, c.word + c.length - n, n);
     token[n] = 0;
     const char* move = AfterMoveNumber(token);
-    if (*move == 0 || *move == '$') return;  // a number or a glyph
+    if (*move == '$') return;  // a glyph
+    if (*move == 0) {
+        c.length -= n;  // the source's number: the writer numbers the moves itself
+        return;
+    }
+    // An evaluation sign is written as its glyph, which readers take.
+    for (const auto& e : evaluationSigns)
+        if (std::strcmp(move, e.sign) == 0) {
+            size_t glyphLength = std::strlen(e.glyph);
+            std::memcpy(c.word + c.length - n, e.glyph, glyphLength);
+            c.length = c.length - n + glyphLength;
+            return;
+        }
     size_t moveLength = std::strlen(move);
     size_t marks = 0;
     while (marks < moveLength && std::strchr("!?", move[moveLength - 1 - marks])) ++marks;
@@ -134,14 +167,17 @@ static void ReplayToken(CommentScan& c) {
             ? ParseMove(text)
             : nullptr;
     if (!entry) {
-        // An evaluation sign (+-, =) names no move; anything else might.
-        for (const char* p = text; *p; ++p)
-            if (std::isalnum(static_cast<unsigned char>(*p))) line.readable = false;
+        line.readable = false;
         return;
     }
     Move played = entry->move;
+    char number[24] = "";
+    if (board.sideToMove == WHITE)
+        std::snprintf(number, sizeof number, "%d. ", MoveNumberAt(historyTop + 1));
+    else if (line.needNumber)
+        std::snprintf(number, sizeof number, "%d... ", MoveNumberAt(historyTop + 1));
     char san[LINE_WIDTH + 1];
-    std::snprintf(san, sizeof san, "%.*s%s%s", int(move - token), token, MoveToSan(played, 1),
+    std::snprintf(san, sizeof san, "%s%s%s", number, MoveToSan(played, 1),
                   move + moveLength - marks);
     size_t sanLength = std::strlen(san);
     if (c.length - n + sanLength > LINE_WIDTH - 2) {
@@ -151,6 +187,8 @@ static void ReplayToken(CommentScan& c) {
     std::memcpy(c.word + c.length - n, san, sanLength);
     c.length = c.length - n + sanLength;
     DoMove(board.sideToMove, &played);
+    line.needNumber = false;
+    ++line.moves;
 }
 
 // Takes back what a line made and puts back the move it replaced.
@@ -167,10 +205,14 @@ static void UnwindLine(VariationLine& line) {
 static void OpenVariation(CommentScan& c) {
     VariationLine& outer = CurrentLine(c);
     ++c.depth;
+    ++c.opened;
     if (c.depth > MAX_REPLAYED_DEPTH) return;
     VariationLine& line = c.lines[c.depth];
     line.replaced = 0;
     line.readable = outer.readable && historyTop > outer.firstPly;
+    line.needNumber = true;
+    line.index = c.opened - 1;
+    line.moves = 0;
     if (line.readable) {
         line.replaced = gameHistory[historyTop].move;
         UndoMove(board.sideToMove, &line.replaced);
@@ -179,13 +221,28 @@ static void OpenVariation(CommentScan& c) {
 }
 
 static void CloseVariation(CommentScan& c) {
-    if (c.depth <= MAX_REPLAYED_DEPTH) UnwindLine(c.lines[c.depth]);
+    if (c.depth <= MAX_REPLAYED_DEPTH) {
+        VariationLine& line = c.lines[c.depth];
+        if (!c.writing && size_t(line.index) < playable.size())
+            playable[size_t(line.index)] = line.readable && line.moves > 0;
+        UnwindLine(line);
+    }
     --c.depth;
+    CurrentLine(c).needNumber = true;
 }
 
-static void EndWord(LineWriter& w, CommentScan& c) {
+// A variation's opening parentheses wait for its first move: its source
+// number, which stood between them, is gone.
+static bool OnlyOpeners(const CommentScan& c) {
+    for (size_t i = 0; i < c.length; ++i)
+        if (c.word[i] != '(') return false;
+    return c.length > 0 && c.length < LINE_WIDTH / 2;
+}
+
+static void EndWord(LineWriter& w, CommentScan& c, bool last = false) {
     ReplayToken(c);
-    PutWord(w, c.word, c.length);
+    if (!last && c.depth > 0 && OnlyOpeners(c)) return;
+    if (c.writing) PutWord(w, c.word, c.length);
     c.length = 0;
 }
 
@@ -211,14 +268,73 @@ static bool IsBlank(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f';
 }
 
+// The note for a variation that cannot be played: where it branches.
+static void SayUnplayable() {
+    if (historyTop >= 0)
+        std::printf("Variation on %d%s cannot be played: kept as a comment\n",
+                    MoveNumberAt(historyTop), board.sideToMove == WHITE ? "..." : ".");
+    else
+        std::printf("Variation before the first move cannot be played: kept as a comment\n");
+}
+
+// Inside a variation written as a comment: its text is kept whole in one
+// brace comment (the braces of its own comments dropped), and only its
+// nesting is followed, to find where it ends.
+static void UnplayableChar(LineWriter& w, CommentScan& c, char ch) {
+    if (c.toLineEnd) {
+        if (ch == '\n' || ch == '\r') {
+            c.toLineEnd = false;
+            EndWord(w, c);
+        } else if (IsBlank(ch)) {
+            EndWord(w, c);
+        } else if (ch != '}') {
+            AddChar(w, c, ch);
+        }
+        return;
+    }
+    if (IsBlank(ch)) {
+        EndWord(w, c);
+    } else if (c.inBraces) {
+        if (ch == '}')
+            c.inBraces = false;
+        else
+            AddChar(w, c, ch);
+    } else if (ch == '{') {
+        c.inBraces = true;
+    } else if (ch == '}') {
+        // closes nothing here
+    } else if (ch == ';') {
+        c.toLineEnd = true;
+        AddChar(w, c, ch);
+    } else if (ch == '(') {
+        ++c.opened;
+        ++c.commentNested;
+        AddChar(w, c, ch);
+    } else if (ch == ')') {
+        AddChar(w, c, ch);
+        if (c.commentNested-- == 0) {
+            AddChar(w, c, '}');
+            EndWord(w, c);
+            CurrentLine(c).needNumber = true;
+        }
+    } else {
+        AddChar(w, c, ch);
+    }
+}
+
 // A rest-of-line comment becomes a brace comment, so that the text can be
 // wrapped; a closing brace in it would end it early and is dropped.
 static void CommentChar(LineWriter& w, CommentScan& c, char ch) {
+    if (c.commentNested >= 0) {
+        UnplayableChar(w, c, ch);
+        return;
+    }
     if (c.toLineEnd) {
         if (ch == '\n' || ch == '\r') {
             AddChar(w, c, '}');
             EndWord(w, c);
             c.toLineEnd = false;
+            CurrentLine(c).needNumber = true;
         } else if (IsBlank(ch)) {
             EndWord(w, c);
         } else if (ch != '}') {
@@ -235,6 +351,7 @@ static void CommentChar(LineWriter& w, CommentScan& c, char ch) {
         if (!c.inBraces) {
             AddChar(w, c, ch);
             EndWord(w, c);  // what follows a comment is a word of its own
+            CurrentLine(c).needNumber = true;
             return;
         }
     } else if (ch == '{') {
@@ -246,6 +363,14 @@ static void CommentChar(LineWriter& w, CommentScan& c, char ch) {
         ch = '{';
     } else if (ch == '(') {
         EndWord(w, c);
+        if (c.writing && size_t(c.opened) < playable.size() && !playable[size_t(c.opened)]) {
+            SayUnplayable();
+            ++c.opened;
+            c.commentNested = 0;
+            AddChar(w, c, '{');
+            AddChar(w, c, '(');
+            return;
+        }
         OpenVariation(c);
     } else if (ch == ')') {
         if (c.depth == 0) return;  // closes nothing
@@ -258,22 +383,44 @@ static void CommentChar(LineWriter& w, CommentScan& c, char ch) {
     AddChar(w, c, ch);
 }
 
+// One pass over a kept comment; the board is left as it was found.
+static void ScanComment(LineWriter& w, CommentScan& c, const char* text, bool afterMove) {
+    c.lines[0].firstPly = afterMove ? historyTop - 1 : historyTop;
+    c.lines[0].readable = afterMove;
+    c.commentNested = -1;
+    for (const char* p = text; *p; ++p) CommentChar(w, c, *p);
+    if (c.commentNested >= 0) {
+        // the reader's length limit cut it inside: closed here
+        while (c.commentNested-- >= 0) AddChar(w, c, ')');
+        AddChar(w, c, '}');
+        c.inBraces = c.toLineEnd = false;
+    }
+    if (c.inBraces || c.toLineEnd) AddChar(w, c, '}');
+    EndWord(w, c, true);
+    for (; c.depth > 0;) {
+        CloseVariation(c);
+        if (c.writing) PutText(w, ")");
+    }
+}
+
 // Writes a kept comment (brace and rest-of-line comments, variations,
 // glyphs) reflowed to the line width, and closes whatever the reader's
 // length limit left open. afterMove: the comment follows the last move of the
-// history, which its variations replace; false, they are written as read.
+// history, which its variations replace; false, they have nothing to replace.
+// A first pass replays the variations to find those that cannot be played,
+// which the second writes as comments, so that no text is lost.
 static void WriteComment(LineWriter& w, const char* text, bool afterMove) {
     static CommentScan c;  // large: kept out of the stack
-    c = CommentScan{};
-    c.lines[0].firstPly = afterMove ? historyTop - 1 : historyTop;
-    c.lines[0].readable = afterMove;
-    for (const char* p = text; *p; ++p) CommentChar(w, c, *p);
-    if (c.inBraces || c.toLineEnd) AddChar(w, c, '}');
-    EndWord(w, c);
-    for (; c.depth > 0;) {
-        CloseVariation(c);
-        PutText(w, ")");
+    playable.clear();
+    if (std::strchr(text, '(')) {
+        c = CommentScan{};
+        for (const char* p = text; *p; ++p)
+            if (*p == '(') playable.push_back(1);
+        ScanComment(w, c, text, afterMove);
     }
+    c = CommentScan{};
+    c.writing = true;
+    ScanComment(w, c, text, afterMove);
 }
 
 // Result tokens
@@ -317,29 +464,24 @@ static const char* GameResult(const char* resultText) {
 
 // Tags
 
-// A value typed by a user is escaped; one kept from a file is already.
-static void WriteTypedTag(FILE* f, const char* name, const char* value) {
+// Values are kept as they read (the reader takes the escapes away): the
+// quotes and backslashes in them are escaped again.
+static void WriteKeptTag(FILE* f, const char* name, const char* value, size_t n) {
     std::fprintf(f, "[%s \"", name);
-    for (const char* p = value; *p; ++p) {
+    for (const char* p = value; p < value + n; ++p) {
         if (*p == '"' || *p == '\\') std::fputc('\\', f);
         std::fputc(*p, f);
     }
     std::fputs("\"]\n", f);
 }
 
-// A kept value cut at the reader's limit may end inside an escape pair.
-static void WriteKeptTag(FILE* f, const char* name, const char* value, size_t n) {
-    size_t backslashes = 0;
-    while (backslashes < n && value[n - 1 - backslashes] == '\\') ++backslashes;
-    if (backslashes % 2) --n;
-    std::fprintf(f, "[%s \"%.*s\"]\n", name, int(n), value);
+static void WriteTypedTag(FILE* f, const char* name, const char* value) {
+    WriteKeptTag(f, name, value, std::strlen(value));
 }
 
+// A value the file gave is written back as it was, even empty.
 static void WriteTag(FILE* f, const char* name, const char* kept, const char* unknown) {
-    if (kept && *kept)
-        WriteKeptTag(f, name, kept, std::strlen(kept));
-    else
-        WriteTypedTag(f, name, unknown);
+    WriteTypedTag(f, name, kept ? kept : unknown);
 }
 
 static void WriteDate(FILE* f) {
@@ -537,15 +679,17 @@ static void WriteGame(FILE* f, const char* resultText) {
     std::fputc('\n', f);
 }
 
-int WritePgn(const char* path, const char* resultText, int append) {
-    FILE* f = std::fopen(path, append ? "a+" : "w");
-    if (!f) {
-        std::printf("Cannot write to file %s\n", path);
+int WritePgn(const char* path, const char* resultText, int append, char* reason) {
+    AtomicFile out;
+    if (!OpenAtomicFile(out, path, append ? WriteMode::APPEND : WriteMode::REPLACE)) {
+        std::printf("Cannot write to file %s: %s\n", path, out.reason);
+        if (reason) std::memcpy(reason, out.reason, WRITE_REASON_SIZE);
         return -1;
     }
+    FILE* f = out.file;
     // A game appended to a file starts after a blank line, even where the
     // file's last line is unfinished.
-    long size = append && std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : 0;
+    long size = std::ftell(f);
     if (size > 0) {
         std::fseek(f, size >= 2 ? -2 : -1, SEEK_END);
         int beforeLast = size >= 2 ? std::fgetc(f) : '\n';
@@ -558,9 +702,9 @@ int WritePgn(const char* path, const char* resultText, int append) {
     }
     std::fseek(f, 0, SEEK_END);
     WriteGame(f, resultText);
-    bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed) {
-        std::printf("Error writing to file %s\n", path);
+    if (!CommitAtomicFile(out)) {
+        std::printf("Error writing to file %s: %s\n", path, out.reason);
+        if (reason) std::memcpy(reason, out.reason, WRITE_REASON_SIZE);
         return -1;
     }
     return 0;

@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "commands/console.h"
 #include "commands/players.h"
+#include "records/atomic_file.h"
 #include "scratch_fixture.h"
 #include "search/eval.h"
 #include "search/search_state.h"
@@ -42,7 +44,10 @@ class Players : public ScratchTest {
 TEST_F(Players, FirstResultCreatesTheFileWithTheNameWithoutBlanks) {
     Record("Club Player", "1-0", WHITE);
     EXPECT_EQ(ReadFile(PLAYERS_FILE), "ClubPlayer 1 0 0\n");
-    EXPECT_FALSE(std::filesystem::exists("players.dat.tmp"));
+    // Nothing is left beside it: the temporary became the file.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(".")) ++entries;
+    EXPECT_EQ(entries, 1);
 }
 
 TEST_F(Players, ResultTextAndEngineSideDecideWhatIsCounted) {
@@ -175,12 +180,13 @@ TEST_F(Players, RecordsPastTheTableAreKeptInTheFile) {
 
 TEST_F(Players, AFailedSaveKeepsTheOldFile) {
     WriteFile(PLAYERS_FILE, "Old 1 0 0\n");
-    // Something in the way of the temporary file.
-    std::filesystem::create_directory("players.dat.tmp");
     LoadPlayers();
+    writeFaultHook = [](WriteStage stage) { return stage == WriteStage::WRITE ? ENOSPC : 0; };
     int status = 0;
-    Stderr([&] { status = SavePlayers(); });
+    std::string err = Stderr([&] { status = SavePlayers(); });
+    writeFaultHook = nullptr;
     EXPECT_EQ(status, -1);
+    EXPECT_EQ(err, std::string("Could not write ") + PLAYERS_FILE + ": No space left on device\n");
     EXPECT_EQ(ReadFile(PLAYERS_FILE), "Old 1 0 0\n");
 }
 

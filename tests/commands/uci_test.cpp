@@ -107,8 +107,8 @@ TEST_F(UciSession, InfiniteSearchAnswersIsreadyAndStopsOnlyWhenTold) {
 
 TEST_F(UciSession, PositionsWithHundredsOfMoves) {
     // Pawn steps on seven files with knight journeys between them: 588
-    // half-moves, more than the game history holds, of which only the moves
-    // since the last pawn step can matter for repetitions.
+    // half-moves, of which only the moves since the last pawn step can matter
+    // for repetitions.
     std::string moves;
     int count = 0;
     for (int step = 0; step < 2; ++step)
@@ -124,10 +124,10 @@ TEST_F(UciSession, PositionsWithHundredsOfMoves) {
     EXPECT_FALSE(Has(answer, "refused")) << answer.substr(0, 300);
     std::string move = BestMove(answer);
     EXPECT_GE(move.size(), 4u) << answer;
-    // 200 knight trips without a pawn move or capture cannot fit: refused,
+    // 400 knight trips without a pawn move or capture cannot fit: refused,
     // and the position before stays.
     std::string shuffles;
-    for (int trip = 0; trip < 200; ++trip) shuffles += " g1h3 g8h6 h3g1 h6g8";
+    for (int trip = 0; trip < 400; ++trip) shuffles += " g1h3 g8h6 h3g1 h6g8";
     std::string refused = Search("position startpos moves" + shuffles + "\ngo depth 3\n");
     EXPECT_TRUE(Has(refused, "info string position refused")) << refused.substr(0, 300);
     EXPECT_EQ(BestMove(refused), move);

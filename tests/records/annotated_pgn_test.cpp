@@ -76,12 +76,19 @@ TEST_F(AnnotatedPgnTest, CommentsInsideVariationsNeitherOpenNorCloseThem) {
         {deep.c_str(), "e4 e5", ""},
         // Bad input: the game as far as it is valid, and a clear message.
         {"1. e4 e5 (2. d4 {never closed ) 2. Nf3 *", "e4 e5",
-         "Error: comment not closed at the end of the input\n"},
+         "Error: comment not closed at the end of the input after 1... e5: the game is kept up "
+         "to there\n"},
         {"1. e4 e5 {never closed 2. Nf3 *", "e4 e5",
-         "Error: comment not closed at the end of the input\n"},
+         "Error: comment not closed at the end of the input after 1... e5: the game is kept up "
+         "to there\n"},
+        // No move read: nothing to name, and the game before stays.
+        {"{never closed 1. e4 *", "e4 e5", "Error: comment not closed at the end of the input\n"},
         {"1. e4 e5 (2. d4 (2. c4) 2. Nf3 *\n", "e4 e5",
-         "Error: variation not closed at the end of the input\n"},
-        {deepOpen.c_str(), "e4 e5", "Error: variation not closed at the end of the input\n"},
+         "Error: variation not closed at the end of the input after 1... e5: the game is kept "
+         "up to there\n"},
+        {deepOpen.c_str(), "e4 e5",
+         "Error: variation not closed at the end of the input after 1... e5: the game is kept "
+         "up to there\n"},
         {"{only} {comments} ; here\n", "", ""},
     };
     for (const Case& c : cases) {
@@ -102,7 +109,9 @@ TEST_F(AnnotatedPgnTest, GameBoundariesAroundOpenCommentsAndVariations) {
     EXPECT_EQ(out, "");
     // An unclosed comment is reported once; the next call finds the end.
     EXPECT_EQ(ScanCodes("1. e4 {open\n[Event \"b\"]\n1. c4 *\n", &out), (std::vector<int>{1, 2}));
-    EXPECT_EQ(out, "Error: comment not closed at the end of the input\n");
+    EXPECT_EQ(out,
+              "Error: comment not closed at the end of the input after 1. e4: the game is kept up "
+              "to there\n");
     // A game of comments only, then a game.
     EXPECT_EQ(ScanCodes("{a} ; b\n[Event \"b\"]\n1. c4 *\n", &out), (std::vector<int>{0, 0, 2}));
 }

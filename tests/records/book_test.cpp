@@ -285,7 +285,8 @@ TEST_F(BookBuildTest, ReportProgressAndTiming) {
               std::string::npos)
         << out;
     out = Build(ten);
-    EXPECT_NE(out.find("Games processed: 10\r"), std::string::npos);
+    // Not a terminal: the progress is a line of its own.
+    EXPECT_NE(out.find("Games processed: 10\n"), std::string::npos);
     // A build from untrusted games rewrites the book unchanged.
     std::string before = ReadFile("book.dat");
     Build(ten);

@@ -49,7 +49,8 @@ TEST_F(EpdFileTest, WritesTheBoardSideRightsAndEnPassantSquare) {
     EXPECT_EQ(hashKey, key);
 
     EXPECT_EQ(Run(EpdSaveCommand, "  "), "Invalid filename.\n");
-    EXPECT_EQ(Run(EpdSaveCommand, "no-dir/x.epd"), "Cannot write to file no-dir/x.epd\n");
+    EXPECT_EQ(Run(EpdSaveCommand, "no-dir/x.epd"),
+              "Cannot write to file no-dir/x.epd: No such file or directory\n");
 }
 
 // The operations a position was loaded with are written back, best and
@@ -103,7 +104,9 @@ TEST_F(EpdFileTest, CountsPositionLinesAndRefusesBadOnesByNumber) {
     uint64_t key = hashKey;
     EXPECT_EQ(Run(EpdLoadCommand, "three.epd 2"), refused);
     EXPECT_EQ(hashKey, key);
-    EXPECT_EQ(Run(EpdLoadCommand, "three.epd 5"), "File position exceeded\n");
+    // The message names how many position lines the file has.
+    EXPECT_EQ(Run(EpdLoadCommand, "three.epd 5"),
+              "File position exceeded: three.epd has only 4 position lines\n");
     EXPECT_EQ(hashKey, key);
 
     // "next" walks on from where the last read stopped.
@@ -111,7 +114,8 @@ TEST_F(EpdFileTest, CountsPositionLinesAndRefusesBadOnesByNumber) {
     EXPECT_EQ(Run(EpdLoadCommand, "next"), refused);
     EXPECT_EQ(Run(EpdLoadCommand, "next").rfind("\n\"two\"", 0), 0u);
     EXPECT_EQ(Run(EpdLoadCommand, "next").rfind("\n\"three\"", 0), 0u);
-    EXPECT_EQ(Run(EpdLoadCommand, "next").find("File position exceeded"), 0u);
+    EXPECT_EQ(Run(EpdLoadCommand, "next"),
+              "File position exceeded: three.epd has only 4 position lines\n");
 
     EXPECT_EQ(Run(EpdLoadCommand, "missing.epd"), "Error opening file missing.epd\n");
 }

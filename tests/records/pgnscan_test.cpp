@@ -84,8 +84,11 @@ TEST_F(PgnScanTest, ErrorsStopTheGameWhereTheyAre) {
          "e4 e5"},
         {"1. e4 e5 2. Nf3 Ke7 3. e4",
          "Illegal move 3. e4: the game is kept up to the move before\n", "e4 e5 Nf3 Ke7"},
-        {"1. e4 @", "Illegal character @ in input stream.\n", "e4"},
-        {"1. e4 ) e5", "Illegal character ) in input stream.\n", "e4"},
+        {"1. e4 @",
+         "Illegal character @ in input stream after 1. e4: the game is kept up to there\n", "e4"},
+        {"1. e4 e5 ) 2. d4",
+         "Illegal character ) in input stream after 1... e5: the game is kept up to there\n",
+         "e4 e5"},
         {"[+Event \"x\"]", "Bad character as tag name: +\n", ""},
         {"[Eve+nt \"x\"]", "Bad character as tag separator: +\n", ""},
         {"[A23456789012345678901234567890123456789012345678901234567890123456789012345678"
@@ -138,11 +141,13 @@ TEST_F(PgnScanTest, DotsAndFenDecideTheSideButNeverMoveTheWrongColour) {
     EXPECT_NE(pieceOn[28], 0);
 }
 
-TEST_F(PgnScanTest, TagsAreKeptByKindAndLetterCaseDoesNotMatter) {
+// Tag names are case-sensitive, as in the export format: "event" is a tag of
+// its own, not the Event.
+TEST_F(PgnScanTest, TagsAreKeptByKindAndNameWithTheirLetterCase) {
     Load(
-        "[event \"Open\"] [Site \"skipped, same line\"]\n"
+        "[Event \"Open\"] [event \"lower\"]\n"
         "[Site \"Here\"]\n[Date \"2001.02.03\"]\n[Round \"4\"]\n"
-        "[WHITE \"A, B\"]\n[Black \"C\"]\n[Result \"0-1\"]\n"
+        "[White \"A, B\"]\n[WHITE \"shout\"]\n[Black \"C\"]\n[Result \"0-1\"]\n"
         "[WhiteElo \"2400\"]\n[BlackElo \"2500\"]\n[WhiteTitle \"GM\"]\n"
         "[Annotator \"me \\\"quoted\\\" \\\\ x\"]\n[ECO \"\"]\n[]\n"
         "\n1. e4 0-1\n");
@@ -155,9 +160,10 @@ TEST_F(PgnScanTest, TagsAreKeptByKindAndLetterCaseDoesNotMatter) {
     EXPECT_EQ(Text(pgnTags.result), "0-1");
     EXPECT_EQ(Text(pgnTags.whiteElo), "2400");
     EXPECT_EQ(Text(pgnTags.blackElo), "2500");
-    // The backslash takes the quote with it; the empty ECO value stores nothing.
+    // Values are kept unescaped; an empty value is kept too.
     EXPECT_EQ(Text(pgnTags.extraTags),
-              "[WhiteTitle \"GM\"]\n[Annotator \"me \\\"quoted\\\" \\\\ x\"]\n");
+              "[event \"lower\"]\n[WHITE \"shout\"]\n[WhiteTitle \"GM\"]\n"
+              "[Annotator \"me \"quoted\" \\ x\"]\n[ECO \"\"]\n");
     EXPECT_EQ(Moves(), "e4");
 }
 

@@ -99,23 +99,31 @@ TEST_F(PgnWriteTest, SavedGamesAreInExportFormatAndReadBack) {
         {"assessments become glyphs", "1. e4! e5?! 2. Nf3!! *", {"1. e4 $1 e5 $6 2. Nf3 $3 *"}, ""},
         {"variation moves become SAN from the position before the move they replace",
          "1. e4 e5 2. Nf3 (2. f2f4 e5xf4 3. g1f3) Nc6 3. Bb5 a6 4. 0-0 (4. Bb5xc6 d7xc6 5. 0-0) *",
-         {"2. Nf3 (2. f4 exf4 3. Nf3) 2... Nc6", "4. O-O (4. Bxc6 dxc6 5.\nO-O) *"},
+         {"2. Nf3 (2. f4 exf4 3. Nf3) 2... Nc6", "4. O-O (4. Bxc6 dxc6\n5. O-O) *"},
          "0-0"},
-        {"nested variations replace the move before them, at every depth",
+        {"nested variations replace the move before them, numbered where they branch",
          "1. e2e4 e7e5 (1... c7c5 2. g1f3 (2. b1c3 b8c6) d7d6 (2... e7e6 3. d2d4)) 2. Ng1-f3 *",
-         {"1. e4 e5 (1... c5 2. Nf3 (2. Nc3 Nc6) d6 (2... e6 3. d4)) 2. Nf3 *"},
+         {"1. e4 e5 (1... c5 2. Nf3 (2. Nc3 Nc6) 2... d6 (2... e6 3. d4)) 2. Nf3 *"},
          ""},
-        {"black's first reply replaced, numbers, marks and comments kept",
+        {"black's first reply replaced, marks and comments kept, numbers the writer's",
          "1. e4 e5 (1...c7c5!? {Sicilian} 2.g1f3 $1 d7d6) 2. Nf3 *",
-         {"(1...c5!? {Sicilian} 2.Nf3 $1 d6)"},
+         {"(1... c5!? {Sicilian} 2. Nf3 $1 d6)"},
          ""},
-        {"a token that is not a move stays, and the rest of its line",
-         "1. e4 e5 (1... c7c5 +- 2. zz g1f3) (1... e7e6 2. d2d4) 2. Nf3 *",
-         {"(1... c5 +- 2. zz g1f3) (1... e6 2. d4)"},
+        {"evaluation signs in a variation become glyphs",
+         "1. e4 e5 (1... c5 +- 2. Nf3 = d6 -/+) 2. Nf3 *",
+         {"(1... c5 $18 2. Nf3 $10 d6 $17)"},
+         "+-"},
+        {"the source's wrong numbers are not copied",
+         "1. e4 (5. d4 d5 7... c4) e5 (9. c5) 2. Nf3 *",
+         {"1. e4 (1. d4 d5 2. c4) 1... e5 (1... c5) 2. Nf3 *"},
+         "5."},
+        {"a variation that cannot be played is kept whole as a comment",
+         "1. e4 e5 (1... c7c5 +- 2. zz {why} g1f3 (2. d4)) (1... e7e6 2. d2d4) 2. Nf3 *",
+         {"e5 {(1... c7c5 +- 2. zz why g1f3 (2. d4))} (1... e6 2. d4) 2. Nf3 *"},
          ""},
-        {"a variation where nothing was played is written as read",
-         "(1. d2d4) 1. e4 *",
-         {"\n(1. d2d4) 1. e4 *"},
+        {"a variation with nothing to replace, or no move, is kept as a comment",
+         "(1. d2d4) 1. e4 () e5 *",
+         {"\n{(1. d2d4)} 1. e4 {()} 1... e5 *"},
          ""},
         {"comments wrapped, black's move numbered after one",
          "1. e4 {" + longComment + "} e5 ; to the line end\n2. Nf3 (2. f4\r\n{gambit}\r\n) *",
@@ -244,7 +252,8 @@ TEST_F(PgnWriteTest, AppendingKeepsWhatWasThere) {
 TEST_F(PgnWriteTest, UnwritablePathIsReported) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(WritePgn("no-such-dir/x.pgn", "", 1), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot write to file no-such-dir/x.pgn\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Cannot write to file no-such-dir/x.pgn: No such file or directory\n");
 }
 
 // Every game of the excerpt and the exported samples saves in the export
@@ -290,4 +299,121 @@ TEST_F(PgnWriteTest, AHostsMoveNotesGoAfterTheirMoves) {
         << text;
     CapturedStdout([] { LoadPgn("noted.pgn", 1); });
     EXPECT_EQ(historyTop, 3);
+}
+
+// What real files write is read, kept and saved in the export form; a game
+// that cannot be read whole says where it stopped and is saved unfinished.
+// Each saved game reads back with no message to the same moves.
+TEST_F(PgnWriteTest, RealFilesTokensAndTagsSurviveAndCutsAreSaid) {
+    struct Case {
+        const char* name;
+        std::string source;
+        const char* said;                   // what the load printed
+        std::vector<std::string> expected;  // substrings of the saved text
+    };
+    const std::string promotion = "[FEN \"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1\"]\n";
+    const std::string enPassant = "1. e4 Nf6 2. e5 d5 3. ";
+    const Case cases[] = {
+        {"stand-alone assessments become glyphs",
+         "1. e4 ! e5 ?? 2. Nf3 !? Nc6 ?! 3. Bb5 !! a6 ? *",
+         "",
+         {"1. e4 $1 e5 $4 2. Nf3 $5 Nc6 $6 3. Bb5 $3 a6 $2 *"}},
+        {"e.p. alone", enPassant + "exd6 e.p. e6 *", "", {"3. exd6 e6 *"}},
+        {"e.p. against the move", enPassant + "exd6e.p. e6 *", "", {"3. exd6 e6 *"}},
+        {"ep alone", enPassant + "exd6 ep e6 *", "", {"3. exd6 e6 *"}},
+        {"ep against the move", enPassant + "exd6ep e6 *", "", {"3. exd6 e6 *"}},
+        {"promotion in parentheses", promotion + "1. b8(Q)+ Kd7 *", "", {"1. b8=Q+ Kd7 *"}},
+        {"promotion after a slash", promotion + "1. b8/R+ Kd7 *", "", {"1. b8=R+ Kd7 *"}},
+        {"promotion without =", promotion + "1. b8Q+ Kd7 *", "", {"1. b8=Q+ Kd7 *"}},
+        {"a null move ends the game where it stands",
+         "[Result \"1-0\"]\n1. e4 e5 2. -- Nc6 3. Bb5 1-0",
+         "Null move 2. --: the game is kept up to the move before\n",
+         {"[Result \"*\"]", "1. e4 e5 *"}},
+        {"a null move written Z0",
+         "[Result \"0-1\"]\n1. e4 Z0 2. d4 0-1",
+         "Null move 1... Z0: the game is kept up to the move before\n",
+         {"1. e4 *"}},
+        {"an illegal move: the result is not claimed",
+         "[Result \"1-0\"]\n1. e4 e5 2. Ke3 Nc6 1-0",
+         "Illegal move 2. Ke3: the game is kept up to the move before\n",
+         {"[Result \"*\"]", "1. e4 e5 *"}},
+        {"quotes inside tag values, as readers take them",
+         "[White \"\"Socrates Expert\"\"]\n[Black \"O\"Neil\"]\n1. e4 *",
+         "",
+         {"[White \"\\\"Socrates Expert\\\"\"]\n[Black \"O\\\"Neil\"]\n"}},
+        {"escapes read and written again",
+         "[Annotator \"a \\\"b\\\" c\\\\d\"]\n1. e4 *",
+         "",
+         {"[Annotator \"a \\\"b\\\" c\\\\d\"]\n"}},
+        {"several tags on one line, one without a blank",
+         "[Event \"A\"] [Site \"B\"][Round\"3\"]\n1. e4 *",
+         "",
+         {"[Event \"A\"]\n[Site \"B\"]\n[Date \"????.??.??\"]\n[Round \"3\"]\n"}},
+        {"tag names are case-sensitive",
+         "[event \"lower\"]\n[Event \"Upper\"]\n1. e4 *",
+         "",
+         {"[Event \"Upper\"]\n", "[event \"lower\"]\n"}},
+        {"empty tags are written back",
+         "[Event \"\"]\n[WhiteElo \"\"]\n[BlackElo \"\"]\n[ECO \"\"]\n1. e4 *",
+         "",
+         {"[Event \"\"]\n", "[WhiteElo \"\"]\n[BlackElo \"\"]\n[ECO \"\"]\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Load(c.source), c.said);
+        std::vector<Move> moves = HistoryMoves();
+        ASSERT_EQ(WritePgn("a.pgn", nullptr, 0), 0);
+        std::string first = ReadFile("a.pgn");
+        EXPECT_EQ(ExportProblems(first), "") << first;
+        for (const std::string& s : c.expected)
+            EXPECT_NE(first.find(s), std::string::npos) << s << "\n" << first;
+        EXPECT_EQ(Load(first), "");
+        EXPECT_EQ(HistoryMoves(), moves);
+        ASSERT_EQ(WritePgn("b.pgn", nullptr, 0), 0);
+        EXPECT_EQ(ReadFile("b.pgn"), first);
+    }
+}
+
+// A game longer than the history holds is cut with a message naming where,
+// and saved unfinished; one of any recorded length is kept whole.
+TEST_F(PgnWriteTest, LongGamesAreKeptOrCutAndSavedUnfinished) {
+    std::string shuffle;
+    for (int i = 0; i < 150; ++i) shuffle += "Nf3 Nf6 Ng1 Ng8 ";
+    EXPECT_EQ(Load("[Result \"1/2-1/2\"]\n" + shuffle + "1/2-1/2\n"), "");
+    EXPECT_EQ(historyTop, 599);
+    ASSERT_EQ(WritePgn("long.pgn", nullptr, 0), 0);
+    EXPECT_NE(ReadFile("long.pgn").find("[Result \"1/2-1/2\"]"), std::string::npos);
+
+    std::string tooLong = shuffle + shuffle + shuffle;
+    std::string said = Load("[Result \"1/2-1/2\"]\n" + tooLong + "1/2-1/2\n");
+    EXPECT_GE(PGN_MAX_HALF_MOVES, 1200);
+    EXPECT_EQ(historyTop, PGN_MAX_HALF_MOVES - 1);
+    EXPECT_EQ(said, "Game too long: only its first " + std::to_string(PGN_MAX_HALF_MOVES) +
+                        " half-moves are kept, up to 617... Nf6\n");
+    ASSERT_EQ(WritePgn("cut.pgn", nullptr, 0), 0);
+    std::string saved = ReadFile("cut.pgn");
+    EXPECT_NE(saved.find("[Result \"*\"]"), std::string::npos);
+    EXPECT_EQ(saved.substr(saved.size() - 3), "*\n\n");
+}
+
+// Chess960 games are refused with a message that says so.
+TEST_F(PgnWriteTest, Chess960IsRefusedSayingSo) {
+    const std::string fen960 = "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9";
+    struct Case {
+        std::string source;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"[Variant \"Chess960\"]\n[FEN \"" + fen960 + "\"]\n9. O-O *",
+         "Error: Chess960 is not supported (Variant \"Chess960\")\n"},
+        {"[Variant \"fischerandom\"]\n1. e4 *",
+         "Error: Chess960 is not supported (Variant \"fischerandom\")\n"},
+        {"[FEN \"" + fen960 + "\"]\n9. O-O *",
+         "Error: Chess960 is not supported (FEN " + fen960 + ")\n"},
+    };
+    for (const Case& c : cases) {
+        Load("1. d4 *");
+        EXPECT_EQ(Load(c.source), c.said);
+        EXPECT_EQ(Moves(), "d4") << "the game in memory stays";
+    }
 }

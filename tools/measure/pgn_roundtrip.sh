@@ -5,9 +5,10 @@
 #   tools/measure/pgn_roundtrip.sh [ENGINE] FILE.pgn...
 #
 # Each game of FILE is cut out into a file of its own, loaded by the engine
-# (`pgnload`) and saved (`pgnsave`) to one output file, game after game, in
-# one engine session. pgn-extract then reads the source and the output and
-# the script prints the games each holds, the games of the output it refused,
+# (`pgnload`) and saved (`pgnsave`), game after game, in one engine session,
+# each to a file of its own; the saved files are put together into one
+# output file. pgn-extract then reads the source and the output and the
+# script prints the games each holds, the games of the output it refused,
 # and how many games have the same number of half-moves in both (compared in
 # order, by pgn-extract's PlyCount). ENGINE defaults to build/kestrel-engine.
 set -e
@@ -41,9 +42,17 @@ for file in "$@"; do
         n { print > out }
         END { print n + 0 }' "$file")
     started=$(date +%s.%N)
+    # Each game is saved to a file of its own and the files are put together
+    # afterwards: a save into one growing file would copy all of it every time
+    # (saves are written whole, through a temporary file).
+    mkdir -p "$work/saved"
     (cd "$work" && for i in $(seq "$count"); do
-        printf 'pgnload %s/games/%d.pgn\npgnsave %s/out.pgn\n' "$work" "$i" "$work"
+        printf 'pgnload %s/games/%d.pgn\npgnsave %s/saved/%d.pgn\n' "$work" "$i" "$work" "$i"
     done; echo quit) | "$engine" > "$work/engine.log" 2>&1
+    for i in $(seq "$count"); do
+        [ -f "$work/saved/$i.pgn" ] && cat "$work/saved/$i.pgn"
+    done > "$work/out.pgn"
+    rm -rf "$work/saved"
     ended=$(date +%s.%N)
     saved=$(grep -ac "^\[Event " "$work/out.pgn" 2>/dev/null || true)
     echo "engine: $count games cut out, $saved saved in $(echo "$ended - $started" | bc) s"
