@@ -9,18 +9,19 @@
 #include "frontend/message_strip.h"
 #include "frontend/game_folders.h"
 #include "platform/image.h"
+#include "records/atomic_file.h"
 
 bool WritePngScreen(const char* path) {
     static uint8_t rgb[SCREEN_WIDTH * SCREEN_HEIGHT * 3];
     for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
         PixelToRgb(screenPixels[i], &rgb[3 * i], &rgb[3 * i + 1], &rgb[3 * i + 2]);
-    char temp[1024];
-    if (std::snprintf(temp, sizeof temp, "%s.tmp", path) >= int(sizeof temp)) return false;
-    if (!WritePng(temp, SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb) || std::rename(temp, path) != 0) {
-        std::remove(temp);
+    AtomicFile out;
+    if (!OpenAtomicFile(out, path, WriteMode::REPLACE)) return false;
+    if (!WritePng(out.temporary, SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb)) {
+        AbandonAtomicFile(out);
         return false;
     }
-    return true;
+    return CommitAtomicFile(out);
 }
 
 static void ShotPath(char* out, int size, int number) {

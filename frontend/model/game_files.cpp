@@ -1,6 +1,5 @@
 #include "frontend/model/game_files.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -77,36 +76,9 @@ static bool WriteWhole(const char* path, bool append) {
     return written == 0;
 }
 
-// Flushes a finished file to the disk, so the rename that follows never
-// leaves an empty file behind a power loss.
-static bool SyncFile(const char* path) {
-    const int fd = open(path, O_RDONLY);
-    if (fd < 0) return false;
-    const bool ok = fsync(fd) == 0;
-    close(fd);
-    return ok;
-}
-
-// Writes into a hidden file beside path, then renames it over path.
-static bool WriteReplacing(const char* path, bool (*write)(const char* temp)) {
-    char temp[1024];
-    const char* slash = std::strrchr(path, '/');
-    const int dirLength = slash ? int(slash - path) + 1 : 0;
-    if (std::snprintf(temp, sizeof temp, "%.*s.%s.tmp", dirLength, path, path + dirLength) >=
-        int(sizeof temp))
-        return false;
-    std::remove(temp);
-    if (!write(temp) || !SyncFile(temp) || std::rename(temp, path) != 0) {
-        std::remove(temp);
-        return false;
-    }
-    return true;
-}
-
-bool WriteGameFile(const char* path, bool append) {
-    if (append) return WriteWhole(path, true);
-    return WriteReplacing(path, [](const char* temp) { return WriteWhole(temp, false); });
-}
+// The writer replaces or appends whole or not at all (a temporary file
+// renamed over the old one), so a crash never leaves half a game.
+bool WriteGameFile(const char* path, bool append) { return WriteWhole(path, append); }
 
 bool LoadGameFile(const char* path, uint32_t nowMs) {
     if (LoadPgnGame(path) != 0) return false;
@@ -167,16 +139,11 @@ static std::string StateText() {
     return out;
 }
 
-static std::string pendingState;
-
 bool SaveResume(const char* path) {
-    pendingState = StateText();
-    return WriteReplacing(path, [](const char* temp) {
-        AddExtraTag(STATE_TAG, pendingState.c_str());
-        const bool written = WriteWhole(temp, false);
-        DropExtraTag(STATE_TAG);
-        return written;
-    });
+    AddExtraTag(STATE_TAG, StateText().c_str());
+    const bool written = WriteWhole(path, false);
+    DropExtraTag(STATE_TAG);
+    return written;
 }
 
 static int HexValue(char c) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "position/position.h"
+#include "records/atomic_file.h"
 #include "search/flags.h"
 #include "search/threads.h"
 
@@ -167,10 +168,9 @@ bool ReadSettingsFile(const char* path, Settings* s, int threads) {
 }
 
 bool WriteSettingsFile(const char* path, const Settings& s) {
-    char temp[UI_TEXT_SIZE * 3];
-    if (std::snprintf(temp, sizeof temp, "%s.tmp", path) >= int(sizeof temp)) return false;
-    std::FILE* file = std::fopen(temp, "w");
-    if (!file) return false;
+    AtomicFile out;
+    if (!OpenAtomicFile(out, path, WriteMode::REPLACE)) return false;
+    std::FILE* file = out.file;
     std::fprintf(file, "chess_game_mode=%d\n", s.gameMode);
     std::fprintf(file, "chess_level=%d\n", s.level);
     std::fprintf(file, "chess_book=%d\n", s.book);
@@ -186,15 +186,8 @@ bool WriteSettingsFile(const char* path, const Settings& s) {
     std::fprintf(file, "chess_time_control=%s\n", timeControls[control].name);
     std::fprintf(file, "player_name=%s\n", s.playerName);
     std::fprintf(file, "skin_name=%s\n", s.skinName);
-    bool ok = !std::ferror(file);
-    ok = (std::fflush(file) == 0) && ok;
-    ok = (std::fclose(file) == 0) && ok;
     // A full disk or a crash must not leave a half-written configuration.
-    if (!ok || std::rename(temp, path) != 0) {
-        std::remove(temp);
-        return false;
-    }
-    return true;
+    return CommitAtomicFile(out);
 }
 
 void ApplySettingsToEngine(const Settings& s) {
