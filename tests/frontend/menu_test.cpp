@@ -2,6 +2,8 @@
 // action, stylus hits and typing the file name on the keyboard.
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "frontend/model/settings.h"
 #include "frontend/skin_images.h"
 #include "position/position.h"
+#include "records/atomic_file.h"
 #include "search/flags.h"
 #include "tests/frontend/menu_fixture.h"
 
@@ -343,13 +346,14 @@ TEST_F(MenuTest, SaveConfigWritesTheAppliedValuesAndStays) {
     EXPECT_NE(ReadTextFile("kestrel.cfg").find("chess_game_mode=1\n"), std::string::npos);
     EXPECT_EQ(settings.gameMode, MODE_HUMAN_HUMAN);
 
-    // A file that cannot be written: the old one stays.
+    // A file that cannot be written (no room for it): the old one stays.
     std::string before = ReadTextFile("kestrel.cfg");
-    mkdir("kestrel.cfg.tmp", 0755);
+    writeFaultHook = [](WriteStage stage) { return stage == WriteStage::WRITE ? ENOSPC : 0; };
     menu.selected = ITEM_SAVE_CONFIG;
     Press(JOY_X);
     Press(JOY_MENU);
     ASSERT_TRUE(Menu());
+    writeFaultHook = nullptr;
     EXPECT_STREQ(menu.message, "Can't save file !");
     EXPECT_EQ(ReadTextFile("kestrel.cfg"), before);
 }
@@ -470,15 +474,17 @@ TEST_F(MenuTest, SavingOverAFileAsksAndNeverLosesIt) {
         ASSERT_TRUE(Menu());
         EXPECT_EQ(ReadTextFile("save/old.pgn"), "[Event \"kept\"]\n");
     }
-    // A write that fails leaves the old file whole, and no temporary file.
-    mkdir("save/.old.pgn.tmp", 0755);
-    WriteTextFile("save/.old.pgn.tmp/in the way", "");  // a folder that cannot just be removed
+    // A write that fails (the disk full as the new file takes the old
+    // one's place) leaves the old file whole, and no temporary file.
+    writeFaultHook = [](WriteStage stage) { return stage == WriteStage::RENAME ? ENOSPC : 0; };
     Press(JOY_X);
     Press(JOY_X);
     Press(JOY_A);
     ASSERT_TRUE(Menu());
+    writeFaultHook = nullptr;
     EXPECT_STREQ(menu.message, "Can't save file !");
     EXPECT_EQ(ReadTextFile("save/old.pgn"), "[Event \"kept\"]\n");
+    EXPECT_EQ(std::system("test -z \"$(ls -A save | grep '^\\.')\""), 0);
 }
 
 int Count(const std::string& text, const std::string& what) {

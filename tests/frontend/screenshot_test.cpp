@@ -2,6 +2,7 @@
 // menu's screenshot taken from the game screen.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "frontend/model/settings.h"
 #include "frontend/skin_images.h"
 #include "platform/image.h"
+#include "records/atomic_file.h"
 #include "tests/frontend/menu_fixture.h"
 
 namespace {
@@ -105,8 +107,9 @@ TEST_F(ScreenshotTest, ShotsTakeTheFirstFreeNumberAndSaySo) {
     EXPECT_EQ(ReadTextFile("scr/screenshot_0.png"), first);
 
     // A shot that cannot be written writes nothing and says so.
-    mkdir("scr/screenshot_4.png.tmp", 0755);
+    writeFaultHook = [](WriteStage stage) { return stage == WriteStage::SYNC ? EIO : 0; };
     EXPECT_FALSE(TakeScreenshot(name));
+    writeFaultHook = nullptr;
     EXPECT_EQ(std::string(strip.text), "Can't save the screenshot !");
     struct stat st;
     EXPECT_NE(stat("scr/screenshot_4.png", &st), 0);
