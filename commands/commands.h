@@ -22,12 +22,21 @@ extern uint32_t savedFlags;
 extern float reportedClock;
 extern int reportedClockPending;
 
+// Defined in commands_protocol.cpp: xboard thinking lines give their moves
+// in coordinates (e2e4) rather than SAN, for interfaces that read only
+// those; the option that sets it.
+extern bool coordinateLines;
+constexpr const char* COORDINATE_LINES_OPTION = "Coordinate moves in lines";
+
 // Defined in commands_records.cpp: 1 once a "book" command chose a mode;
 // until then an interface ("xboard", "uci") gets the book on.
 extern int bookModeChosen;
 // The most memory, in megabytes, xboard's "memory" or the UCI Hash option
 // may give the transposition tables.
 constexpr int MAX_HASH_MEGABYTES = 1024;
+// Both clocks back at the start of the control "level" set (nothing
+// without one): what "level" does and what a new game does.
+void RestartClocks();
 // Sizes both transposition tables together to at most mb megabytes.
 void SetHashMegabytes(int mb);
 
@@ -72,6 +81,16 @@ void CmdProtover();
 void CmdOption();
 void CmdVersion();
 void CmdSetboard();
+// What the last set-up (setboard, the end of edit mode) came to, once:
+// NONE when there was none since the last call.
+enum class SetupOutcome { NONE, ACCEPTED, REFUSED };
+SetupOutcome TakeSetupOutcome();
+// xboard's edit mode: after "edit", the lines "#", "c", "Pa4", "xa4" and
+// "." set the board up square by square.
+bool EditingBoard();
+// A line while editing: true when it was an edit line (used up); false
+// when no edit is going on or the line ends it unfinished and runs as usual.
+bool EditBoardLine(const char* word);
 void CmdShow();
 // The per-term evaluation breakdown of show eval and show score.
 void ShowEvaluation();

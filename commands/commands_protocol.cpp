@@ -15,16 +15,12 @@
 static constexpr int DEFAULT_OVERHEAD_MS = int(DEFAULT_MOVE_OVERHEAD * 1000 + 0.5f);
 static constexpr int MAX_OVERHEAD_MS = 5000;
 
-void CmdEdit() {
-    if (!TestEngineFlag(XBOARD)) return;
-    std::printf("tellusererror command 'edit' not implemented\n");
-    std::fflush(stdout);
-}
-
 void CmdPing() {
     std::printf("pong %s\n", inputToken[1]);
     std::fflush(stdout);
 }
+
+bool coordinateLines = false;
 
 // colors=0: the interface must not send the old "white" and "black"
 // commands, which here also clear the game history.
@@ -38,6 +34,7 @@ void CmdProtover() {
     std::printf("feature option=\"MultiPV -spin 1 1 %d\"\n", MAX_MULTI_PV);
     std::printf("feature option=\"Move Overhead -spin %d 0 %d\"\n", DEFAULT_OVERHEAD_MS,
                 MAX_OVERHEAD_MS);
+    std::printf("feature option=\"%s -check 0\"\n", COORDINATE_LINES_OPTION);
     std::printf("feature done=1\n");
     std::fflush(stdout);
 }
@@ -56,6 +53,8 @@ void CmdOption() {
         multiPv = int(value);
     } else if (name == "Move Overhead" && ReadNumber(equals + 1, 0, MAX_OVERHEAD_MS, &value)) {
         moveOverhead = float(value) / 1000.0f;
+    } else if (name == COORDINATE_LINES_OPTION && ReadNumber(equals + 1, 0, 1, &value)) {
+        coordinateLines = value == 1;
     } else {
         std::printf("Error (unknown option or value): %s\n", text);
     }

@@ -103,6 +103,7 @@ static void SplitInput() {
 
 int parse_input() {
     SplitInput();
+    if (EditingBoard() && EditBoardLine(inputToken[0])) return 0;
     for (const CommandEntry* row = commandTable; row->name; ++row) {
         if (MatchWord(inputToken[0], row->name)) {
             row->handler();
@@ -124,6 +125,9 @@ int RunCommandLine(const char* line) {
     return parse_input();
 }
 
+// A new game forgets the old one's limits (the fixed time, the depth
+// cap) and starts the clocks again at the control's start; the control
+// itself stays, as interfaces send it only when it changes.
 void CmdNew() {
     NewGame();
     ClearGameState();
@@ -131,6 +135,7 @@ void CmdNew() {
     ClearEngineFlag(MOVE_REQUESTED);
     myRating = opponentRating = 0;
     StartTurnClock();
+    RestartClocks();
 }
 
 void CmdGo() {
