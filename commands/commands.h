@@ -37,6 +37,13 @@ constexpr int MAX_HASH_MEGABYTES = 1024;
 // Both clocks back at the start of the control "level" set (nothing
 // without one): what "level" does and what a new game does.
 void RestartClocks();
+// The move overhead an interface's engine starts with, in milliseconds (the
+// options "Move Overhead" of both protocols): the time a chess interface
+// was seen to charge the engine's clock outside the engine's own answer,
+// at least 0.3 s a move in PyChess (0.3 to 0.7 s), 0.4 to 0.6 s in GNOME
+// Chess, little in xboard. A person at the console and the game keep
+// DEFAULT_MOVE_OVERHEAD.
+constexpr int INTERFACE_MOVE_OVERHEAD_MS = 300;
 // Sizes both transposition tables together to at most mb megabytes.
 void SetHashMegabytes(int mb);
 

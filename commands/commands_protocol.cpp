@@ -11,8 +11,6 @@
 #include "search/hooks.h"
 #include "search/timecontrol.h"
 
-// Milliseconds of the option "Move Overhead".
-static constexpr int DEFAULT_OVERHEAD_MS = int(DEFAULT_MOVE_OVERHEAD * 1000 + 0.5f);
 static constexpr int MAX_OVERHEAD_MS = 5000;
 
 void CmdPing() {
@@ -32,7 +30,7 @@ void CmdProtover() {
         "variants=\"normal\" myname=\"%s %s\"\n",
         PROGRAM_NAME, PROGRAM_VERSION);
     std::printf("feature option=\"MultiPV -spin 1 1 %d\"\n", MAX_MULTI_PV);
-    std::printf("feature option=\"Move Overhead -spin %d 0 %d\"\n", DEFAULT_OVERHEAD_MS,
+    std::printf("feature option=\"Move Overhead -spin %d 0 %d\"\n", INTERFACE_MOVE_OVERHEAD_MS,
                 MAX_OVERHEAD_MS);
     std::printf("feature option=\"%s -check 0\"\n", COORDINATE_LINES_OPTION);
     std::printf("feature done=1\n");

@@ -190,6 +190,7 @@ void CmdXboard() {
     lowerCasePromotion = true;
     // An interface gets the whole engine: the book too, unless told otherwise.
     if (!bookModeChosen) bookMode = BOOK_MODE_PREFER;
+    moveOverhead = float(INTERFACE_MOVE_OVERHEAD_MS) / 1000.0f;
     PrepareBook();
 }
 

@@ -117,8 +117,8 @@ static void SendIdentity() {
     Send("option name Ponder type check default false");
     Send("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV);
     Send("option name UCI_AnalyseMode type check default false");
-    Send("option name Move Overhead type spin default %d min 0 max %d",
-         UCI_DEFAULT_MOVE_OVERHEAD_MS, MAX_MOVE_OVERHEAD_MS);
+    Send("option name Move Overhead type spin default %d min 0 max %d", INTERFACE_MOVE_OVERHEAD_MS,
+         MAX_MOVE_OVERHEAD_MS);
     Send("uciok");
 }
 
@@ -699,7 +699,7 @@ void StartUci() {
     UseBookChoice();
     stopRequested = quitRequested = false;
     analyseMode = false;
-    moveOverhead = float(UCI_DEFAULT_MOVE_OVERHEAD_MS) / 1000.0f;
+    moveOverhead = float(INTERFACE_MOVE_OVERHEAD_MS) / 1000.0f;
     multiPv = 1;
     messageHook = UciMessage;
     pollHook = UciPoll;

@@ -22,6 +22,8 @@ class UciSession : public ::testing::Test {
         ASSERT_TRUE(Has(hello, "id name Kestrel " KESTREL_VERSION "\n")) << hello;
         ASSERT_TRUE(Has(hello, "option name Hash type spin")) << hello;
         ASSERT_TRUE(Has(hello, "option name OwnBook type check default true\n")) << hello;
+        ASSERT_TRUE(Has(hello, "option name Move Overhead type spin default 300 min 0 max 5000\n"))
+            << hello;
     }
 
     // Sends the lines and then "isready": what came before "readyok".

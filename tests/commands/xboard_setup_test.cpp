@@ -159,6 +159,14 @@ TEST_F(XboardSession, NewForgetsTheLastGamesLimits) {
     EXPECT_FALSE(Has(clocks, " 10.0")) << clocks;
 }
 
+// An interface's engine starts with the lag the interfaces were seen to
+// charge outside its answer; a person at the console keeps the smaller one.
+TEST_F(XboardSession, AnInterfaceGetsItsOwnMoveOverhead) {
+    EXPECT_TRUE(Has(features, "feature option=\"Move Overhead -spin 300 0 5000\"\n")) << features;
+    EXPECT_TRUE(Has(Ask({"show time"}), "Move overhead: 300 ms\n"));
+    EXPECT_TRUE(Has(Ask({"option Move Overhead=50", "show time"}), "Move overhead: 50 ms\n"));
+}
+
 // An interface that reads only coordinate moves asks for them through the
 // option the feature line offers; the others keep SAN.
 TEST_F(XboardSession, ThinkingLinesInTheNotationAsked) {
