@@ -17,6 +17,10 @@ constexpr int MAX_SEARCH_DEPTH = MAX_PLY - 1;
 
 // Defined in commands_play.cpp: the flags saved by analyze for exit.
 extern uint32_t savedFlags;
+// Set by "analyze", cleared by "new" and "go": the engine serves as an
+// analyser, also between an "exit" and the next "analyze" (PyChess sets
+// each new position up there).
+extern bool analyserSession;
 // Defined in commands_settings.cpp: the last clock sent with "time", in
 // seconds, and 1 until a search has taken it for its own side.
 extern float reportedClock;

@@ -30,8 +30,9 @@ static SetupOutcome setupOutcome = SetupOutcome::NONE;
 // A position that does not parse, or that has no king of a colour or leaves
 // the side not to move in check, is never searched: it is refused and the
 // game stays as it was. Under xboard a refused game position reaches the
-// user as a message box; in analysis mode it is only noted, since analysis
-// interfaces send what they have (PyChess's threat panel hands over the
+// user as a message box; an analyser (in analysis mode, or between its
+// "exit" and "analyze") only notes it, since analysis interfaces send what
+// they have (PyChess's threat panel hands over the
 // board with the side to move flipped, which after a check leaves the side
 // not to move in check), and the pieceless board an interface parks its
 // analyser on is refused without a word.
@@ -48,8 +49,9 @@ static void SetUpGame(const char* fen) {
         if (TestEngineFlag(XBOARD) && IsPiecelessBoard(fen)) return;
         const char* prefix = "Illegal position: ";
         if (TestEngineFlag(XBOARD))
-            prefix = TestEngineFlag(ANALYZE) ? "# Illegal position, not analysed: "
-                                             : "tellusererror Illegal position: ";
+            prefix = TestEngineFlag(ANALYZE) || analyserSession
+                         ? "# Illegal position, not analysed: "
+                         : "tellusererror Illegal position: ";
         std::printf("%s%s: position refused\n", prefix, problem);
         std::fflush(stdout);
         return;

@@ -6,6 +6,7 @@
 
 #include "commands/commands.h"
 #include "commands/dispatch.h"
+#include "records/book.h"
 #include "records/version.h"
 #include "search/flags.h"
 #include "search/hooks.h"
@@ -35,6 +36,9 @@ void CmdProtover() {
     std::printf("feature option=\"%s -check 0\"\n", COORDINATE_LINES_OPTION);
     std::printf("feature done=1\n");
     std::fflush(stdout);
+    // After the features, which interfaces wait for with a deadline: the
+    // first search then finds the book read.
+    PrepareBook();
 }
 
 // xboard's "option NAME=VALUE" for the options the feature line offered.

@@ -191,7 +191,6 @@ void CmdXboard() {
     // An interface gets the whole engine: the book too, unless told otherwise.
     if (!bookModeChosen) bookMode = BOOK_MODE_PREFER;
     moveOverhead = float(INTERFACE_MOVE_OVERHEAD_MS) / 1000.0f;
-    PrepareBook();
 }
 
 void SetHashMegabytes(int mb) {

@@ -134,11 +134,13 @@ void CmdNew() {
     if (!TestEngineFlag(ANALYZE)) ClearEngineFlag(MANUAL);
     ClearEngineFlag(MOVE_REQUESTED);
     myRating = opponentRating = 0;
+    analyserSession = TestEngineFlag(ANALYZE);
     StartTurnClock();
     RestartClocks();
 }
 
 void CmdGo() {
+    analyserSession = false;
     SetEngineFlag(MOVE_REQUESTED);
     ClearEngineFlag(MANUAL);
     ClearEngineFlag(STOP_SEARCH);

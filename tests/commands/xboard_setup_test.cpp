@@ -107,14 +107,21 @@ TEST_F(XboardSession, AnAnalyserGetsNoMessageBoxForWhatPyChessSends) {
     std::string edited = Ask({"edit", "#", "Kg1", "Ra1", "c", "Kg8", "Pf7", "Pg7", "Ph7", "."});
     EXPECT_FALSE(Has(edited, "tellusererror")) << edited;
     engine.ReadUntil("Ra8#");
-    // After 9.Bxc6+ PyChess's threat panel sends White to move with Black
-    // in check.
+    // PyChess's threat panel after 27.Rd6+ (its own traffic): it leaves
+    // analysis, parks on an empty board and sends the position with the
+    // side to move flipped, White to move with Black in check, before it
+    // asks for analysis again.
     std::string check =
-        Ask({"setboard r1b1kb1r/1p2p1pp/p1Bq1n2/3pNp2/3P4/2N5/PPP2PPP/R1BQ1RK1 w kq - 0 9"});
+        Ask({"exit", "setboard 8/8/8/8/8/8/8/8 w - - 0 1", "force",
+             "setboard r2r4/pp4p1/2kR2bp/4P3/6P1/P7/1PP2P1P/2K1R3 w - - 2 27", "post", "analyze"});
+    EXPECT_FALSE(Has(check, "tellusererror")) << check;
+    EXPECT_TRUE(Has(check, "# Illegal position, not analysed")) << check;
+    // The same during analysis (after 9.Bxc6+).
+    check = Ask({"setboard r1b1kb1r/1p2p1pp/p1Bq1n2/3pNp2/3P4/2N5/PPP2PPP/R1BQ1RK1 w kq - 0 9"});
     EXPECT_FALSE(Has(check, "tellusererror")) << check;
     EXPECT_TRUE(Has(check, "# Illegal position, not analysed")) << check;
     // Nothing is analysed until a position comes that can be.
-    std::string idle = Ask({});
+    std::string idle = Ask({"."});
     EXPECT_TRUE(ThinkingLines(idle).empty()) << idle;
     // An edit that leaves a king out is refused the same way.
     std::string kingless = Ask({"edit", "#", "Ke1", "."});
@@ -122,8 +129,8 @@ TEST_F(XboardSession, AnAnalyserGetsNoMessageBoxForWhatPyChessSends) {
     EXPECT_FALSE(Has(kingless, "tellusererror")) << kingless;
     Ask({"setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"});
     engine.ReadUntil("Ra8#");
-    // Out of analysis a refused game position is the user's to see.
-    std::string game = Ask({"exit", "setboard 4k3/8/8/8/8/8/8/4Q1K1 w - - 0 1"});
+    // In a game a refused position is the user's to see.
+    std::string game = Ask({"exit", "new", "force", "setboard 4k3/8/8/8/8/8/8/4Q1K1 w - - 0 1"});
     EXPECT_TRUE(Has(game, "tellusererror Illegal position")) << game;
 }
 
