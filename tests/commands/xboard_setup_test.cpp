@@ -146,6 +146,7 @@ TEST_F(XboardSession, NewForgetsTheLastGamesLimits) {
     } cases[] = {
         {"sd before a timed game", {"sd 2"}, {"st 1", "go"}, 2},
         {"sd before analysis", {"sd 2"}, {"analyze"}, 2},
+        {"a fixed depth before a timed game", {"depth 2"}, {"st 1", "go"}, 2},
     };
     for (const Case& c : cases) {
         Ask(c.before);
