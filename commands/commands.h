@@ -17,10 +17,20 @@ constexpr int MAX_SEARCH_DEPTH = MAX_PLY - 1;
 
 // Defined in commands_play.cpp: the flags saved by analyze for exit.
 extern uint32_t savedFlags;
+// Set by "analyze", cleared by "new" and "go": the engine serves as an
+// analyser, also between an "exit" and the next "analyze" (PyChess sets
+// each new position up there).
+extern bool analyserSession;
 // Defined in commands_settings.cpp: the last clock sent with "time", in
 // seconds, and 1 until a search has taken it for its own side.
 extern float reportedClock;
 extern int reportedClockPending;
+
+// Defined in commands_protocol.cpp: xboard thinking lines give their moves
+// in coordinates (e2e4) rather than SAN, for interfaces that read only
+// those; the option that sets it.
+extern bool coordinateLines;
+constexpr const char* COORDINATE_LINES_OPTION = "Coordinate moves in lines";
 
 // Defined in commands_records.cpp: 1 once a "book" command chose a mode;
 // until then an interface ("xboard", "uci") gets the book on.
@@ -28,6 +38,16 @@ extern int bookModeChosen;
 // The most memory, in megabytes, xboard's "memory" or the UCI Hash option
 // may give the transposition tables.
 constexpr int MAX_HASH_MEGABYTES = 1024;
+// Both clocks back at the start of the control "level" set (nothing
+// without one): what "level" does and what a new game does.
+void RestartClocks();
+// The move overhead an interface's engine starts with, in milliseconds (the
+// options "Move Overhead" of both protocols): the time a chess interface
+// was seen to charge the engine's clock outside the engine's own answer,
+// at least 0.3 s a move in PyChess (0.3 to 0.7 s), 0.4 to 0.6 s in GNOME
+// Chess, little in xboard. A person at the console and the game keep
+// DEFAULT_MOVE_OVERHEAD.
+constexpr int INTERFACE_MOVE_OVERHEAD_MS = 300;
 // Sizes both transposition tables together to at most mb megabytes.
 void SetHashMegabytes(int mb);
 
@@ -72,6 +92,16 @@ void CmdProtover();
 void CmdOption();
 void CmdVersion();
 void CmdSetboard();
+// What the last set-up (setboard, the end of edit mode) came to, once:
+// NONE when there was none since the last call.
+enum class SetupOutcome { NONE, ACCEPTED, REFUSED };
+SetupOutcome TakeSetupOutcome();
+// xboard's edit mode: after "edit", the lines "#", "c", "Pa4", "xa4" and
+// "." set the board up square by square.
+bool EditingBoard();
+// A line while editing: true when it was an edit line (used up); false
+// when no edit is going on or the line ends it unfinished and runs as usual.
+bool EditBoardLine(const char* word);
 void CmdShow();
 // The per-term evaluation breakdown of show eval and show score.
 void ShowEvaluation();

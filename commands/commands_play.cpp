@@ -22,6 +22,7 @@
 static constexpr int HINT_DEPTH = 5;
 
 uint32_t savedFlags = 0;
+bool analyserSession = false;
 
 void CmdIgnore() {}
 
@@ -40,6 +41,7 @@ void CmdQuit() { SetEngineFlag(QUIT); }
 void CmdAnalyze() {
     if (TestEngineFlag(ANALYZE)) return;
     savedFlags = EngineFlags;
+    analyserSession = true;
     SetEngineFlag(ANALYZE);
     CmdPost();
     CmdManual();

@@ -6,25 +6,20 @@
 
 #include "commands/commands.h"
 #include "commands/dispatch.h"
+#include "records/book.h"
 #include "records/version.h"
 #include "search/flags.h"
 #include "search/hooks.h"
 #include "search/timecontrol.h"
 
-// Milliseconds of the option "Move Overhead".
-static constexpr int DEFAULT_OVERHEAD_MS = int(DEFAULT_MOVE_OVERHEAD * 1000 + 0.5f);
 static constexpr int MAX_OVERHEAD_MS = 5000;
-
-void CmdEdit() {
-    if (!TestEngineFlag(XBOARD)) return;
-    std::printf("tellusererror command 'edit' not implemented\n");
-    std::fflush(stdout);
-}
 
 void CmdPing() {
     std::printf("pong %s\n", inputToken[1]);
     std::fflush(stdout);
 }
+
+bool coordinateLines = false;
 
 // colors=0: the interface must not send the old "white" and "black"
 // commands, which here also clear the game history.
@@ -36,10 +31,14 @@ void CmdProtover() {
         "variants=\"normal\" myname=\"%s %s\"\n",
         PROGRAM_NAME, PROGRAM_VERSION);
     std::printf("feature option=\"MultiPV -spin 1 1 %d\"\n", MAX_MULTI_PV);
-    std::printf("feature option=\"Move Overhead -spin %d 0 %d\"\n", DEFAULT_OVERHEAD_MS,
+    std::printf("feature option=\"Move Overhead -spin %d 0 %d\"\n", INTERFACE_MOVE_OVERHEAD_MS,
                 MAX_OVERHEAD_MS);
+    std::printf("feature option=\"%s -check 0\"\n", COORDINATE_LINES_OPTION);
     std::printf("feature done=1\n");
     std::fflush(stdout);
+    // After the features, which interfaces wait for with a deadline: the
+    // first search then finds the book read.
+    PrepareBook();
 }
 
 // xboard's "option NAME=VALUE" for the options the feature line offered.
@@ -56,6 +55,8 @@ void CmdOption() {
         multiPv = int(value);
     } else if (name == "Move Overhead" && ReadNumber(equals + 1, 0, MAX_OVERHEAD_MS, &value)) {
         moveOverhead = float(value) / 1000.0f;
+    } else if (name == COORDINATE_LINES_OPTION && ReadNumber(equals + 1, 0, 1, &value)) {
+        coordinateLines = value == 1;
     } else {
         std::printf("Error (unknown option or value): %s\n", text);
     }

@@ -117,13 +117,22 @@ void CmdLevel() {
         suddenDeath = 0;
     }
     SetEngineFlag(TIME_CONTROL);
+    if (tcMinutes == 0) searchTime = tcIncrement * 0.5f;
+    RestartClocks();
+    if (TestEngineFlag(XBOARD)) return;
+    if (tcMinutes > 0)
+        std::printf("Time Control: %d moves in %.2f secs\n", movesLeft[WHITE],
+                    double(60 * tcMinutes));
+    std::printf("Fischer increment of %g seconds\n", double(tcIncrement));
+}
+
+void RestartClocks() {
+    if (!TestEngineFlag(TIME_CONTROL)) return;
+    reportedClockPending = 0;
     if (tcMinutes == 0) {
-        searchTime = tcIncrement * 0.5f;
         // Only the increment: the first move has one to spend.
         timeLeft[WHITE] = timeLeft[BLACK] = tcIncrement;
         StartTurnClock();
-        if (!TestEngineFlag(XBOARD))
-            std::printf("Fischer increment of %g seconds\n", double(tcIncrement));
         return;
     }
     int left = tcMoves - (historyTop + 1) / 2;
@@ -133,10 +142,6 @@ void CmdLevel() {
     movesLeft[WHITE] = movesLeft[BLACK] = left;
     timeLeft[WHITE] = timeLeft[BLACK] = 60 * tcMinutes;
     StartTurnClock();
-    if (!TestEngineFlag(XBOARD)) {
-        std::printf("Time Control: %d moves in %.2f secs\n", left, double(60 * tcMinutes));
-        std::printf("Fischer increment of %g seconds\n", double(tcIncrement));
-    }
 }
 
 // Interfaces send fractions of a second (st 0.5). The search keeps a tenth
@@ -185,6 +190,7 @@ void CmdXboard() {
     lowerCasePromotion = true;
     // An interface gets the whole engine: the book too, unless told otherwise.
     if (!bookModeChosen) bookMode = BOOK_MODE_PREFER;
+    moveOverhead = float(INTERFACE_MOVE_OVERHEAD_MS) / 1000.0f;
 }
 
 void SetHashMegabytes(int mb) {

@@ -49,6 +49,8 @@ static Move lineMove = 0;
 static Move lineReply = 0;
 // Analysis is to (re)start from the current position.
 static bool analysisDue = false;
+// The last position sent was refused: nothing to analyse until another.
+static bool analysisParked = false;
 // Half-move at which the engine last offered a draw.
 static int lastDrawOffer = -1000;
 // A draw offer is repeated at most this often (half-moves).
@@ -97,7 +99,7 @@ void ConsoleThinking(const ThinkingLine& line) {
     }
     if (log) WriteThinkingHeader(log, line);
     // An interface reads one line per thinking line: wrap only for people.
-    WriteThinkingVariation(stdout, line, !xboard);
+    WriteThinkingVariation(stdout, line, !xboard, xboard && coordinateLines);
     if (log) WriteThinkingVariation(log, line, !xboard);
     std::fflush(stdout);
     if (log) std::fflush(log);
@@ -106,13 +108,17 @@ void ConsoleThinking(const ThinkingLine& line) {
 // The status line of xboard's "." in analysis: time, nodes, depth, root
 // moves left and in all, and the root move being searched.
 static void PrintAnalysisStatus() {
-    int total = int(moveListStart[2] - moveListStart[1]);
-    int left = total - searchState.rootMoveIndex - 1;
+    // A later line of several searches the root moves the earlier lines
+    // left: those count as searched.
+    const int aside = searching ? searchState.rootMovesSetAside : 0;
+    const int total = int(moveListStart[2] - moveListStart[1]) + aside;
+    const int index = aside + searchState.rootMoveIndex;
+    int left = total - index - 1;
     if (left < 0) left = 0;
     std::printf("stat01: %ld %lu %d %d %d", searching ? CentisecondsSinceSearchStart() : 0L,
                 static_cast<unsigned long>(SearchedNodes()), int(searchState.iterationDepth), left,
                 total);
-    if (searching && searchState.rootMoveIndex < total)
+    if (searching && index < total)
         std::printf(" %s", MoveToCoordinates(moveListStart[1][searchState.rootMoveIndex].move));
     std::printf("\n");
     std::fflush(stdout);
@@ -402,8 +408,8 @@ static void Analyse() {
 
 static void RunLine(const char* line) {
     const char* word = SkipBlanks(line);
-    // xboard's request for an analysis update.
-    if (MatchWord(word, ".")) {
+    // xboard's request for an analysis update (unless it ends a set-up).
+    if (MatchWord(word, ".") && !EditingBoard()) {
         if (TestEngineFlag(ANALYZE)) PrintAnalysisStatus();
         return;
     }
@@ -416,8 +422,16 @@ static void RunLine(const char* line) {
         gameHistory[historyTop].hashKey == positionBefore)
         AfterPlayerMove();
     EngineMove();
-    // Whatever the line changed, analysis goes on from the position now.
-    analysisDue = TestEngineFlag(ANALYZE);
+    // Whatever the line changed, analysis goes on from the position now;
+    // not while a board is being set up, nor after a refused one: the
+    // interface wants that position analysed, not the one before it, so
+    // analysis waits for the next position.
+    const SetupOutcome setup = TakeSetupOutcome();
+    if (setup == SetupOutcome::REFUSED)
+        analysisParked = true;
+    else if (setup == SetupOutcome::ACCEPTED || historyTop != before || hashKey != positionBefore)
+        analysisParked = false;
+    analysisDue = TestEngineFlag(ANALYZE) && !EditingBoard() && !analysisParked;
     std::fflush(stdout);
 }
 

@@ -103,6 +103,7 @@ static void SplitInput() {
 
 int parse_input() {
     SplitInput();
+    if (EditingBoard() && EditBoardLine(inputToken[0])) return 0;
     for (const CommandEntry* row = commandTable; row->name; ++row) {
         if (MatchWord(inputToken[0], row->name)) {
             row->handler();
@@ -124,16 +125,22 @@ int RunCommandLine(const char* line) {
     return parse_input();
 }
 
+// A new game forgets the old one's limits (the fixed time, the depth
+// cap) and starts the clocks again at the control's start; the control
+// itself stays, as interfaces send it only when it changes.
 void CmdNew() {
     NewGame();
     ClearGameState();
     if (!TestEngineFlag(ANALYZE)) ClearEngineFlag(MANUAL);
     ClearEngineFlag(MOVE_REQUESTED);
     myRating = opponentRating = 0;
+    analyserSession = TestEngineFlag(ANALYZE);
     StartTurnClock();
+    RestartClocks();
 }
 
 void CmdGo() {
+    analyserSession = false;
     SetEngineFlag(MOVE_REQUESTED);
     ClearEngineFlag(MANUAL);
     ClearEngineFlag(STOP_SEARCH);

@@ -5,6 +5,7 @@
 
 #include "position/hooks.h"
 #include "position/movegen.h"
+#include "position/notation.h"
 #include "search/driver.h"
 #include "search/flags.h"
 #include "search/search.h"
@@ -66,15 +67,16 @@ void WriteThinkingHeader(FILE* out, const ThinkingLine& line) {
                      line.nodes);
 }
 
-void WriteThinkingVariation(FILE* out, const ThinkingLine& line, bool wrap) {
+void WriteThinkingVariation(FILE* out, const ThinkingLine& line, bool wrap, bool coordinates) {
     int printed = 0;
     for (int i = 0; i < line.pvLength; ++i) {
         if (wrap && i > 0 && printed > VARIATION_LINE_WIDTH) {
             std::fprintf(out, "\n\t\t\t\t");
             printed = 0;
         }
-        std::fprintf(out, " %s", line.pvSan[i]);
-        printed += int(std::strlen(line.pvSan[i])) + 1;
+        const char* text = coordinates ? MoveToCoordinates(line.pv[i]) : line.pvSan[i];
+        std::fprintf(out, " %s", text);
+        printed += int(std::strlen(text)) + 1;
     }
     std::fprintf(out, "\n");
 }

@@ -30,6 +30,7 @@ int MateMoves(int score);
 // The start of a thinking line as a person reads it: depth, kind, seconds,
 // score or mate count, nodes and a tab.
 void WriteThinkingHeader(FILE* out, const ThinkingLine& line);
-// The rest of it: the variation in SAN (wrapped every few moves when wrap)
-// and the newline.
-void WriteThinkingVariation(FILE* out, const ThinkingLine& line, bool wrap);
+// The rest of it: the variation in SAN, or in coordinates (e2e4) when
+// coordinates, wrapped every few moves when wrap, and the newline.
+void WriteThinkingVariation(FILE* out, const ThinkingLine& line, bool wrap,
+                            bool coordinates = false);

@@ -117,8 +117,8 @@ static void SendIdentity() {
     Send("option name Ponder type check default false");
     Send("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV);
     Send("option name UCI_AnalyseMode type check default false");
-    Send("option name Move Overhead type spin default %d min 0 max %d",
-         UCI_DEFAULT_MOVE_OVERHEAD_MS, MAX_MOVE_OVERHEAD_MS);
+    Send("option name Move Overhead type spin default %d min 0 max %d", INTERFACE_MOVE_OVERHEAD_MS,
+         MAX_MOVE_OVERHEAD_MS);
     Send("uciok");
 }
 
@@ -162,7 +162,9 @@ static void ReportDroppedRights(const FenExtras& x) {
 }
 
 // Sets up the position and plays the moves; false (with the reason sent)
-// when any of it is refused.
+// when the position itself is refused. A move that cannot be played ends
+// the list: the moves before it stand, as they do in the common engines,
+// so that the next "go" searches a position the interface has shown.
 static bool SetUpPosition(const char* args) {
     char word[WORD_SIZE];
     const char* p = args;
@@ -205,22 +207,31 @@ static bool SetUpPosition(const char* args) {
         Send("info string position refused: moves expected, not %s", word);
         return false;
     }
+    Move last = 0;
     for (int number = 1; NextWord(&p, word, sizeof word); ++number) {
         Move move = FindCoordinateMove(word);
         if (!move) {
-            Send("info string position refused: move %d, %s, is not legal", number, word);
-            return false;
+            Send("info string move %d, %s, is not legal: kept the position after move %d", number,
+                 word, number - 1);
+            return true;
         }
         if (!MakeRoomInHistory()) {
             Send(
-                "info string position refused: more than %d half-moves without a capture or "
-                "pawn move",
-                GAME_HALF_MOVE_LIMIT - 2);
-            return false;
+                "info string move %d: more than %d half-moves without a capture or pawn move: "
+                "kept the position after move %d",
+                number, GAME_HALF_MOVE_LIMIT - 2, number - 1);
+            return true;
         }
         DoMove(board.sideToMove, &move);
+        last = move;
     }
-    return MakeRoomInHistory();
+    if (last && !MakeRoomInHistory()) {
+        // The search needs room for one more move: the position before the
+        // last move stands.
+        UndoMove(board.sideToMove, &last);
+        Send("info string the game is too long: kept the position before its last move");
+    }
+    return true;
 }
 
 static void UciPosition(const char* args) {
@@ -444,11 +455,14 @@ static bool Timed(const GoLimits& limits) {
     return limits.moveTime || limits.clock[board.sideToMove] || limits.depth || limits.mate;
 }
 
-// The book answers only a game's timed search: never an analysis, a
-// restricted root or a search while pondering.
+// The book answers only a game's search: a "go" with the clocks or with
+// no limit at all. A fixed time, depth or node count, a mate search, an
+// endless one, a restricted root, pondering and UCI_AnalyseMode are what an
+// analysis asks, and an analysis wants lines, so those are searched.
 static bool BookAnswers(const GoLimits& go) {
+    const bool fixed = go.moveTime || go.depth || go.nodes || go.mate;
     return ownBook && !analyseMode && !go.infinite && !go.ponder && go.searchMoveCount == 0 &&
-           Timed(go) && searchesSinceBook <= BOOK_SEARCH_LIMIT;
+           !fixed && searchesSinceBook <= BOOK_SEARCH_LIMIT;
 }
 
 // The search a "go" asks for: a clock is planned as the engine's own games
@@ -646,6 +660,7 @@ static bool RunCommand(const char* word, const char* rest) {
         SendIdentity();
     } else if (Is(word, "isready")) {
         ApplyHash();
+        PrepareBook();
         Send("readyok");
     } else if (Is(word, "debug") || Is(word, "register")) {
         // Nothing to show or to register.
@@ -684,7 +699,7 @@ void StartUci() {
     UseBookChoice();
     stopRequested = quitRequested = false;
     analyseMode = false;
-    moveOverhead = float(UCI_DEFAULT_MOVE_OVERHEAD_MS) / 1000.0f;
+    moveOverhead = float(INTERFACE_MOVE_OVERHEAD_MS) / 1000.0f;
     multiPv = 1;
     messageHook = UciMessage;
     pollHook = UciPoll;
@@ -710,6 +725,8 @@ void RunUciLine(const char* line) {
 int RunUci() {
     StartUci();
     SendIdentity();
+    // Before the interface's next line: its first "go" finds the book read.
+    PrepareBook();
     static char line[UCI_LINE_SIZE];
     while (!quitRequested) {
         int status = ReadInputLine(line, sizeof line);

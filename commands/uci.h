@@ -18,8 +18,7 @@
 constexpr int UCI_LINE_SIZE = 16384;
 // The table size, in megabytes, until the interface sets one.
 constexpr int UCI_DEFAULT_HASH_MB = 16;
-// The option "Move Overhead": milliseconds of the interface's lag.
-constexpr int UCI_DEFAULT_MOVE_OVERHEAD_MS = 100;
+// The most the option "Move Overhead" takes, in milliseconds.
 constexpr int MAX_MOVE_OVERHEAD_MS = 5000;
 
 // Speaks UCI on standard input and output until "quit" or the end of input;

@@ -92,6 +92,12 @@ void SetBookFolder(const char* folder) {
     std::snprintf(installedBook, sizeof installedBook, "%s/%s", folder, BOOK_FILE_NAME);
 }
 
+void PrepareBook() {
+    // A person at the console sees the reading reported at the first probe.
+    if (bookLoadTried || bookMode == BOOK_MODE_OFF || !Quiet()) return;
+    LoadBook(0);
+}
+
 int BookProbe(int listAll) {
     if (!bookLoadTried) {
         int status = LoadBook(listAll);

@@ -85,6 +85,11 @@ int CountBookSlots();
 // forgets it).
 void SetBookFolder(const char* folder);
 
+// Reads the book now, once, when it is on and not yet read: an interface's
+// engine does it as it starts, so that its first search is as quick as the
+// others. Says nothing; a missing or bad book shows at the first probe.
+void PrepareBook();
+
 // Asks the book for a move in the current position (listAll 1: the user asked
 // for the list). 0: a move was chosen and stored in rootBestMove (search.h).
 // Regenerates the legal moves of ply 1.

@@ -255,12 +255,14 @@ static void SearchOtherLines(int depth) {
     for (int k = 1; k < lines && !TestEngineFlag(STOP_SEARCH); k++) {
         MoveToFront(first + k - 1, searchState.rootBestMove);
         moveListStart[1] = first + k;
+        searchState.rootMovesSetAside = k;
         running.line = k + 1;
         searchState.rootBestScore = NO_ROOT_SCORE;
         int v = SearchRootMoves(depth, -INFINITE_SCORE, INFINITE_SCORE);
         if (!TestEngineFlag(STOP_SEARCH)) ShowLine(searchState.rootBestMove, v, '.');
     }
     moveListStart[1] = first;
+    searchState.rootMovesSetAside = 0;
     running.line = 1;
     searchState.rootBestMove = best;
     searchState.rootBestScore = bestScore;

@@ -14,6 +14,7 @@ void ResetSearchForNewGame() {
     searchState.gamePhase = GamePhaseOf(board.material[WHITE] + board.material[BLACK]);
     searchTime = 5.0f;
     searchDepth = 0;
+    depthLimit = 0;
     if (hashSize == 0) CalcHashSize(MIN_HASH_SIZE);
     InstallInterruptHandler();
     searchesSinceBook = 0;

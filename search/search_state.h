@@ -71,6 +71,9 @@ struct SearchState {
     uint32_t kingThreatExtensions = 0;
     int32_t selectiveDepth = 0;  // deepest ply reached by this search
     int32_t rootMoveIndex = 0;   // place in the root list of the root move being searched
+    // Root moves the lines before this one took (several lines: each later
+    // line searches the root list without them).
+    int32_t rootMovesSetAside = 0;
     // Node count at the last look at the host's input (a helper's: at the
     // last report of its count).
     uint32_t lastInputCheck = 0;

@@ -297,13 +297,16 @@ TEST_F(CommandsTest, ProtocolReplies) {
     EXPECT_EQ(Output("ping 42"), "pong 42\n");
     EXPECT_EQ(Output("protover 2"), "");
     EXPECT_EQ(Output("edit"), "");
+    EXPECT_EQ(Output("."), "");
     SetEngineFlag(XBOARD);
     std::string features = Output("protover 2");
     EXPECT_EQ(features.rfind("feature ", 0), 0u);
     for (const char* f : {"setboard=1", "ping=1", "sigint=0", "san=0", "colors=0",
                           "myname=\"Kestrel " KESTREL_VERSION "\"", "done=1\n"})
         EXPECT_NE(features.find(f), std::string::npos) << f;
-    EXPECT_EQ(Output("edit"), "tellusererror command 'edit' not implemented\n");
+    // An edit that the interface abandons leaves the board as it was.
+    EXPECT_EQ(Output("edit"), "");
+    EXPECT_EQ(Output("ping 1"), "# edit mode left without \".\": the board is kept\npong 1\n");
     Run("version");
     EXPECT_STREQ(messageText, "Chess");
 }

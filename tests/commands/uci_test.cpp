@@ -22,6 +22,8 @@ class UciSession : public ::testing::Test {
         ASSERT_TRUE(Has(hello, "id name Kestrel " KESTREL_VERSION "\n")) << hello;
         ASSERT_TRUE(Has(hello, "option name Hash type spin")) << hello;
         ASSERT_TRUE(Has(hello, "option name OwnBook type check default true\n")) << hello;
+        ASSERT_TRUE(Has(hello, "option name Move Overhead type spin default 300 min 0 max 5000\n"))
+            << hello;
     }
 
     // Sends the lines and then "isready": what came before "readyok".
@@ -124,13 +126,14 @@ TEST_F(UciSession, PositionsWithHundredsOfMoves) {
     EXPECT_FALSE(Has(answer, "refused")) << answer.substr(0, 300);
     std::string move = BestMove(answer);
     EXPECT_GE(move.size(), 4u) << answer;
-    // 400 knight trips without a pawn move or capture cannot fit: refused,
-    // and the position before stays.
+    // 400 knight trips without a pawn move or capture cannot fit: the moves
+    // that fit stand, and the rest is refused with a word.
     std::string shuffles;
     for (int trip = 0; trip < 400; ++trip) shuffles += " g1h3 g8h6 h3g1 h6g8";
-    std::string refused = Search("position startpos moves" + shuffles + "\ngo depth 3\n");
-    EXPECT_TRUE(Has(refused, "info string position refused")) << refused.substr(0, 300);
-    EXPECT_EQ(BestMove(refused), move);
+    std::string cut = Search("position startpos moves" + shuffles + "\ngo depth 3\n");
+    EXPECT_TRUE(Has(cut, "half-moves without a capture or pawn move: kept the position after move"))
+        << cut.substr(0, 300);
+    EXPECT_EQ(BestMove(cut).size(), 4u) << cut.substr(0, 300);
 }
 
 TEST_F(UciSession, BadInputIsAnsweredAndChangesNothing) {
@@ -143,10 +146,6 @@ TEST_F(UciSession, BadInputIsAnsweredAndChangesNothing) {
     Ask("setoption name OwnBook value false\nposition fen 7k/8/8/8/8/8/6q1/7K w - - 0 1\n");
     Case bad[] = {
         {"frobnicate", "info string unknown command: frobnicate"},
-        {"position startpos moves e2e5",
-         "info string position refused: move 1, e2e5, is not legal"},
-        {"position startpos moves e2e4 e7e5 e1e3", "move 3, e1e3, is not legal"},
-        {"position startpos moves e2e4 banana", "move 2, banana, is not legal"},
         {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "info string position refused: illegal FEN"},
         {"position fen 7k/8/8/8/8/8/8/K6Q w - - 0 1 moves h1h8", "position refused"},
         {"position", "info string position refused: startpos or fen expected"},
@@ -292,15 +291,66 @@ TEST_F(UciSession, IsreadyIsAnsweredAtOnceWhateverIsQueued) {
     EXPECT_EQ(BestMove(out).size(), 4u) << out;
 }
 
-// UCI_AnalyseMode and "go infinite" never answer from the book: a book
-// position is searched and scored.
-TEST_F(UciSession, AnalysisNeverAnswersFromTheBook) {
-    std::string book = Search("position startpos\ngo movetime 300\n");
-    EXPECT_FALSE(Has(book, " score ")) << book;
-    std::string analysed =
-        Search("setoption name UCI_AnalyseMode value true\nposition startpos\ngo movetime 300\n");
-    EXPECT_TRUE(Has(analysed, "info depth 2 ")) << analysed;
-    EXPECT_TRUE(Has(analysed, " score cp ")) << analysed;
+// The book answers a game's search only: the clocks, or no limit at all.
+// Whatever an analysis asks (a fixed time, depth or node count, a mate,
+// an endless search, UCI_AnalyseMode) is searched in a book position too
+// and shows its lines and score.
+TEST_F(UciSession, OnlyAGamesSearchIsAnsweredFromTheBook) {
+    struct Case {
+        const char* lines;  // ending with the "go"
+        bool fromBook;
+    } cases[] = {
+        {"go wtime 60000 btime 60000 winc 1000 binc 1000\n", true},
+        {"go wtime 60000 btime 60000 movestogo 20\n", true},
+        {"go\nstop\n", true},
+        {"go movetime 300\n", false},
+        {"go depth 3\n", false},
+        {"go nodes 20000\n", false},
+        {"go mate 2\n", false},
+        {"go infinite\nstop\n", false},
+        {"go wtime 60000 btime 60000 depth 3\n", false},
+        {"go wtime 60000 btime 60000 searchmoves d2d4 g1f3\n", false},
+        {"setoption name UCI_AnalyseMode value true\ngo wtime 60000 btime 60000\n", false},
+    };
+    for (const Case& c : cases) {
+        Ask("setoption name UCI_AnalyseMode value false\nucinewgame\n"
+            "position startpos moves e2e4 e7e5\n");
+        std::string out = Search(c.lines);
+        // A search shows at least its first iteration's line with a score.
+        EXPECT_EQ(!Has(out, "info depth 1 "), c.fromBook) << c.lines << out;
+        EXPECT_EQ(!Has(out, " score "), c.fromBook) << c.lines << out;
+        EXPECT_EQ(BestMove(out).size(), 4u) << c.lines << out;
+    }
+}
+
+// A move the position does not allow ends the list: the moves before it
+// stand and the next "go" searches their position, the one the interface
+// shows (here one where a single move is legal, unlike the one before).
+TEST_F(UciSession, ARefusedMoveKeepsThePositionOfTheMovesBeforeIt) {
+    Ask("setoption name OwnBook value false\nposition startpos moves d2d4\n");
+    struct Case {
+        const char* moves;
+        const char* answer;
+    } cases[] = {
+        // Black's queen checks from g2: only the king's capture is legal.
+        {"f2g2 a1a2", "info string move 2, a1a2, is not legal: kept the position after move 1"},
+        {"f2g2 banana", "move 2, banana, is not legal: kept the position after move 1"},
+        {"f2g2 h1g2 h8g8 g2g3 g8h8 e1e2", "move 6, e1e2, is not legal"},
+    };
+    for (const Case& c : cases) {
+        std::string out =
+            Ask(std::string("position fen 7k/8/8/8/8/8/5q2/7K b - - 0 1 moves ") + c.moves + "\n");
+        EXPECT_TRUE(Has(out, c.answer)) << c.moves << "\n" << out;
+        EXPECT_FALSE(Has(out, "refused")) << out;
+    }
+    Ask("position fen 7k/8/8/8/8/8/5q2/7K b - - 0 1 moves f2g2 e2e5\n");
+    std::string go = Search("go depth 2\n");
+    EXPECT_EQ(BestMove(go), "h1g2") << go;
+    // Refused at the first move: the set-up position itself stands.
+    Ask("position startpos moves e2e5\n");
+    EXPECT_EQ(BestMove(Search("go depth 1\n")).size(), 4u);
+    EXPECT_TRUE(Has(Ask("position startpos moves e2e5\n"),
+                    "move 1, e2e5, is not legal: kept the position after move 0"));
 }
 
 TEST_F(UciSession, MultiPvShowsSeveralLinesEachWithItsScore) {
@@ -389,7 +439,7 @@ TEST_F(UciSession, TheFenHalfMoveClockCountsTowardTheFiftyMoveRule) {
 
 TEST_F(UciSession, BookIsOnUnlessTheInterfaceTurnsItOff) {
     // A book move comes without a search: no thinking line before it.
-    std::string book = Search("position startpos\ngo depth 6\n");
+    std::string book = Search("position startpos\ngo wtime 60000 btime 60000\n");
     EXPECT_FALSE(Has(book, "info depth 1 ")) << book;
     EXPECT_EQ(BestMove(book).size(), 4u) << book;
     std::string searched =

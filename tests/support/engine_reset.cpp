@@ -34,6 +34,8 @@ struct StartSettings {
     decltype(bookPreferCount) preferCount;
     int modeChosen;
     uint32_t saved;
+    bool analyser;
+    bool coordinates;
 };
 
 StartSettings TakeStartSettings() {
@@ -52,6 +54,8 @@ StartSettings TakeStartSettings() {
     s.preferCount = bookPreferCount;
     s.modeChosen = bookModeChosen;
     s.saved = savedFlags;
+    s.analyser = analyserSession;
+    s.coordinates = coordinateLines;
     return s;
 }
 
@@ -70,6 +74,8 @@ void PutBack(const StartSettings& s) {
     bookPreferCount = s.preferCount;
     bookModeChosen = s.modeChosen;
     savedFlags = s.saved;
+    analyserSession = s.analyser;
+    coordinateLines = s.coordinates;
 }
 
 }  // namespace
