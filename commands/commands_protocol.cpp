@@ -9,6 +9,7 @@
 #include "records/version.h"
 #include "search/flags.h"
 #include "search/hooks.h"
+#include "search/strength.h"
 #include "search/timecontrol.h"
 
 // Milliseconds of the option "Move Overhead".
@@ -38,6 +39,10 @@ void CmdProtover() {
     std::printf("feature option=\"MultiPV -spin 1 1 %d\"\n", MAX_MULTI_PV);
     std::printf("feature option=\"Move Overhead -spin %d 0 %d\"\n", DEFAULT_OVERHEAD_MS,
                 MAX_OVERHEAD_MS);
+    // The strength's spin: its top is the full strength.
+    std::printf("feature option=\"Strength -spin %d %d %d\"\n", FULL_STRENGTH_ELO, WEAKEST_ELO,
+                FULL_STRENGTH_ELO);
+    std::printf("feature option=\"Seed -spin 0 0 %lld\"\n", StrengthSeedLimit());
     std::printf("feature done=1\n");
     std::fflush(stdout);
 }
@@ -56,6 +61,11 @@ void CmdOption() {
         multiPv = int(value);
     } else if (name == "Move Overhead" && ReadNumber(equals + 1, 0, MAX_OVERHEAD_MS, &value)) {
         moveOverhead = float(value) / 1000.0f;
+    } else if (name == "Strength" &&
+               ReadNumber(equals + 1, WEAKEST_ELO, FULL_STRENGTH_ELO, &value)) {
+        SetPlayingStrength(value);
+    } else if (name == "Seed" && ReadNumber(equals + 1, 0, StrengthSeedLimit(), &value)) {
+        SetStrengthSeed(value);
     } else {
         std::printf("Error (unknown option or value): %s\n", text);
     }

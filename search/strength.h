@@ -1,0 +1,89 @@
+// Playing strength: levels a player can choose and beat.
+//
+// A level weakens the search the way a weaker player is weaker: it looks
+// fewer moves ahead and follows fewer captures to their end (so tactics two
+// or three moves deep escape it), it misjudges positions by a margin that
+// grows as the level falls, and now and then it slips and likes a worse move
+// than the one it should play. What any player of the level would do stays
+// certain: it takes material left free, recaptures, mates when it sees the
+// mate, and it defends with more care when it is behind instead of giving
+// up. Full strength is the plain search, node for node.
+//
+// A level is named by its rating on the ladder measured between the levels
+// (docs/benchmarks.md gives the measurement and the scale); the table's
+// last row is the full strength.
+#pragma once
+
+#include <cstdint>
+
+#include "position/position.h"
+
+// The rating that asks for the full strength: no weakening at all.
+constexpr int FULL_STRENGTH = 0;
+
+struct StrengthLevel {
+    int elo;              // its rating on the ladder; FULL_STRENGTH for the last row
+    const char* name;     // what a player reads in a menu
+    int depth;            // deepest iteration (0: as the limits say)
+    int captureSight;     // plies of captures followed past the last iteration's moves (0: all)
+    unsigned long nodes;  // most nodes a move (0: as the limits say)
+    int candidates;       // best root moves it weighs against each other
+    int misjudgement;     // centipawns: the spread of its error on each candidate
+    int slipPerMille;     // chance a move that it slips
+    int largestSlip;      // centipawns: the most a slip or a misjudgement may cost
+    int obviousGain;      // a capture winning at least this much is never missed
+};
+
+// From the weakest up; the rows' ratings rise in steps of 200.
+constexpr StrengthLevel STRENGTH_LEVELS[] = {
+    {400, "Beginner 400", 1, 2, 4000, 8, 140, 300, 500, 300},
+    {600, "Novice 600", 1, 3, 8000, 8, 110, 220, 450, 300},
+    {800, "Casual 800", 2, 3, 16000, 8, 90, 150, 400, 200},
+    {1000, "Casual 1000", 2, 4, 32000, 7, 70, 100, 350, 200},
+    {1200, "Club 1200", 3, 6, 64000, 6, 55, 70, 300, 100},
+    {1400, "Club 1400", 3, 0, 120000, 6, 40, 45, 250, 100},
+    {1600, "Club 1600", 4, 0, 250000, 5, 30, 25, 200, 100},
+    {1800, "Strong 1800", 5, 0, 500000, 4, 20, 12, 150, 100},
+    {FULL_STRENGTH, "Full", 0, 0, 0, 1, 0, 0, 0, 0},
+};
+constexpr int STRENGTH_LEVEL_COUNT = int(sizeof STRENGTH_LEVELS / sizeof STRENGTH_LEVELS[0]);
+constexpr int WEAKEST_ELO = STRENGTH_LEVELS[0].elo;
+// The full strength's rating on the ladder's scale, the estimate docs/benchmarks.md
+// gives the basis of: UCI_Elo and xboard's spin reach up to it.
+constexpr int FULL_STRENGTH_ELO = 2000;
+
+// The level a rating asks for: the row whose rating is nearest (the lower
+// one between two; the full strength's counts as FULL_STRENGTH_ELO), the
+// weakest below it, full strength for FULL_STRENGTH.
+const StrengthLevel& LevelForElo(int elo);
+// Its index in STRENGTH_LEVELS.
+int LevelIndex(int elo);
+// The level's rating for a game's tag: "1200", or for full strength the
+// estimate's rating; into out (at least 8 characters).
+void StrengthTagText(int elo, char* out, int size);
+// True when elo weakens the search at all.
+bool IsWeakened(int elo);
+
+// The player's chosen strength for the engine's own games (a rating;
+// FULL_STRENGTH: none), and the seed setting: with seedFixed every level's
+// choices repeat exactly for that seed; otherwise each game draws its own.
+// Defined in strength.cpp.
+extern int playingStrength;
+extern bool strengthSeedFixed;
+extern uint64_t strengthSeed;
+// The seed the running game's choices use: the fixed one, or the one drawn
+// for this game.
+uint64_t GameStrengthSeed();
+// Draws a new game's seed from the clock (the fixed seed, when set, stays).
+void DrawGameStrengthSeed();
+
+// One root move as the last completed iteration scored it.
+struct Candidate {
+    Move move;
+    int score;
+};
+// What a weakened search plays among its candidates (the best first, as the
+// search ordered them), with the root position on the board. seed makes the
+// choice; the same seed, position and candidates give the same move.
+Move ChooseAtLevel(const StrengthLevel& level, const Candidate* candidates, int count,
+                   uint64_t seed);
