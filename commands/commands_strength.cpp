@@ -25,7 +25,7 @@ bool SetStrengthSeed(long long seed) {
 
 long long StrengthSeedLimit() { return MAX_STRENGTH_SEED; }
 
-static void PrintStrength() {
+static void ShowStrength() {
     const StrengthLevel& level = LevelForElo(playingStrength);
     if (level.elo == FULL_STRENGTH)
         std::printf("Strength: %s (about %d)", level.name, FULL_STRENGTH_ELO);
@@ -35,6 +35,12 @@ static void PrintStrength() {
         std::printf(", seed %llu\n", static_cast<unsigned long long>(strengthSeed));
     else
         std::printf(", seed new each game\n");
+}
+
+// The level as a change sets it; an interface that sends the command
+// (GNOME Chess's levels) reads no reply.
+static void AcknowledgeStrength() {
+    if (!TestEngineFlag(XBOARD)) ShowStrength();
 }
 
 static void PrintLevels() {
@@ -47,34 +53,39 @@ void CmdStrength() {
     const char* operand = inputToken[1];
     long long value = 0;
     if (!*operand) {
-        PrintStrength();
+        ShowStrength();
     } else if (MatchWord(operand, "levels")) {
         PrintLevels();
     } else if (MatchWord(operand, "full")) {
         SetPlayingStrength(FULL_STRENGTH);
-        PrintStrength();
+        AcknowledgeStrength();
     } else if (MatchWord(operand, "seed")) {
         const char* seed = inputToken[2];
         if (MatchWord(seed, "random") || (ReadNumber(seed, 0, 0, &value))) {
             SetStrengthSeed(0);
-            PrintStrength();
+            AcknowledgeStrength();
         } else if (ReadNumber(seed, 1, MAX_STRENGTH_SEED, &value)) {
             SetStrengthSeed(value);
-            PrintStrength();
+            AcknowledgeStrength();
         } else {
-            std::printf(
-                "Strength seed must be 1 to %lld, or 0 or random for a new one each "
-                "game, not %s\n",
-                MAX_STRENGTH_SEED, seed);
+            std::printf(TestEngineFlag(XBOARD)
+                            ? "Error (strength seed must be 0 to %lld): %s\n"
+                            : "Strength seed must be 1 to %lld, or 0 or random for a new one "
+                              "each game, not %s\n",
+                        MAX_STRENGTH_SEED, seed);
         }
     } else if (ReadNumber(operand, WEAKEST_ELO, FULL_STRENGTH_ELO, &value)) {
         SetPlayingStrength(value);
-        PrintStrength();
+        AcknowledgeStrength();
     } else {
-        std::printf(
-            "Strength must be %d to %d (%d or full: full strength), or levels or "
-            "seed N, not %s\n",
-            WEAKEST_ELO, FULL_STRENGTH_ELO, FULL_STRENGTH_ELO, operand);
+        if (TestEngineFlag(XBOARD))
+            std::printf("Error (strength must be %d to %d or full): %s\n", WEAKEST_ELO,
+                        FULL_STRENGTH_ELO, operand);
+        else
+            std::printf(
+                "Strength must be %d to %d (%d or full: full strength), or levels or "
+                "seed N, not %s\n",
+                WEAKEST_ELO, FULL_STRENGTH_ELO, FULL_STRENGTH_ELO, operand);
     }
     std::fflush(stdout);
 }

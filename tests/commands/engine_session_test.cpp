@@ -166,12 +166,15 @@ TEST(EngineSessionTest, StrengthIsSetByTheConsoleAndByXboardsOption) {
     // come at once.
     const std::string game =
         "xboard\nprotover 2\noption Strength=399\noption Strength=400\noption Seed=5\n"
-        "option Seed=-3\nbook off\nnew\nst 30\ngo\nping 1\n";
+        "option Seed=-3\nstrength 300\nstrength 600\nbook off\nnew\nst 30\ngo\nping 1\n";
     std::string out = Session(game);
     EXPECT_TRUE(Has(out, "feature option=\"Strength -spin 2000 400 2000\"\n")) << out;
     EXPECT_TRUE(Has(out, "feature option=\"Seed -spin 0 0 2147483647\"\n")) << out;
     EXPECT_TRUE(Has(out, "Error (unknown option or value): Strength=399\n")) << out;
     EXPECT_TRUE(Has(out, "Error (unknown option or value): Seed=-3\n")) << out;
+    // GNOME Chess's levels send the command: a change is not answered.
+    EXPECT_TRUE(Has(out, "Error (strength must be 400 to 2000 or full): 300\n")) << out;
+    EXPECT_FALSE(Has(out, "Strength:")) << out;
     size_t move = out.find("\nmove ");
     ASSERT_NE(move, std::string::npos) << out;
     EXPECT_EQ(out.substr(move, 12), Session(game).substr(move, 12));
