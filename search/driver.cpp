@@ -352,11 +352,11 @@ static Move LineReply(int score) {
 
 // A weakened level looks as far as its row allows, weighs its candidates
 // (which replace any lines asked for) and follows captures only so far.
-static void Weaken(const StrengthLevel& level) {
+static void Weaken(const StrengthLevel& level, uint64_t seed) {
     running.level = &level;
     running.lines = level.candidates < MAX_MULTI_PV ? level.candidates : MAX_MULTI_PV;
-    if (level.depth > 0 && (running.depthCap == 0 || level.depth < running.depthCap))
-        running.depthCap = level.depth;
+    const int depth = LevelDepth(level, seed);
+    if (depth > 0 && (running.depthCap == 0 || depth < running.depthCap)) running.depthCap = depth;
     if (level.nodes > 0 && (searchRequest.nodes == 0 || level.nodes < searchRequest.nodes))
         searchRequest.nodes = level.nodes;
     if (level.captureSight > 0)
@@ -394,7 +394,7 @@ static void StartSearch(const SearchLimits& limits, int s) {
     // Pondering: no limit until the expected move comes.
     searchRequest = {limits.depth, limits.ponder ? ENDLESS_SECONDS : plan.normal,
                      limits.ponder ? ENDLESS_SECONDS : plan.hard, limits.nodes};
-    if (IsWeakened(limits.strength)) Weaken(LevelForElo(limits.strength));
+    if (IsWeakened(limits.strength)) Weaken(LevelForElo(limits.strength), limits.seed);
     if (limits.ponder)
         SetEngineFlag(PONDERING);
     else

@@ -66,6 +66,17 @@ static int Misjudge(uint64_t& state, int spread) {
     return RandomBelow(state, spread + 1) + RandomBelow(state, spread + 1) - spread;
 }
 
+// Each position and game has its own draws, repeatable from the seed; salt
+// keeps one kind of draw apart from another.
+static uint64_t DrawState(uint64_t seed, uint64_t salt) {
+    return seed ^ hashKey ^ (uint64_t(historyTop + 1) << 48) ^ salt;
+}
+
+int LevelDepth(const StrengthLevel& level, uint64_t seed) {
+    uint64_t state = DrawState(seed, 0x5DEECE66DULL);
+    return level.depth + (RandomBelow(state, 1000) < level.deeperPerMille ? 1 : 0);
+}
+
 static bool IsCapture(Move move) { return (move & MOVE_CAPTURED_MASK) != 0; }
 
 // The capture of the man that has just taken one of ours, on its square.
@@ -87,8 +98,7 @@ Move ChooseAtLevel(const StrengthLevel& level, const Candidate* candidates, int 
                                  (IsRecapture(best.move) && ExchangeValue(best.move) >= 0)))
         return best.move;
 
-    // Each position and game has its own draw, repeatable from the seed.
-    uint64_t state = seed ^ hashKey ^ (uint64_t(historyTop + 1) << 48);
+    uint64_t state = DrawState(seed, 0);
     const bool behind = best.score < -BEHIND_MARGIN;
     const int spread = behind ? level.misjudgement / 2 : level.misjudgement;
     const int largest = behind ? level.largestSlip / 2 : level.largestSlip;

@@ -25,6 +25,7 @@ struct StrengthLevel {
     int elo;              // its rating on the ladder; FULL_STRENGTH for the last row
     const char* name;     // what a player reads in a menu
     int depth;            // deepest iteration (0: as the limits say)
+    int deeperPerMille;   // chance a move that it looks a ply further
     int captureSight;     // plies of captures followed past the last iteration's moves (0: all)
     unsigned long nodes;  // most nodes a move (0: as the limits say)
     int candidates;       // best root moves it weighs against each other
@@ -36,15 +37,20 @@ struct StrengthLevel {
 
 // From the weakest up; the rows' ratings rise in steps of 200.
 constexpr StrengthLevel STRENGTH_LEVELS[] = {
-    {400, "Beginner 400", 1, 2, 4000, 8, 140, 300, 500, 300},
-    {600, "Novice 600", 1, 3, 8000, 8, 110, 220, 450, 300},
-    {800, "Casual 800", 2, 3, 16000, 8, 90, 150, 400, 200},
-    {1000, "Casual 1000", 2, 4, 32000, 7, 70, 100, 350, 200},
-    {1200, "Club 1200", 3, 6, 64000, 6, 55, 70, 300, 100},
-    {1400, "Club 1400", 3, 0, 120000, 6, 40, 45, 250, 100},
-    {1600, "Club 1600", 4, 0, 250000, 5, 30, 25, 200, 100},
-    {1800, "Strong 1800", 5, 0, 500000, 4, 20, 12, 150, 100},
-    {FULL_STRENGTH, "Full", 0, 0, 0, 1, 0, 0, 0, 0},
+    // Looks one move ahead and follows only the first captures; often
+    // misses what the opponent's reply takes.
+    {400, "Beginner 400", 1, 0, 2, 4000, 8, 200, 400, 600, 300},
+    // Every other move or so looks at the opponent's answer too.
+    {600, "Novice 600", 1, 500, 0, 8000, 8, 150, 250, 450, 300},
+    // Sees its opponent's answer; still careless.
+    {800, "Casual 800", 2, 0, 3, 16000, 8, 150, 250, 500, 200},
+    {1000, "Casual 1000", 2, 0, 0, 32000, 7, 90, 120, 350, 200},
+    // Sees a move further, the start of a plan.
+    {1200, "Club 1200", 3, 0, 0, 64000, 6, 80, 100, 300, 100},
+    {1400, "Club 1400", 3, 0, 0, 120000, 6, 45, 50, 250, 100},
+    {1600, "Club 1600", 4, 0, 0, 250000, 5, 40, 30, 200, 100},
+    {1800, "Strong 1800", 5, 0, 0, 500000, 4, 25, 15, 150, 100},
+    {FULL_STRENGTH, "Full", 0, 0, 0, 0, 1, 0, 0, 0, 0},
 };
 constexpr int STRENGTH_LEVEL_COUNT = int(sizeof STRENGTH_LEVELS / sizeof STRENGTH_LEVELS[0]);
 constexpr int WEAKEST_ELO = STRENGTH_LEVELS[0].elo;
@@ -76,6 +82,10 @@ extern uint64_t strengthSeed;
 uint64_t GameStrengthSeed();
 // Draws a new game's seed from the clock (the fixed seed, when set, stays).
 void DrawGameStrengthSeed();
+
+// The deepest iteration the level searches this move to: its depth, or a
+// ply more now and then, drawn from seed and the position.
+int LevelDepth(const StrengthLevel& level, uint64_t seed);
 
 // One root move as the last completed iteration scored it.
 struct Candidate {

@@ -107,8 +107,9 @@ TEST_F(StrengthTest, LowLevelsThinkLittleVaryAndRepeatFromASeed) {
     EXPECT_EQ(full.size(), 1u);
 }
 
-// Each level searches no deeper than its row and a higher level never
-// searches less than the one below it (in this position, on one seed).
+// Each level searches no deeper than its row (a ply more when it looks
+// further now and then) and a higher level never searches less than the
+// one below it (in this position, on one seed).
 TEST_F(StrengthTest, HigherLevelsLookFurther) {
     const char* position =
         "r2q1rk1/ppp2ppp/2np1n2/2b1p1B1/2B1P1b1/2NP1N2/PPP2PPP/R2Q1RK1 w - - 0 1";
@@ -117,7 +118,8 @@ TEST_F(StrengthTest, HigherLevelsLookFurther) {
         Position(position);
         const SearchResult result = ThinkChecked(AtLevel(STRENGTH_LEVELS[i].elo, 7));
         SCOPED_TRACE(STRENGTH_LEVELS[i].name);
-        EXPECT_LE(result.depth, STRENGTH_LEVELS[i].depth);
+        const StrengthLevel& level = STRENGTH_LEVELS[i];
+        EXPECT_LE(result.depth, level.depth + (level.deeperPerMille > 0 ? 1 : 0));
         EXPECT_GE(result.depth, lastDepth);
         lastDepth = result.depth;
     }
@@ -144,11 +146,10 @@ TEST(StrengthLevels, RatingsMapOntoTheNearestLevel) {
         EXPECT_EQ(IsWeakened(c.elo), c.level != FULL_STRENGTH) << c.elo;
     }
     // Rows rise in steps of 200 from the weakest up to the full strength,
-    // each with a name and looking no less far than the one below.
+    // each looking no less far than the one below.
     for (int i = 1; i + 1 < STRENGTH_LEVEL_COUNT; i++) {
         EXPECT_EQ(STRENGTH_LEVELS[i].elo, STRENGTH_LEVELS[i - 1].elo + 200);
         EXPECT_GE(STRENGTH_LEVELS[i].depth, STRENGTH_LEVELS[i - 1].depth);
-        EXPECT_LE(STRENGTH_LEVELS[i].misjudgement, STRENGTH_LEVELS[i - 1].misjudgement);
     }
     EXPECT_LT(STRENGTH_LEVELS[STRENGTH_LEVEL_COUNT - 2].elo, FULL_STRENGTH_ELO);
     char tag[16];

@@ -21,6 +21,8 @@
 # Needs: apt-get install --no-install-recommends xboard xvfb xauth polyglot stockfish
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# xboard starts polyglot, Debian's games folder holds both.
+export PATH="$PATH:/usr/games"
 games=10
 clock=(-tc 0:10 -inc 0.1)
 engine="$PWD/build/kestrel-engine"
@@ -52,7 +54,7 @@ player_options() {
     ln -sf "$PWD/book.dat" "$dir/book.dat"
     if [[ $who == sf* ]]; then
         command -v /usr/games/stockfish >/dev/null || { echo "missing stockfish" >&2; exit 2; }
-        local options="UCI_LimitStrength=true,UCI_Elo=${who#sf}"
+        local options="UCI_LimitStrength=1,UCI_Elo=${who#sf}"
         if [ "$slot" = f ]; then
             player=(-fcp /usr/games/stockfish -fd "$dir" -fUCI -fn "Stockfish-${who#sf}" -firstOptions "$options")
         else
@@ -113,11 +115,17 @@ for pairing in "${pairings[@]}"; do
             text = sprintf("%-12s +%d =%d -%d of %d  score %5.1f%%", pairing, w, d, l, played, 100 * s)
             lo = s - 1.96 * se; hi = s + 1.96 * se
             if (lo <= 0) lo = 0.001; if (hi >= 1) hi = 0.999
-            cs = s; if (cs <= 0) cs = 0.001; if (cs >= 1) cs = 0.999
-            elo = -400 * log(1 / cs - 1) / log(10)
-            text = text sprintf("  Elo %+5.0f (95%%: %+.0f to %+.0f)", elo,
-                -400 * log(1 / lo - 1) / log(10), -400 * log(1 / hi - 1) / log(10))
-            if (s == 0 || s == 1) text = text " (a clean sweep: bound only)"
+            if (s > 0 && s < 1) {
+                elo = -400 * log(1 / s - 1) / log(10)
+                text = text sprintf("  Elo %+5.0f (95%%: %+.0f to %+.0f)", elo,
+                    -400 * log(1 / lo - 1) / log(10), -400 * log(1 / hi - 1) / log(10))
+            } else {
+                # A clean sweep: only a bound, the score that would lose
+                # every game with a chance of 2.5%.
+                p = 1 - exp(log(0.025) / played)
+                if (s == 0) text = text sprintf("  Elo below %+.0f (95%%)", -400 * log(1 / p - 1) / log(10))
+                else text = text sprintf("  Elo above %+.0f (95%%)", 400 * log(1 / p - 1) / log(10))
+            }
             text = text sprintf("  on time %d", onTime + 0)
             if (u + 0 > 0 || played < asked) text = text sprintf("  unfinished %d", asked - played)
             print text
