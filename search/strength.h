@@ -45,9 +45,9 @@ constexpr StrengthLevel STRENGTH_LEVELS[] = {
     // Sees its opponent's answer; still careless.
     {800, "Casual 800", 2, 0, 3, 16000, 8, 150, 250, 500, 200},
     {1000, "Casual 1000", 2, 0, 0, 32000, 7, 90, 120, 350, 200},
-    // Sees a move further, the start of a plan.
-    {1200, "Club 1200", 3, 0, 0, 64000, 6, 80, 100, 300, 100},
-    {1400, "Club 1400", 3, 0, 0, 120000, 6, 45, 50, 250, 100},
+    // Every other move or so sees a move further, the start of a plan.
+    {1200, "Club 1200", 2, 500, 0, 64000, 6, 80, 100, 300, 100},
+    {1400, "Club 1400", 3, 0, 0, 120000, 6, 60, 70, 250, 100},
     {1600, "Club 1600", 4, 0, 0, 250000, 5, 40, 30, 200, 100},
     {1800, "Strong 1800", 5, 0, 0, 500000, 4, 25, 15, 150, 100},
     {FULL_STRENGTH, "Full", 0, 0, 0, 0, 1, 0, 0, 0, 0},
