@@ -39,7 +39,7 @@ struct StrengthLevel {
 constexpr StrengthLevel STRENGTH_LEVELS[] = {
     // Looks one move ahead and follows only the first captures; often
     // misses what the opponent's reply takes.
-    {400, "Beginner 400", 1, 0, 2, 4000, 8, 200, 400, 600, 300},
+    {400, "Beginner 400", 1, 250, 2, 4000, 8, 200, 400, 600, 300},
     // Every other move or so looks at the opponent's answer too.
     {600, "Novice 600", 1, 500, 0, 8000, 8, 150, 250, 450, 300},
     // Sees its opponent's answer; still careless.

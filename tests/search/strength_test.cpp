@@ -87,7 +87,7 @@ TEST_F(StrengthTest, LowLevelsThinkLittleVaryAndRepeatFromASeed) {
     for (uint64_t seed = 1; seed <= SEEDS; seed++) {
         Position(middlegame);
         const SearchResult first = ThinkChecked(AtLevel(WEAKEST_ELO, seed));
-        EXPECT_LE(first.depth, STRENGTH_LEVELS[0].depth);
+        EXPECT_LE(first.depth, STRENGTH_LEVELS[0].depth + 1);
         // The budget lets the last line searched finish: a little slack.
         EXPECT_LE(first.nodes, 2 * STRENGTH_LEVELS[0].nodes);
         chosen.insert(first.best);
