@@ -95,7 +95,7 @@ const char* const helpText[] = {
     "st SECONDS",
     " Thinks SECONDS (fractions allowed) on every move.",
     "strength [ELO|full|levels|seed N]",
-    " Plays at a level from 400 (a beginner) to full strength: fewer moves",
+    " Plays at a level from 250 (a beginner) to full strength: fewer moves",
     " looked ahead and a player's mistakes, more of them at lower levels.",
     " Alone it shows the level; levels lists them. seed N (1 and up) makes",
     " the level's choices repeat; seed 0 draws new ones each game.",

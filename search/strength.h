@@ -9,9 +9,10 @@
 // mate, and it defends with more care when it is behind instead of giving
 // up. Full strength is the plain search, node for node.
 //
-// A level is named by its rating on the ladder measured between the levels
-// (docs/benchmarks.md gives the measurement and the scale); the table's
-// last row is the full strength.
+// A level is named by its rating as measured: the full strength's rating
+// on Stockfish's UCI_Elo scale less the differences measured step by step
+// between the levels, rounded to 50 (docs/benchmarks.md gives the games
+// and their uncertainty). The table's last row is the full strength.
 #pragma once
 
 #include <cstdint>
@@ -35,27 +36,28 @@ struct StrengthLevel {
     int obviousGain;      // a capture winning at least this much is never missed
 };
 
-// From the weakest up; the rows' ratings rise in steps of 200.
+// From the weakest up.
 constexpr StrengthLevel STRENGTH_LEVELS[] = {
-    // Looks one move ahead and follows only the first captures; often
-    // misses what the opponent's reply takes.
-    {400, "Beginner 400", 1, 250, 2, 4000, 8, 200, 400, 600, 300},
+    // Looks one move ahead, now and then at the reply too, and follows only
+    // the first captures; often misses what the opponent's reply takes.
+    {250, "Beginner 250", 1, 250, 2, 4000, 8, 200, 400, 600, 300},
     // Every other move or so looks at the opponent's answer too.
     {600, "Novice 600", 1, 500, 0, 8000, 8, 150, 250, 450, 300},
     // Sees its opponent's answer; still careless.
     {800, "Casual 800", 2, 0, 3, 16000, 8, 150, 250, 500, 200},
-    {1000, "Casual 1000", 2, 0, 0, 32000, 7, 90, 120, 350, 200},
+    {950, "Casual 950", 2, 0, 0, 32000, 7, 90, 120, 350, 200},
     // Every other move or so sees a move further, the start of a plan.
-    {1200, "Club 1200", 2, 500, 0, 64000, 6, 80, 100, 300, 100},
-    {1400, "Club 1400", 3, 0, 0, 120000, 6, 60, 70, 250, 100},
-    {1600, "Club 1600", 4, 0, 0, 250000, 5, 40, 30, 200, 100},
-    {1800, "Strong 1800", 5, 0, 0, 500000, 4, 25, 15, 150, 100},
+    {1050, "Club 1050", 2, 500, 0, 64000, 6, 80, 100, 300, 100},
+    {1300, "Club 1300", 3, 0, 0, 120000, 6, 60, 70, 250, 100},
+    {1700, "Strong 1700", 4, 0, 0, 250000, 5, 40, 30, 200, 100},
+    {1750, "Strong 1750", 5, 0, 0, 500000, 4, 25, 15, 150, 100},
     {FULL_STRENGTH, "Full", 0, 0, 0, 0, 1, 0, 0, 0, 0},
 };
 constexpr int STRENGTH_LEVEL_COUNT = int(sizeof STRENGTH_LEVELS / sizeof STRENGTH_LEVELS[0]);
 constexpr int WEAKEST_ELO = STRENGTH_LEVELS[0].elo;
-// The full strength's rating on the ladder's scale, the estimate docs/benchmarks.md
-// gives the basis of: UCI_Elo and xboard's spin reach up to it.
+// The full strength's rating on Stockfish's UCI_Elo scale, estimated from
+// games against it (docs/benchmarks.md): UCI_Elo and xboard's spin reach
+// up to it.
 constexpr int FULL_STRENGTH_ELO = 2000;
 
 // The level a rating asks for: the row whose rating is nearest (the lower

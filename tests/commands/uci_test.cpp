@@ -168,10 +168,10 @@ TEST_F(UciSession, BadInputIsAnsweredAndChangesNothing) {
         {"setoption name Ponder value sometimes", "info string Ponder must be true or false"},
         {"setoption name UCI_AnalyseMode value 1", "UCI_AnalyseMode must be true or false"},
         {"setoption name UCI_LimitStrength value yes", "UCI_LimitStrength must be true or false"},
-        {"setoption name UCI_Elo value 399",
-         "info string UCI_Elo must be 400 to 2000, not \"399\""},
-        {"setoption name UCI_Elo value 2001", "info string UCI_Elo must be 400 to 2000"},
-        {"setoption name UCI_Elo value strong", "info string UCI_Elo must be 400 to 2000"},
+        {"setoption name UCI_Elo value 249",
+         "info string UCI_Elo must be 250 to 2000, not \"249\""},
+        {"setoption name UCI_Elo value 2001", "info string UCI_Elo must be 250 to 2000"},
+        {"setoption name UCI_Elo value strong", "info string UCI_Elo must be 250 to 2000"},
         {"setoption name Seed value -1", "info string Seed must be 0 (a new one each game)"},
         {"stop", "info string stop: no search is running"},
         {"ponderhit", "info string ponderhit: no search is running"},
@@ -409,7 +409,7 @@ TEST_F(UciSession, LimitStrengthWeakensGamesButNeverAnalysis) {
     engine.SendLine("uci");
     std::string hello = engine.ReadUntil("uciok\n");
     EXPECT_TRUE(Has(hello, "option name UCI_LimitStrength type check default false\n")) << hello;
-    EXPECT_TRUE(Has(hello, "option name UCI_Elo type spin default 2000 min 400 max 2000\n"))
+    EXPECT_TRUE(Has(hello, "option name UCI_Elo type spin default 2000 min 250 max 2000\n"))
         << hello;
     EXPECT_TRUE(Has(hello, "option name Seed type spin default 0 min 0 max 2147483647\n")) << hello;
     Ask("setoption name OwnBook value false\nsetoption name UCI_LimitStrength value true\n"

@@ -25,7 +25,8 @@ class StrengthTest : public SearchTest {
 
 constexpr uint64_t SEEDS = 12;
 
-// The moves every player of the level makes, whatever the seed: the move
+// The moves every player of the level makes, whatever the seed (a rating
+// stands for the level nearest it): the move
 // must land on the square named (any piece, any origin, when from is "").
 TEST_F(StrengthTest, EveryLevelMakesTheMovesItsPlayersWouldNotMiss) {
     struct Case {
@@ -130,14 +131,16 @@ TEST(StrengthLevels, RatingsMapOntoTheNearestLevel) {
         int elo;
         int level;  // the row's rating; FULL_STRENGTH for full strength
     };
+    const int second = STRENGTH_LEVELS[1].elo;
+    const int halfway = (WEAKEST_ELO + second) / 2;
     const Case cases[] = {
         {FULL_STRENGTH, FULL_STRENGTH},
         {WEAKEST_ELO, WEAKEST_ELO},
         {1, WEAKEST_ELO},
-        {WEAKEST_ELO + 99, WEAKEST_ELO},
-        {WEAKEST_ELO + 100, WEAKEST_ELO},  // between two: the lower
-        {WEAKEST_ELO + 101, WEAKEST_ELO + 200},
-        {1200, 1200},
+        {halfway - 1, WEAKEST_ELO},
+        {halfway, (WEAKEST_ELO + second) % 2 ? second : WEAKEST_ELO},  // between two: the lower
+        {halfway + 1, second},
+        {second, second},
         {FULL_STRENGTH_ELO, FULL_STRENGTH},
         {FULL_STRENGTH_ELO + 500, FULL_STRENGTH},
     };
@@ -145,16 +148,16 @@ TEST(StrengthLevels, RatingsMapOntoTheNearestLevel) {
         EXPECT_EQ(LevelForElo(c.elo).elo, c.level) << c.elo;
         EXPECT_EQ(IsWeakened(c.elo), c.level != FULL_STRENGTH) << c.elo;
     }
-    // Rows rise in steps of 200 from the weakest up to the full strength,
-    // each looking no less far than the one below.
+    // Ratings rise from the weakest up to the full strength, each row
+    // looking no less far than the one below.
     for (int i = 1; i + 1 < STRENGTH_LEVEL_COUNT; i++) {
-        EXPECT_EQ(STRENGTH_LEVELS[i].elo, STRENGTH_LEVELS[i - 1].elo + 200);
+        EXPECT_GT(STRENGTH_LEVELS[i].elo, STRENGTH_LEVELS[i - 1].elo);
         EXPECT_GE(STRENGTH_LEVELS[i].depth, STRENGTH_LEVELS[i - 1].depth);
     }
     EXPECT_LT(STRENGTH_LEVELS[STRENGTH_LEVEL_COUNT - 2].elo, FULL_STRENGTH_ELO);
     char tag[16];
-    StrengthTagText(1200, tag, sizeof tag);
-    EXPECT_STREQ(tag, "1200");
+    StrengthTagText(second + 1, tag, sizeof tag);
+    EXPECT_EQ(std::string(tag), std::to_string(second));
     StrengthTagText(FULL_STRENGTH, tag, sizeof tag);
     EXPECT_EQ(std::string(tag), std::to_string(FULL_STRENGTH_ELO));
 }
