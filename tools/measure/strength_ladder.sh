@@ -6,10 +6,10 @@
 #   tools/measure/strength_ladder.sh [-g GAMES] [-i "MINUTES INCREMENT"] [-e ENGINE] [-o DIR] [PAIRING...]
 #
 #   PAIRING  A:B, the first player against the second. A player is a Kestrel
-#            strength (400 ... 1800, or full) or sfELO, Debian's Stockfish
-#            with UCI_LimitStrength at UCI_Elo ELO (e.g. full:sf1350).
-#            Default: the ladder, each level against the next stronger one
-#            (400:600 600:800 ... 1800:full).
+#            strength (a level's rating, as "strength levels" lists them, or
+#            full) or sfELO, Debian's Stockfish with UCI_LimitStrength at
+#            UCI_Elo ELO (e.g. full:sf1350).
+#            Default: the ladder, each level against the next stronger one.
 #   -g  games a pairing, colours alternating (default 10)
 #   -i  Fischer clock: MINUTES base plus INCREMENT seconds a move (default "0:10 0.1";
 #       Stockfish's own scale is calibrated at "1 0.6")
@@ -38,13 +38,18 @@ while getopts "g:i:e:o:" opt; do
 done
 shift $((OPTIND - 1))
 pairings=("$@")
-[ ${#pairings[@]} -gt 0 ] || pairings=(400:600 600:800 800:1000 1000:1200 1200:1400 1400:1600 1600:1800 1800:full)
 for tool in /usr/games/xboard xvfb-run; do
     command -v "$tool" >/dev/null || { echo "missing $tool (see the header of $0)" >&2; exit 2; }
 done
 [ -x "$engine" ] || { echo "no engine at $engine: build first" >&2; exit 2; }
 [ -n "$out" ] || out="$(mktemp -d /tmp/kestrel-strength-XXXXXX)"
 full_elo=$(printf 'strength full\nquit\n' | "$engine" | sed -n 's/.*about \([0-9]*\).*/\1/p')
+if [ ${#pairings[@]} -eq 0 ]; then
+    # The engine's own levels, the full strength last.
+    mapfile -t levels < <(printf 'strength levels\nquit\n' | "$engine" | awk '/ strength [0-9]+$/ { print $NF }')
+    levels[${#levels[@]}-1]=full
+    for ((i = 0; i + 1 < ${#levels[@]}; i++)); do pairings+=("${levels[i]}:${levels[i+1]}"); done
+fi
 
 # xboard's options for one player as the first (f) or second (s) engine,
 # into the array "player".
