@@ -59,6 +59,15 @@ bool ReadDecimal(const char* text, double low, double high, double* out);
 // The first word of text, cut to size characters, into out.
 void CopyWord(const char* text, char* out, int size);
 
+// The engine's strength for its games (commands_strength.cpp): a rating
+// from WEAKEST_ELO to FULL_STRENGTH_ELO (strength.h), the nearest level's
+// taken, or FULL_STRENGTH; false, and nothing changed, for any other.
+bool SetPlayingStrength(long long elo);
+// The seed of a level's choices: 1 and up repeat them, 0 draws a new one
+// each game; false, and nothing changed, outside 0..StrengthSeedLimit().
+bool SetStrengthSeed(long long seed);
+long long StrengthSeedLimit();
+
 // Handlers (commands_*.cpp).
 void CmdIgnore();
 void CmdActivate();
@@ -86,6 +95,7 @@ void CmdRating();
 void CmdXboard();
 void CmdMemory();
 void CmdCores();
+void CmdStrength();
 void CmdEdit();
 void CmdPing();
 void CmdProtover();

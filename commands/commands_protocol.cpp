@@ -10,6 +10,7 @@
 #include "records/version.h"
 #include "search/flags.h"
 #include "search/hooks.h"
+#include "search/strength.h"
 #include "search/timecontrol.h"
 
 static constexpr int MAX_OVERHEAD_MS = 5000;
@@ -34,6 +35,10 @@ void CmdProtover() {
     std::printf("feature option=\"Move Overhead -spin %d 0 %d\"\n", INTERFACE_MOVE_OVERHEAD_MS,
                 MAX_OVERHEAD_MS);
     std::printf("feature option=\"%s -check 0\"\n", COORDINATE_LINES_OPTION);
+    // The strength's spin: its top is the full strength.
+    std::printf("feature option=\"Strength -spin %d %d %d\"\n", FULL_STRENGTH_ELO, WEAKEST_ELO,
+                FULL_STRENGTH_ELO);
+    std::printf("feature option=\"Seed -spin 0 0 %lld\"\n", StrengthSeedLimit());
     std::printf("feature done=1\n");
     std::fflush(stdout);
     // After the features, which interfaces wait for with a deadline: the
@@ -57,6 +62,11 @@ void CmdOption() {
         moveOverhead = float(value) / 1000.0f;
     } else if (name == COORDINATE_LINES_OPTION && ReadNumber(equals + 1, 0, 1, &value)) {
         coordinateLines = value == 1;
+    } else if (name == "Strength" &&
+               ReadNumber(equals + 1, WEAKEST_ELO, FULL_STRENGTH_ELO, &value)) {
+        SetPlayingStrength(value);
+    } else if (name == "Seed" && ReadNumber(equals + 1, 0, StrengthSeedLimit(), &value)) {
+        SetStrengthSeed(value);
     } else {
         std::printf("Error (unknown option or value): %s\n", text);
     }

@@ -74,6 +74,7 @@ const CommandEntry commandTable[COMMAND_COUNT + 1] = {
     {"solve", CmdSolve},
     {"solveepd", CmdSolveEpd},
     {"st", CmdSt},
+    {"strength", CmdStrength},
     {"switch", CmdSwitch},
     {"test", CmdTest},
     {"time", CmdTime},

@@ -160,7 +160,7 @@ SolveTally SolveEpdFile(const char* name) {
         // Each position is a game of its own: an end seen in the last one
         // must not stop this search.
         ReopenGame();
-        const SearchResult result = Think(GameLimits(board.sideToMove));
+        const SearchResult result = Think(FullStrengthLimits(board.sideToMove));
         const char* san =
             result.best && PlayEngineMove(result).played ? gameHistory[historyTop].san : "";
         tally.total += 1;

@@ -29,6 +29,7 @@
 #include "search/hooks.h"
 #include "search/search.h"
 #include "search/threads.h"
+#include "search/strength.h"
 #include "search/timecontrol.h"
 #include "records/words.h"
 #include "search/search_state.h"
@@ -42,7 +43,9 @@ static int hashMegabytes = UCI_DEFAULT_HASH_MB;
 static bool hashPending = true;
 static bool ownBook = true;
 static int bookChoice = BOOK_MODE_PREFER;
-static bool analyseMode = false;  // UCI_AnalyseMode: every answer searched, never the book
+static bool analyseMode = false;        // UCI_AnalyseMode: every answer searched, never the book
+static bool limitStrength = false;      // UCI_LimitStrength
+static int uciElo = FULL_STRENGTH_ELO;  // UCI_Elo, in force with limitStrength
 
 // The running search.
 static bool stopRequested = false;
@@ -117,8 +120,12 @@ static void SendIdentity() {
     Send("option name Ponder type check default false");
     Send("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV);
     Send("option name UCI_AnalyseMode type check default false");
-    Send("option name Move Overhead type spin default %d min 0 max %d", INTERFACE_MOVE_OVERHEAD_MS,
-         MAX_MOVE_OVERHEAD_MS);
+    Send("option name Move Overhead type spin default %d min 0 max %d",
+         INTERFACE_MOVE_OVERHEAD_MS, MAX_MOVE_OVERHEAD_MS);
+    Send("option name UCI_LimitStrength type check default false");
+    Send("option name UCI_Elo type spin default %d min %d max %d", FULL_STRENGTH_ELO, WEAKEST_ELO,
+         FULL_STRENGTH_ELO);
+    Send("option name Seed type spin default 0 min 0 max %lld", StrengthSeedLimit());
     Send("uciok");
 }
 
@@ -498,6 +505,9 @@ static SearchLimits LimitsOf(const GoLimits& go) {
     limits.searchesSinceBook = searchesSinceBook;
     limits.threads = searchThreads;
     limits.post = true;
+    // An analysis is at full strength whatever the game's level.
+    if (limitStrength && !analyseMode && !go.infinite) limits.strength = uciElo;
+    limits.seed = GameStrengthSeed();
     return limits;
 }
 
@@ -613,6 +623,28 @@ static void UciSetOption(const char* args) {
         }
         ownBook = Is(value, "true");
         UseBookChoice();
+    } else if (Is(name, "UCI_LimitStrength")) {
+        if (!Is(value, "true") && !Is(value, "false")) {
+            Send("info string UCI_LimitStrength must be true or false, not \"%s\"", value);
+            return;
+        }
+        limitStrength = Is(value, "true");
+    } else if (Is(name, "UCI_Elo")) {
+        long long elo = 0;
+        if (!ReadValue(value, WEAKEST_ELO, FULL_STRENGTH_ELO, &elo)) {
+            Send("info string UCI_Elo must be %d to %d, not \"%s\"", WEAKEST_ELO, FULL_STRENGTH_ELO,
+                 value);
+            return;
+        }
+        uciElo = int(elo);
+    } else if (Is(name, "Seed")) {
+        long long seed = 0;
+        if (!ReadValue(value, 0, StrengthSeedLimit(), &seed)) {
+            Send("info string Seed must be 0 (a new one each game) to %lld, not \"%s\"",
+                 StrengthSeedLimit(), value);
+            return;
+        }
+        SetStrengthSeed(seed);
     } else if (Is(name, "Ponder") || Is(name, "UCI_AnalyseMode")) {
         if (!Is(value, "true") && !Is(value, "false")) {
             Send("info string %s must be true or false, not \"%s\"", name, value);
@@ -699,6 +731,8 @@ void StartUci() {
     UseBookChoice();
     stopRequested = quitRequested = false;
     analyseMode = false;
+    limitStrength = false;
+    uciElo = FULL_STRENGTH_ELO;
     moveOverhead = float(INTERFACE_MOVE_OVERHEAD_MS) / 1000.0f;
     multiPv = 1;
     messageHook = UciMessage;

@@ -20,6 +20,7 @@
 #include "search/threads.h"
 #include "search/timecontrol.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 
 // Free history entries a search needs: one for the move and one for
 // testing the replies.
@@ -36,6 +37,11 @@ struct RunningSearch {
     bool shown = false;      // thinking lines go to the hook
     int line = 1;            // which of them is being searched (1: the best)
     int completedDepth = 0;  // the deepest iteration the main search completed
+    // A weakened level: its row, and the root moves its last completed
+    // iteration scored, the best first (none at full strength).
+    const StrengthLevel* level = nullptr;
+    Candidate candidates[MAX_MULTI_PV] = {};
+    int candidateCount = 0;
 };
 static RunningSearch running;
 
@@ -182,8 +188,9 @@ void ShowLine(Move, int score, char marker) {
         (searchState.iterationDepth == 1 || (TestEngineFlag(XBOARD) && !TestEngineFlag(ANALYZE))))
         return;
     if (searchState.rootBestScore == NO_ROOT_SCORE) return;
-    // The later lines show only their result.
-    if (running.line > 1 && marker != '.') return;
+    // The later lines show only their result; a weakened level's are its
+    // own weighing, not lines to show.
+    if (running.line > 1 && (marker != '.' || running.level)) return;
 
     elapsedTime = ElapsedSeconds(searchStartTime);
     if (!thinkingHook) return;
@@ -246,7 +253,7 @@ static void MoveToFront(MoveListEntry* at, Move move) {
 // The best root moves after the first, each searched with the full window
 // and the moves of the lines before it left out, for its own line and
 // score. The best move and its score stay those of the first line.
-static void SearchOtherLines(int depth) {
+static void SearchOtherLines(int depth, Candidate* found) {
     MoveListEntry* first = moveListStart[1];
     const int rootMoves = int(moveListStart[2] - first);
     const int lines = running.lines < rootMoves ? running.lines : rootMoves;
@@ -259,7 +266,9 @@ static void SearchOtherLines(int depth) {
         running.line = k + 1;
         searchState.rootBestScore = NO_ROOT_SCORE;
         int v = SearchRootMoves(depth, -INFINITE_SCORE, INFINITE_SCORE);
-        if (!TestEngineFlag(STOP_SEARCH)) ShowLine(searchState.rootBestMove, v, '.');
+        if (TestEngineFlag(STOP_SEARCH)) break;
+        ShowLine(searchState.rootBestMove, v, '.');
+        found[k] = {searchState.rootBestMove, v};
     }
     moveListStart[1] = first;
     searchState.rootMovesSetAside = 0;
@@ -276,6 +285,14 @@ static int DeepestIteration() {
     return deepest;
 }
 
+// A weakened level weighs the root moves of its last completed iteration.
+static void KeepCandidates(const Candidate* found) {
+    if (!running.level) return;
+    const int rootMoves = int(moveListStart[2] - moveListStart[1]);
+    running.candidateCount = running.lines < rootMoves ? running.lines : rootMoves;
+    for (int i = 0; i < running.candidateCount; i++) running.candidates[i] = found[i];
+}
+
 // Iterative deepening with aspiration windows from the static score, until
 // time, depth, a mate, the host or the per-ply arrays end it.
 static void Deepen(int score) {
@@ -289,9 +306,14 @@ static void Deepen(int score) {
         // position: a line about the old one would be read as about the new.
         if (!(TestEngineFlag(ANALYZE) && TestEngineFlag(STOP_SEARCH)))
             ShowLine(searchState.rootBestMove, v, '.');
+        Candidate found[MAX_MULTI_PV];
+        found[0] = {searchState.rootBestMove, v};
         if (running.lines > 1 && !TestEngineFlag(STOP_SEARCH))
-            SearchOtherLines(searchState.iterationDepth);
-        if (!TestEngineFlag(STOP_SEARCH)) running.completedDepth = searchState.iterationDepth;
+            SearchOtherLines(searchState.iterationDepth, found);
+        if (!TestEngineFlag(STOP_SEARCH)) {
+            running.completedDepth = searchState.iterationDepth;
+            KeepCandidates(found);
+        }
         // An iteration stopped before any root move completed has no score:
         // the last completed iteration's move and score stand.
         if (v != NO_ROOT_SCORE) searchState.previousScore = v;
@@ -330,6 +352,27 @@ static Move LineReply(int score) {
     return reply;
 }
 
+// A weakened level looks as far as its row allows, weighs its candidates
+// (which replace any lines asked for) and follows captures only so far.
+static void Weaken(const StrengthLevel& level, uint64_t seed) {
+    running.level = &level;
+    running.lines = level.candidates < MAX_MULTI_PV ? level.candidates : MAX_MULTI_PV;
+    const int depth = LevelDepth(level, seed);
+    if (depth > 0 && (running.depthCap == 0 || depth < running.depthCap)) running.depthCap = depth;
+    if (level.nodes > 0 && (searchRequest.nodes == 0 || level.nodes < searchRequest.nodes))
+        searchRequest.nodes = level.nodes;
+    if (level.captureSight > 0)
+        searchState.captureHorizon = 1 + DeepestIteration() + level.captureSight;
+}
+
+// A table filled by a weakened search holds what that level saw, and one
+// filled at full strength what it cannot: each starts from an empty one.
+static void UseTableFor(bool weakened) {
+    static bool tableWeakened = false;
+    if (weakened != tableWeakened) ClearTransposition();
+    tableWeakened = weakened;
+}
+
 // Per-search state: the evaluation's, the statistics, the clock, the move
 // ordering tables, the stop flag and what the limits ask.
 static void StartSearch(const SearchLimits& limits, int s) {
@@ -342,18 +385,18 @@ static void StartSearch(const SearchLimits& limits, int s) {
     if (TakeInterrupt() && interruptHook) interruptHook();
 
     const int lines = limits.multiPv < 1 ? 1 : limits.multiPv;
-    running = {s,
-               limits.depth,
-               limits.depthCap,
-               limits.clock,
-               lines < MAX_MULTI_PV ? lines : MAX_MULTI_PV,
-               limits.post,
-               1,
-               0};
+    running = {};
+    running.side = s;
+    running.fixedDepth = limits.depth;
+    running.depthCap = limits.depthCap;
+    running.clock = limits.clock;
+    running.lines = lines < MAX_MULTI_PV ? lines : MAX_MULTI_PV;
+    running.shown = limits.post;
     const TimePlan plan = PlanSearchTime(limits, s);
     // Pondering: no limit until the expected move comes.
     searchRequest = {limits.depth, limits.ponder ? ENDLESS_SECONDS : plan.normal,
                      limits.ponder ? ENDLESS_SECONDS : plan.hard, limits.nodes};
+    if (IsWeakened(limits.strength)) Weaken(LevelForElo(limits.strength), limits.seed);
     if (limits.ponder)
         SetEngineFlag(PONDERING);
     else
@@ -366,6 +409,7 @@ SearchResult Think(const SearchLimits& limits) {
     // The search and the legality tests of the replies need room in the history.
     if (historyTop + HISTORY_ENTRIES_PER_MOVE >= HISTORY_SIZE) return result;
 
+    UseTableFor(IsWeakened(limits.strength));
     StartSearch(limits, s);
 
     // The root moves.
@@ -398,7 +442,8 @@ SearchResult Think(const SearchLimits& limits) {
     }
 
     if (LoggingToFile()) WriteLogHeader(limits, s, score);
-    const bool helped = limits.threads > 1 && !TestEngineFlag(STOP_SEARCH);
+    // A weakened level thinks on one thread.
+    const bool helped = limits.threads > 1 && !running.level && !TestEngineFlag(STOP_SEARCH);
     // Several lines are the main search's alone: it must reach the depth itself.
     if (helped)
         StartHelperSearches(limits.threads, DeepestIteration(),
@@ -418,6 +463,16 @@ SearchResult Think(const SearchLimits& limits) {
     result.ponder =
         result.fromBook || !TestEngineFlag(USE_HASH) ? 0 : LineReply(searchState.previousScore);
     result.score = searchState.previousScore;
+    if (running.level && !result.fromBook && running.candidateCount > 1) {
+        const Move chosen =
+            ChooseAtLevel(*running.level, running.candidates, running.candidateCount, limits.seed);
+        for (int i = 1; i < running.candidateCount; i++)
+            if (running.candidates[i].move == chosen) {
+                result.best = chosen;
+                result.ponder = 0;
+                result.score = running.candidates[i].score;
+            }
+    }
     result.scoreKnown = !result.fromBook;
     result.depth = running.completedDepth;
     result.nodes = SearchedNodes();

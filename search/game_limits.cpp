@@ -2,6 +2,7 @@
 
 #include "position/position.h"
 #include "search/flags.h"
+#include "search/strength.h"
 #include "search/threads.h"
 #include "search/timecontrol.h"
 
@@ -25,6 +26,14 @@ SearchLimits GameLimits(int side) {
     limits.searchesSinceBook = searchesSinceBook;
     limits.threads = searchThreads;
     limits.post = TestEngineFlag(POST);
+    limits.strength = playingStrength;
+    limits.seed = GameStrengthSeed();
+    return limits;
+}
+
+SearchLimits FullStrengthLimits(int side) {
+    SearchLimits limits = GameLimits(side);
+    limits.strength = FULL_STRENGTH;
     return limits;
 }
 

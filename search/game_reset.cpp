@@ -6,6 +6,7 @@
 #include "search/flags.h"
 #include "search/hashtable.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 
 void ResetSearchForNewGame() {
     computerSide = BLACK;
@@ -26,4 +27,5 @@ void ClearGameState() {
     ClearTransposition();
     ClearPawnTables();
     searchesSinceBook = 0;
+    DrawGameStrengthSeed();
 }

@@ -8,5 +8,6 @@
 // interrupt handler and the count of searches since the book answered.
 void ResetSearchForNewGame();
 // Empties the game history, clears the game-over bit, both transposition
-// tables, both pawn tables and the searches-since-book count.
+// tables, both pawn tables and the searches-since-book count, and draws the
+// new game's seed for a weakened level's choices.
 void ClearGameState();

@@ -52,6 +52,12 @@ struct SearchLimits {
     int threads = 1;
     // Thinking lines go to the thinking hook.
     bool post = false;
+    // The level the search plays at, by its rating (strength.h):
+    // FULL_STRENGTH (0) is the plain search. A weakened search runs on one
+    // thread, within the level's depth and nodes, and its choices among its
+    // candidates follow seed.
+    int strength = 0;
+    uint64_t seed = 0;
 };
 
 struct SearchResult {

@@ -508,6 +508,7 @@ int QuiescenceSearch(int ply, int alpha, int beta) {
     searchState.inCheck[ply] = int16_t(InCheck(s));
     int best = EvaluatePosition(alpha, beta);
     if (best >= beta && !searchState.inCheck[ply]) return best;
+    if (ply >= searchState.captureHorizon) return best;
 
     // Evasions when in check, otherwise captures and promotions.
     moveListStart[ply + 1] = moveListStart[ply];
@@ -646,6 +647,7 @@ uint64_t SearchedNodes() {
 void PrepareSearchState(int side) {
     ResetEvaluationState(side);
     searchState.rootMaterialBalance = int16_t(board.material[side] - board.material[side ^ 1]);
+    searchState.captureHorizon = NO_CAPTURE_HORIZON;
     ClearSearchStatistics();
     searchState.hashProbes = searchState.hashHits = searchState.hashStores =
         searchState.hashOverwrites = 0;

@@ -35,6 +35,9 @@ constexpr int MAX_ITERATION_DEPTH = MAX_PLY - 1;
 // plus the hash move and both killers.
 constexpr int MOVE_LIST_RESERVE = 256;
 
+// A capture horizon (SearchState) no search reaches.
+constexpr int NO_CAPTURE_HORIZON = PLY_ARRAY_SIZE + 1;
+
 // The per-ply arrays, the move-ordering tables, the root values and the
 // statistics are each thread's own: SearchState (search_state.h).
 

@@ -80,6 +80,10 @@ struct SearchState {
 
     // By PrepareSearchState itself.
     int16_t rootMaterialBalance = 0;  // side to move's material lead when the search began
+    // The capture search stands pat from this ply on: the plain search's
+    // is past any ply it reaches; a weakened level's driver moves it nearer
+    // after PrepareSearchState, so that long exchanges escape that level.
+    int captureHorizon = NO_CAPTURE_HORIZON;
     uint32_t hashProbes = 0;
     uint32_t hashHits = 0;
     uint32_t hashStores = 0;

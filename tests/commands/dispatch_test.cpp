@@ -39,8 +39,8 @@ TEST(CommandTableTest, HoldsEveryRowOnceAndEachNameReachesItsOwnRow) {
         "memory",   "name",     "new",      "nopost",  "null",     "option", "otim",
         "pgnload",  "pgnsave",  "ping",     "post",    "protover", "quit",   "random",
         "rating",   "rejected", "remove",   "result",  "save",     "sd",     "setboard",
-        "show",     "solve",    "solveepd", "st",      "switch",   "test",   "time",
-        "undo",     "usage",    "variant",  "version", "white",    "xboard"};
+        "show",     "solve",    "solveepd", "st",      "strength", "switch", "test",
+        "time",     "undo",     "usage",    "variant", "version",  "white",  "xboard"};
     for (int i = 0; i < COMMAND_COUNT; ++i) {
         ASSERT_NE(commandTable[i].name, nullptr);
         EXPECT_STREQ(commandTable[i].name, names[i]);

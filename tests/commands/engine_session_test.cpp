@@ -147,4 +147,37 @@ TEST(EngineSessionTest, LoadingAGameIsNeverTakenForAMove) {
     std::system((std::string("rm -rf ") + dir).c_str());
 }
 
+// The console's "strength" and xboard's spin set the level of the engine's
+// own moves; values out of range are refused and the last good one stays.
+TEST(EngineSessionTest, StrengthIsSetByTheConsoleAndByXboardsOption) {
+    std::string console = Session(
+        "strength\nstrength 1250\nstrength 249\nstrength 5000\nstrength weak\nstrength seed 9\n"
+        "strength seed -1\nstrength\nstrength full\nstrength seed 0\nhelp strength\n");
+    for (const char* line :
+         {"Strength: Full (about 2000), seed new each game\n",
+          "Strength: Club 1300, seed new each game\n",
+          "Strength must be 250 to 2000 (2000 or full: full strength), or levels or seed N, not "
+          "249\n",
+          "not 5000\n", "not weak\n", "Strength: Club 1300, seed 9\n",
+          "Strength seed must be 1 to 2147483647, or 0 or random for a new one each game, not -1\n",
+          "Strength: Full (about 2000), seed 9\n", "Analysis and hint always use full strength."})
+        EXPECT_TRUE(Has(console, line)) << line << "\n" << console;
+    // Two beginners with one seed play the same game; the level's moves
+    // come at once.
+    const std::string game =
+        "xboard\nprotover 2\noption Strength=249\noption Strength=250\noption Seed=5\n"
+        "option Seed=-3\nstrength 200\nstrength 600\nbook off\nnew\nst 30\ngo\nping 1\n";
+    std::string out = Session(game);
+    EXPECT_TRUE(Has(out, "feature option=\"Strength -spin 2000 250 2000\"\n")) << out;
+    EXPECT_TRUE(Has(out, "feature option=\"Seed -spin 0 0 2147483647\"\n")) << out;
+    EXPECT_TRUE(Has(out, "Error (unknown option or value): Strength=249\n")) << out;
+    EXPECT_TRUE(Has(out, "Error (unknown option or value): Seed=-3\n")) << out;
+    // GNOME Chess's levels send the command: a change is not answered.
+    EXPECT_TRUE(Has(out, "Error (strength must be 250 to 2000 or full): 200\n")) << out;
+    EXPECT_FALSE(Has(out, "Strength:")) << out;
+    size_t move = out.find("\nmove ");
+    ASSERT_NE(move, std::string::npos) << out;
+    EXPECT_EQ(out.substr(move, 12), Session(game).substr(move, 12));
+}
+
 }  // namespace

@@ -166,6 +166,12 @@ TEST_F(UciSession, BadInputIsAnsweredAndChangesNothing) {
         {"setoption name Move Overhead value -1", "info string Move Overhead must be 0 to 5000"},
         {"setoption name Ponder value sometimes", "info string Ponder must be true or false"},
         {"setoption name UCI_AnalyseMode value 1", "UCI_AnalyseMode must be true or false"},
+        {"setoption name UCI_LimitStrength value yes", "UCI_LimitStrength must be true or false"},
+        {"setoption name UCI_Elo value 249",
+         "info string UCI_Elo must be 250 to 2000, not \"249\""},
+        {"setoption name UCI_Elo value 2001", "info string UCI_Elo must be 250 to 2000"},
+        {"setoption name UCI_Elo value strong", "info string UCI_Elo must be 250 to 2000"},
+        {"setoption name Seed value -1", "info string Seed must be 0 (a new one each game)"},
         {"stop", "info string stop: no search is running"},
         {"ponderhit", "info string ponderhit: no search is running"},
         {std::string(20000, 'x'), "info string line too long"},
@@ -445,6 +451,27 @@ TEST_F(UciSession, BookIsOnUnlessTheInterfaceTurnsItOff) {
     std::string searched =
         Search("setoption name OwnBook value false\nposition startpos\ngo depth 3\n");
     EXPECT_TRUE(Has(searched, "info depth 3 ")) << searched;
+}
+
+// UCI_LimitStrength with UCI_Elo weakens a game's search (shallow, quick,
+// repeatable from the seed); an analysis stays at full strength.
+TEST_F(UciSession, LimitStrengthWeakensGamesButNeverAnalysis) {
+    engine.SendLine("uci");
+    std::string hello = engine.ReadUntil("uciok\n");
+    EXPECT_TRUE(Has(hello, "option name UCI_LimitStrength type check default false\n")) << hello;
+    EXPECT_TRUE(Has(hello, "option name UCI_Elo type spin default 2000 min 250 max 2000\n"))
+        << hello;
+    EXPECT_TRUE(Has(hello, "option name Seed type spin default 0 min 0 max 2147483647\n")) << hello;
+    Ask("setoption name OwnBook value false\nsetoption name UCI_LimitStrength value true\n"
+        "setoption name UCI_Elo value 400\nsetoption name Seed value 3\n");
+    const std::string game = "position startpos moves e2e4 e7e5 g1f3\ngo wtime 60000 btime 60000\n";
+    std::string weak = Search(game);
+    EXPECT_FALSE(Has(weak, "info depth 2 ")) << weak;
+    EXPECT_EQ(BestMove(Search(game)), BestMove(weak));
+    engine.SendLine("go infinite");
+    EXPECT_TRUE(Has(engine.ReadUntil("info depth 4 "), "info depth 3 "));
+    engine.SendLine("stop");
+    EXPECT_NE(BestMove(engine.ReadUntil("bestmove ") + engine.ReadUntil("\n")), "");
 }
 
 }  // namespace
