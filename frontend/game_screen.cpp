@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "position/position.h"
 #include "search/score.h"
+#include "search/strength.h"
 
 GameView view = {};
 
@@ -262,6 +263,17 @@ void DrawStatusPanel() {
         DrawText(5, 30, "Black to play", black);
     else
         DrawText(5, 30, "White to play", white);
+    if (settings.gameMode != MODE_HUMAN_HUMAN) {
+        // The computer's level, as the saved game names it.
+        char level[32];
+        if (IsWeakened(settings.strength))
+            std::snprintf(level, sizeof level, "CPU: %s", LevelForElo(settings.strength).name);
+        else if (settings.searchDepth > 0)
+            std::snprintf(level, sizeof level, "CPU: depth %d", int(settings.searchDepth));
+        else
+            std::snprintf(level, sizeof level, "CPU: full strength");
+        DrawText(5, 40, level, white);
+    }
     DrawText(5, 50, PanelStateText(), uint32_t(skin.selectColor));
     DrawText(5, 70, "Last comment :", white);
     // A blank and the first 18 characters of the last message.

@@ -237,7 +237,7 @@ static void HintTurn() {
         Tell(false, "No hint: the game is full");
         return;
     }
-    const SearchResult found = ThinkShown(ComputerLimits(), false);
+    const SearchResult found = ThinkShown(HintLimits(), false);
     if (quitRequested) return;
     KeepHint(found);
     if (!found.best)

@@ -22,6 +22,7 @@
 #include "frontend/vkeyboard.h"
 #include "platform/platform.h"
 #include "records/book.h"
+#include "search/strength.h"
 
 MenuItem menuItems[MENU_ITEMS] = {
     {"Filename         : ", 0, 0, 0, 0},
@@ -32,6 +33,7 @@ MenuItem menuItems[MENU_ITEMS] = {
     {"Show last move   : ", 0, 0, 0, 0},
     {"Move hints       : ", 0, 0, 0, 0},
     {"Search depth     : ", 0, 0, 0, 0},
+    {"Strength         : ", 0, 0, 0, 0},
     {"Book mode        : ", 0, 0, 0, 0},
     {"Skin name        : ", 0, 0, 0, 0},
     {"Time control     : ", 0, 0, 0, 0},
@@ -47,13 +49,14 @@ MenuItem menuItems[MENU_ITEMS] = {
     {"Hint", 0, 0, 0, 0},
     {"Exit", 0, 0, 0, 0},
 };
-const int menuItemY[MENU_ITEMS] = {12,  22,  32,  42,  52,  62,  72,  82,  92,  102, 112,
-                                   122, 132, 142, 156, 166, 176, 186, 196, 206, 216, 229};
+// Ten pixels a line; the actions follow the help a line further down.
+const int menuItemY[MENU_ITEMS] = {12,  22,  32,  42,  52,  62,  72,  82,  92,  102, 112, 122,
+                                   132, 142, 152, 162, 172, 182, 192, 202, 212, 222, 230};
 
 MenuState menu = {ITEM_BACK, {}, 0, 0, nullptr, false};
 
-static constexpr int VALUE_WIDTHS[ITEM_SCREENSHOT + 1] = {26, 15, 5,  5,  4, 4, 4,
-                                                          5,  15, 15, 15, 4, 4};
+static constexpr int VALUE_WIDTHS[ITEM_SCREENSHOT + 1] = {26, 15, 5,  5,  4,  4, 4,
+                                                          5,  15, 15, 15, 15, 4, 4};
 static constexpr int FILE_NAME_SHOWN = 24;
 
 // The repeat state of one menu visit.
@@ -239,6 +242,9 @@ static void ItemAction(int item, int d) {
                                     ? DEPTH_MENU_MAX
                                     : v.searchDepth - 1;
             return;
+        case ITEM_STRENGTH:
+            v.strength = STRENGTH_LEVELS[Step(LevelIndex(v.strength), d, STRENGTH_LEVEL_COUNT)].elo;
+            return;
         case ITEM_BOOK:
             v.book = Step(v.book, d, BOOK_MODE_MAX + 1);
             return;
@@ -379,6 +385,9 @@ void MenuValueText(int item, char* out, int size) {
             else
                 std::snprintf(out, size, "auto");
             break;
+        case ITEM_STRENGTH:
+            std::snprintf(out, size, "%s", LevelForElo(v.strength).name);
+            break;
         case ITEM_BOOK:
             std::snprintf(
                 out, size, "%s",
@@ -478,6 +487,7 @@ void ApplyMenuValues() {
     settings.showHints = v.showHints;
     settings.showEvaluation = v.showEvaluation;
     settings.searchDepth = v.searchDepth;
+    settings.strength = v.strength;
     settings.book = v.book;
     if (v.timeControl >= 0 && v.timeControl < TIME_CONTROL_COUNT)
         settings.timeControl = v.timeControl;

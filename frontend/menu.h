@@ -1,4 +1,4 @@
-// The menu: thirteen settings with their values and nine actions, in one list
+// The menu: fourteen settings with their values and nine actions, in one list
 // the pad walks through (wrapping at both ends) and the stylus taps.
 //
 // Settings are edited on working copies: leaving with the menu button (or
@@ -29,7 +29,7 @@ struct MenuItem {
     int32_t left, top, right, bottom;
 };
 
-constexpr int MENU_ITEMS = 22;
+constexpr int MENU_ITEMS = 23;
 enum MenuIndex {
     ITEM_FILENAME = 0,
     ITEM_GAME_MODE,
@@ -39,6 +39,7 @@ enum MenuIndex {
     ITEM_SHOW_LAST_MOVE,
     ITEM_MOVE_HINTS,
     ITEM_DEPTH,
+    ITEM_STRENGTH,
     ITEM_BOOK,
     ITEM_SKIN,
     ITEM_TIME_CONTROL,

@@ -390,9 +390,9 @@ MoveVerdict PlayPersonMove(Move move, uint32_t nowMs) {
     return PlayAtShown(move, MoveAuthor::PLAYER, nowMs, NO_SCORE, nullptr);
 }
 
-SearchLimits ComputerLimits() {
-    const int side = board.sideToMove;
-    SearchLimits limits = GameLimits(side);
+// A game's limits from the engine's own (the depth, the book, the threads,
+// the strength) with the game's clocks.
+static SearchLimits WithGameClocks(SearchLimits limits) {
     limits.depth = settings.searchDepth;
     limits.post = false;
     limits.threads = settings.searchThreads;
@@ -412,6 +412,9 @@ SearchLimits ComputerLimits() {
     }
     return limits;
 }
+
+SearchLimits ComputerLimits() { return WithGameClocks(GameLimits(board.sideToMove)); }
+SearchLimits HintLimits() { return WithGameClocks(FullStrengthLimits(board.sideToMove)); }
 
 static int32_t WhiteScore(const SearchResult& result, int side) {
     if (!result.scoreKnown) return NO_SCORE;

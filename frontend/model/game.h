@@ -104,8 +104,10 @@ MoveVerdict PlayPersonMove(Move move, uint32_t nowMs);
 // line's end or for the line's own next move).
 int WouldDropMoves(Move move);
 
-// The limits of the computer's search for the side to move.
+// The limits of the computer's search for the side to move (at the
+// settings' strength), and of a hint's (always at full strength).
 SearchLimits ComputerLimits();
+SearchLimits HintLimits();
 // Plays what the computer's search found (nothing when the game ended
 // meanwhile, on the flag).
 void PlayComputerResult(const SearchResult& result, uint32_t nowMs);

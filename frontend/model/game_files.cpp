@@ -11,6 +11,7 @@
 #include "frontend/model/settings.h"
 #include "records/pgn.h"
 #include "records/version.h"
+#include "search/strength.h"
 
 // The clock after each move, for the saved game.
 static const char* ClockNote(int i) {
@@ -41,7 +42,9 @@ static void AddExtraTag(const char* name, const char* value) {
 }
 
 void ComputerName(char* out, int size) {
-    if (settings.searchDepth > 0)
+    if (IsWeakened(settings.strength))
+        std::snprintf(out, size, "%s (%s)", PROGRAM_NAME, LevelForElo(settings.strength).name);
+    else if (settings.searchDepth > 0)
         std::snprintf(out, size, "%s (depth %d)", PROGRAM_NAME, settings.searchDepth);
     else
         std::snprintf(out, size, "%s (full strength)", PROGRAM_NAME);
@@ -57,6 +60,15 @@ static void NamePlayers() {
                          (settings.gameMode == MODE_HUMAN_CPU && side != settings.playerColor);
         const char* name = cpu ? computer : settings.playerName;
         SetPgnText(side == WHITE ? &pgnTags.white : &pgnTags.black, name, std::strlen(name));
+        // A chosen level is a rating: the computer's Elo tag gives it.
+        char** elo = side == WHITE ? &pgnTags.whiteElo : &pgnTags.blackElo;
+        std::free(*elo);
+        *elo = nullptr;
+        if (cpu && IsWeakened(settings.strength)) {
+            char rating[16];
+            StrengthTagText(settings.strength, rating, sizeof rating);
+            SetPgnText(elo, rating, std::strlen(rating));
+        }
     }
 }
 
@@ -116,6 +128,7 @@ static std::string StateText() {
     AddNumber(out, "chess_player_color", s.playerColor);
     AddNumber(out, "chess_side_color", s.sideColor);
     AddNumber(out, "chess_search_depth", s.searchDepth);
+    AddNumber(out, "chess_strength", s.strength);
     AddNumber(out, "chess_book", s.book);
     AddPair(out, "chess_time_control", timeControls[s.timeControl].name);
     AddNumber(out, "chess_show_coord", s.showCoord);
@@ -241,6 +254,7 @@ bool LoadResume(const char* path, uint32_t nowMs) {
     s.playerColor = int32_t(StateNumber(state, "chess_player_color", s.playerColor));
     s.sideColor = int32_t(StateNumber(state, "chess_side_color", s.sideColor));
     s.searchDepth = int32_t(StateNumber(state, "chess_search_depth", s.searchDepth));
+    s.strength = int32_t(StateNumber(state, "chess_strength", s.strength));
     s.book = int32_t(StateNumber(state, "chess_book", s.book));
     if (StateValue(state, "chess_time_control", &text))
         s.timeControl = ParseTimeControl(text.c_str());

@@ -11,6 +11,7 @@
 #include "position/position.h"
 #include "records/atomic_file.h"
 #include "search/flags.h"
+#include "search/strength.h"
 #include "search/threads.h"
 
 Settings settings = {};
@@ -71,6 +72,11 @@ void SanitizeSettings(Settings* s, int threads) {
     if (s->book < 0 || s->book > BOOK_MODE_MAX) s->book = 1;
     if (s->searchDepth < 0) s->searchDepth = 0;
     if (s->searchDepth > DEPTH_LIMIT) s->searchDepth = DEPTH_LIMIT;
+    // A rating between levels takes the nearest; nonsense plays at full strength.
+    if (s->strength < 0 || s->strength > FULL_STRENGTH_ELO || !IsWeakened(s->strength))
+        s->strength = FULL_STRENGTH;
+    else
+        s->strength = LevelForElo(s->strength).elo;
     s->showCoord = s->showCoord != 0;
     s->showLastMove = s->showLastMove != 0;
     s->showHints = s->showHints != 0;
@@ -132,6 +138,8 @@ bool ReadSettingsFile(const char* path, Settings* s, int threads) {
             s->book = value;
         else if (!strcasecmp(key, "chess_search_depth"))
             s->searchDepth = value;
+        else if (!strcasecmp(key, "chess_strength"))
+            s->strength = value;
         else if (!strcasecmp(key, "chess_player_color"))
             s->playerColor = value;
         else if (!strcasecmp(key, "chess_side_color")) {
@@ -175,6 +183,7 @@ bool WriteSettingsFile(const char* path, const Settings& s) {
     std::fprintf(file, "chess_level=%d\n", s.level);
     std::fprintf(file, "chess_book=%d\n", s.book);
     std::fprintf(file, "chess_search_depth=%d\n", s.searchDepth);
+    std::fprintf(file, "chess_strength=%d\n", s.strength);
     std::fprintf(file, "chess_player_color=%d\n", s.playerColor);
     std::fprintf(file, "chess_side_color=%d\n", s.sideColor);
     std::fprintf(file, "chess_show_coord=%d\n", s.showCoord);
@@ -192,6 +201,7 @@ bool WriteSettingsFile(const char* path, const Settings& s) {
 
 void ApplySettingsToEngine(const Settings& s) {
     searchDepth = s.searchDepth;
+    playingStrength = s.strength;
     bookMode = static_cast<int16_t>(s.book);
     SetSearchThreads(s.searchThreads);
 }

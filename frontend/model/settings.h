@@ -43,6 +43,9 @@ struct Settings {
     int32_t playerColor;  // the person's side in Human vs CPU
     int32_t sideColor;    // the colour at the bottom of the board
     int32_t searchDepth;  // 0: the engine plans its time
+    // The computer's playing strength: a level's rating, 0 for the full
+    // strength (files without the key play at full strength).
+    int32_t strength;
     int32_t book;
     int32_t timeControl;  // index of timeControls
     int32_t showCoord;

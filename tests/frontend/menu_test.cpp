@@ -63,6 +63,7 @@ TEST_F(MenuTest, LeavingWithMenuAppliesAndWithADropsTheWorkingValues) {
         Press(JOY_RIGHT);  // black, and black at the bottom
         for (int i = 0; i < 5; ++i) Press(JOY_DOWN);
         Press(JOY_RIGHT);  // depth 3
+        Press(JOY_DOWN);   // strength
         Press(JOY_DOWN);
         Press(JOY_RIGHT);  // book random
         Press(apply ? JOY_MENU : JOY_A);
@@ -95,6 +96,10 @@ TEST_F(MenuTest, ValuesStepThroughTheirRanges) {
         {"", ITEM_GAME_MODE, {JOY_X}, "Human vs Human"},
         {"", ITEM_GAME_MODE, {JOY_RIGHT}, "Human vs Human"},
         {"chess_game_mode=2\n", ITEM_GAME_MODE, {JOY_RIGHT}, "Human vs CPU"},
+        {"", ITEM_STRENGTH, {JOY_RIGHT}, "Beginner 250"},
+        {"", ITEM_STRENGTH, {JOY_LEFT}, "Strong 1750"},
+        {"chess_strength=1050\n", ITEM_STRENGTH, {JOY_X, JOY_X}, "Strong 1700"},
+        {"chess_strength=250\n", ITEM_STRENGTH, {JOY_LEFT}, "Full"},
         {"chess_book=0\n", ITEM_BOOK, {JOY_LEFT}, "prefer"},
         {"chess_book=0\n", ITEM_BOOK, {JOY_B}, "random"},
         {"chess_book=3\n", ITEM_BOOK, {JOY_RIGHT}, "prefer"},
@@ -147,9 +152,9 @@ TEST_F(MenuTest, LinesAreDrawnWithTheirLabelsColoursAndHitRectangles) {
     const MenuItem& back = menuItems[ITEM_BACK];
     EXPECT_STREQ(back.label, "Back to game");
     EXPECT_EQ(back.left, 10);
-    EXPECT_EQ(back.top, 197);
+    EXPECT_EQ(back.top, 203);
     EXPECT_EQ(back.right, 10 + 6 * 12 + 12);
-    EXPECT_EQ(back.bottom, 204);
+    EXPECT_EQ(back.bottom, 210);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(std::strlen(menuItems[i].label), 19u) << i;
     // The colour of each line: the pixels of its label.
     auto lineHas = [](int item, uint32_t color) {
@@ -163,11 +168,11 @@ TEST_F(MenuTest, LinesAreDrawnWithTheirLabelsColoursAndHitRectangles) {
     EXPECT_TRUE(lineHas(ITEM_HELP, MapColor(0, 255, 0)));
     EXPECT_TRUE(lineHas(ITEM_LOAD, MapColor(144, 144, 144)));
     InputEvent ev = {};
-    ev.y = 200;
+    ev.y = 206;
     for (auto [x, hit] : {std::pair{9, 0}, {10, -1}, {51, -1}, {52, 1}, {94, 1}, {95, 0}})
         EXPECT_EQ(MenuItemHit(ITEM_BACK, &(ev.x = uint16_t(x), ev)), hit) << x;
     ev.x = 20;
-    ev.y = 196;
+    ev.y = 202;
     EXPECT_EQ(MenuItemHit(ITEM_BACK, &ev), 0);  // the gap above the line
 }
 
@@ -311,7 +316,7 @@ TEST_F(MenuTest, NewGameResignAndScreenshotLeaveTheMenu) {
     menu.selected = ITEM_DEPTH;
     Press(JOY_RIGHT);
     menu.selected = ITEM_DEPTH;
-    for (int i = 0; i < 7; ++i) Press(JOY_DOWN);  // New game
+    for (int i = 0; i < 8; ++i) Press(JOY_DOWN);  // New game
     Press(JOY_X);
     Press(JOY_X);  // confirmed
     ASSERT_TRUE(Menu());

@@ -17,6 +17,8 @@
 #include "platform/platform.h"
 #include "position/position.h"
 #include "search/flags.h"
+#include "search/game_limits.h"
+#include "search/strength.h"
 #include "search/threads.h"
 #include "tests/frontend/fixture.h"
 
@@ -80,6 +82,34 @@ TEST_F(SettingsTest, ValuesTheGameCannotUseFallBack) {
     EXPECT_EQ(settings.searchDepth, 0);
 }
 
+// Old files have no strength and play at full strength, whatever their depth;
+// a rating between the levels takes the nearest, nonsense the full strength.
+TEST_F(SettingsTest, StrengthIsALevelsRatingAndFullWithoutOne) {
+    struct Case {
+        const char* text;
+        int strength;
+    } cases[] = {
+        {"chess_search_depth=4\n", FULL_STRENGTH}, {"chess_strength=1050\n", 1050},
+        {"chess_strength=1060\n", 1050},           {"chess_strength=100\n", WEAKEST_ELO},
+        {"chess_strength=0\n", FULL_STRENGTH},     {"chess_strength=-5\n", FULL_STRENGTH},
+        {"chess_strength=99999\n", FULL_STRENGTH}, {"chess_strength=abc\n", FULL_STRENGTH},
+    };
+    for (const Case& c : cases) {
+        SetDefaults();
+        ReadConfigText(c.text);
+        EXPECT_EQ(settings.strength, c.strength) << c.text;
+    }
+    settings.strength = 1300;
+    ApplySettingsToEngine(settings);
+    EXPECT_EQ(GameLimits(WHITE).strength, 1300);
+    ASSERT_TRUE(WriteConfig());
+    SetDefaults();
+    ReadConfig();
+    EXPECT_EQ(settings.strength, 1300);
+    settings.strength = FULL_STRENGTH;
+    ApplySettingsToEngine(settings);
+}
+
 // The computer thinks on every processor unless the file says how many
 // threads; a file from before the setting, or a count the search cannot
 // use, gets that default.
@@ -138,7 +168,7 @@ TEST_F(SettingsTest, DefaultsAreWrittenOneLineEachAndReadBack) {
     ASSERT_TRUE(WriteConfig());
     EXPECT_EQ(ReadTextFile("kestrel.cfg"),
               "chess_game_mode=0\nchess_level=0\nchess_book=1\nchess_search_depth=0\n"
-              "chess_player_color=0\nchess_side_color=0\nchess_show_coord=1\n"
+              "chess_strength=0\nchess_player_color=0\nchess_side_color=0\nchess_show_coord=1\n"
               "chess_last_move=1\nchess_move_hints=1\nchess_show_eval=1\nchess_threads=" +
                   std::to_string(DefaultThreads()) +
                   "\nchess_time_control=off\nplayer_name=Player\nskin_name=default\n");

@@ -15,6 +15,7 @@
 #include "position/position.h"
 #include "records/pgn.h"
 #include "search/score.h"
+#include "search/strength.h"
 #include "tests/support/engine_reset.h"
 
 namespace {
@@ -154,6 +155,13 @@ TEST_F(GameModelTest, ClocksChargeTheSideToMoveStopInReviewAndPauseAndFallOnce) 
     EXPECT_FLOAT_EQ(limits.time[WHITE], 180.0f);
     EXPECT_FLOAT_EQ(limits.increment[BLACK], 2.0f);
     EXPECT_EQ(limits.movesToGo, 0);
+    // The computer plays at the chosen level; a hint always at full strength.
+    settings.strength = 1050;
+    ApplySettingsToEngine(settings);
+    EXPECT_EQ(ComputerLimits().strength, 1050);
+    EXPECT_EQ(HintLimits().strength, FULL_STRENGTH);
+    settings.strength = FULL_STRENGTH;
+    ApplySettingsToEngine(settings);
 }
 
 TEST_F(GameModelTest, TheShownScoreIsTheSearchsOwnFromWhitesSideAndNoneWithoutOne) {
@@ -248,6 +256,17 @@ TEST_F(GameModelTest, SavedGamesNameThePlayersAndTheComputersLevel) {
     std::fclose(f);
     EXPECT_NE(text.find("[White \"Ann\"]"), std::string::npos) << text;
     EXPECT_NE(text.find("[Black \"Kestrel (depth 4)\"]"), std::string::npos) << text;
+    EXPECT_EQ(text.find("BlackElo"), std::string::npos) << text;
+    // A chosen level names the computer and gives its rating.
+    settings.strength = 1300;
+    ASSERT_TRUE(WriteGameFile(path.c_str(), false));
+    f = std::fopen(path.c_str(), "r");
+    ASSERT_TRUE(f);
+    text.assign(4096, 0);
+    text.resize(std::fread(text.data(), 1, text.size(), f));
+    std::fclose(f);
+    EXPECT_NE(text.find("[Black \"Kestrel (Club 1300)\"]"), std::string::npos) << text;
+    EXPECT_NE(text.find("[BlackElo \"1300\"]"), std::string::npos) << text;
     EXPECT_EQ(text.find("KestrelState"), std::string::npos) << text;
     std::remove(path.c_str());
     rmdir(folder);
