@@ -50,8 +50,8 @@ MenuItem menuItems[MENU_ITEMS] = {
     {"Exit", 0, 0, 0, 0},
 };
 // Ten pixels a line; the actions follow the help a line further down.
-const int menuItemY[MENU_ITEMS] = {12,  22,  32,  42,  52,  62,  72,  82,  92,  102, 112, 122,
-                                   132, 142, 152, 162, 172, 182, 192, 202, 212, 222, 230};
+const int menuItemY[MENU_ITEMS] = {10,  20,  30,  40,  50,  60,  70,  80,  90,  100, 110, 120,
+                                   130, 140, 150, 161, 171, 181, 191, 201, 211, 221, 230};
 
 MenuState menu = {ITEM_BACK, {}, 0, 0, nullptr, false};
 

@@ -152,9 +152,9 @@ TEST_F(MenuTest, LinesAreDrawnWithTheirLabelsColoursAndHitRectangles) {
     const MenuItem& back = menuItems[ITEM_BACK];
     EXPECT_STREQ(back.label, "Back to game");
     EXPECT_EQ(back.left, 10);
-    EXPECT_EQ(back.top, 203);
+    EXPECT_EQ(back.top, 202);
     EXPECT_EQ(back.right, 10 + 6 * 12 + 12);
-    EXPECT_EQ(back.bottom, 210);
+    EXPECT_EQ(back.bottom, 209);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(std::strlen(menuItems[i].label), 19u) << i;
     // The colour of each line: the pixels of its label.
     auto lineHas = [](int item, uint32_t color) {
@@ -168,11 +168,11 @@ TEST_F(MenuTest, LinesAreDrawnWithTheirLabelsColoursAndHitRectangles) {
     EXPECT_TRUE(lineHas(ITEM_HELP, MapColor(0, 255, 0)));
     EXPECT_TRUE(lineHas(ITEM_LOAD, MapColor(144, 144, 144)));
     InputEvent ev = {};
-    ev.y = 206;
+    ev.y = 205;
     for (auto [x, hit] : {std::pair{9, 0}, {10, -1}, {51, -1}, {52, 1}, {94, 1}, {95, 0}})
         EXPECT_EQ(MenuItemHit(ITEM_BACK, &(ev.x = uint16_t(x), ev)), hit) << x;
     ev.x = 20;
-    ev.y = 202;
+    ev.y = 201;
     EXPECT_EQ(MenuItemHit(ITEM_BACK, &ev), 0);  // the gap above the line
 }
 

@@ -65,11 +65,11 @@ SCALE=2
 CYAN="#00fcf8" YELLOW="#f8fc00" RED="#f80000"
 # The menu's lines, top to bottom: label and the y of its text (unscaled).
 # Every walk through the menu and every check of its highlight reads this.
-MENU_LINES=("Filename:12" "Game mode:22" "Player color:32" "Bottom color:42"
-    "Show coordinates:52" "Show last move:62" "Move hints:72" "Search depth:82"
-    "Book mode:92" "Skin name:102" "Time control:112" "Evaluation:122"
-    "Save Screenshot:132" "Help:142" "New game:156" "Resign game:166" "Load game:176"
-    "Save game:186" "Back to game:196" "Save config:206" "Hint:216" "Exit:229")
+MENU_LINES=("Filename:10" "Game mode:20" "Player color:30" "Bottom color:40"
+    "Show coordinates:50" "Show last move:60" "Move hints:70" "Search depth:80"
+    "Strength:90" "Book mode:100" "Skin name:110" "Time control:120" "Evaluation:130"
+    "Save Screenshot:140" "Help:150" "New game:161" "Resign game:171" "Load game:181"
+    "Save game:191" "Back to game:201" "Save config:211" "Hint:221" "Exit:230")
 # The browser's lines start at y 15, 10 apart, written from x 0.
 BROWSER_TOP=15 BROWSER_LINE=10
 # The menu keeps its highlighted line between visits; it opens on this one.
