@@ -122,24 +122,14 @@ static void AddNumber(std::string& out, const char* key, long value) {
 }
 
 static std::string StateText() {
-    const Settings& s = settings;
     std::string out;
-    AddNumber(out, "chess_game_mode", s.gameMode);
-    AddNumber(out, "chess_player_color", s.playerColor);
-    AddNumber(out, "chess_side_color", s.sideColor);
-    AddNumber(out, "chess_search_depth", s.searchDepth);
-    AddNumber(out, "chess_strength", s.strength);
-    AddNumber(out, "chess_book", s.book);
-    AddPair(out, "chess_time_control", timeControls[s.timeControl].name);
-    AddNumber(out, "chess_show_coord", s.showCoord);
-    AddNumber(out, "chess_last_move", s.showLastMove);
-    AddNumber(out, "chess_move_hints", s.showHints);
-    AddNumber(out, "chess_show_eval", s.showEvaluation);
-    AddNumber(out, "chess_threads", s.searchThreads);
-    AddNumber(out, "chess_level", s.level);
-    AddPair(out, "skin_name", s.skinName);
-    AddPair(out, "player_name", s.playerName);
-    AddPair(out, "file_name", s.fileName);
+    SettingLines(
+        settings,
+        [](void* text, const char* key, const char* value) {
+            AddPair(*static_cast<std::string*>(text), key, value);
+        },
+        &out);
+    AddPair(out, "file_name", settings.fileName);
     AddPair(out, "game_clock", timeControls[game.clock.control].name);
     AddNumber(out, "review", ShownPly());
     AddNumber(out, "paused", game.paused ? 1 : 0);
@@ -248,26 +238,22 @@ bool LoadResume(const char* path, uint32_t nowMs) {
     if (access(path, R_OK) != 0) return false;
     if (LoadPgnGame(path) != 0) return false;
     const std::string state = TakeStateTag();
+    // The settings in force when the game was left, each pair as
+    // kestrel.cfg would give it.
     Settings s = settings;
     std::string text;
-    s.gameMode = int32_t(StateNumber(state, "chess_game_mode", s.gameMode));
-    s.playerColor = int32_t(StateNumber(state, "chess_player_color", s.playerColor));
-    s.sideColor = int32_t(StateNumber(state, "chess_side_color", s.sideColor));
-    s.searchDepth = int32_t(StateNumber(state, "chess_search_depth", s.searchDepth));
-    s.strength = int32_t(StateNumber(state, "chess_strength", s.strength));
-    s.book = int32_t(StateNumber(state, "chess_book", s.book));
-    if (StateValue(state, "chess_time_control", &text))
-        s.timeControl = ParseTimeControl(text.c_str());
-    s.showCoord = int32_t(StateNumber(state, "chess_show_coord", s.showCoord));
-    s.showLastMove = int32_t(StateNumber(state, "chess_last_move", s.showLastMove));
-    s.showHints = int32_t(StateNumber(state, "chess_move_hints", s.showHints));
-    s.showEvaluation = int32_t(StateNumber(state, "chess_show_eval", s.showEvaluation));
-    s.searchThreads = int32_t(StateNumber(state, "chess_threads", s.searchThreads));
-    s.level = int32_t(StateNumber(state, "chess_level", s.level));
-    if (StateValue(state, "skin_name", &text))
-        std::snprintf(s.skinName, sizeof s.skinName, "%s", text.c_str());
-    if (StateValue(state, "player_name", &text))
-        std::snprintf(s.playerName, sizeof s.playerName, "%s", text.c_str());
+    for (size_t at = 0; at < state.size();) {
+        size_t end = state.find(';', at);
+        if (end == std::string::npos) end = state.size();
+        const std::string pair = state.substr(at, end - at);
+        const size_t eq = pair.find('=');
+        if (eq != std::string::npos) {
+            const std::string key = pair.substr(0, eq);
+            if (StateValue(state, key.c_str(), &text))
+                ApplySettingLine(&s, key.c_str(), text.c_str());
+        }
+        at = end + 1;
+    }
     if (StateValue(state, "file_name", &text))
         std::snprintf(s.fileName, sizeof s.fileName, "%s", text.c_str());
     SanitizeSettings(&s, s.searchThreads);

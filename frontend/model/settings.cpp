@@ -115,6 +115,83 @@ static void TakeName(char* out, int size, const char* text) {
     out[n] = 0;
 }
 
+namespace {
+
+// How a key's text becomes its value.
+enum class SettingKind {
+    NUMBER,   // decimal, or hexadecimal after "0x"
+    SWITCH,   // "0" or "1"; anything else keeps it on (older files lack the key)
+    CONTROL,  // a time control by its menu name
+};
+
+struct NumberKey {
+    const char* key;
+    SettingKind kind;
+    int32_t Settings::*field;
+};
+
+}  // namespace
+
+// The numbered settings, in the order kestrel.cfg lists them.
+static constexpr NumberKey numberKeys[] = {
+    {"chess_game_mode", SettingKind::NUMBER, &Settings::gameMode},
+    {"chess_level", SettingKind::NUMBER, &Settings::level},
+    {"chess_book", SettingKind::NUMBER, &Settings::book},
+    {"chess_search_depth", SettingKind::NUMBER, &Settings::searchDepth},
+    {"chess_strength", SettingKind::NUMBER, &Settings::strength},
+    {"chess_player_color", SettingKind::NUMBER, &Settings::playerColor},
+    {"chess_side_color", SettingKind::NUMBER, &Settings::sideColor},
+    {"chess_show_coord", SettingKind::NUMBER, &Settings::showCoord},
+    {"chess_last_move", SettingKind::NUMBER, &Settings::showLastMove},
+    {"chess_move_hints", SettingKind::SWITCH, &Settings::showHints},
+    {"chess_show_eval", SettingKind::SWITCH, &Settings::showEvaluation},
+    {"chess_threads", SettingKind::NUMBER, &Settings::searchThreads},
+    {"chess_time_control", SettingKind::CONTROL, &Settings::timeControl},
+};
+
+bool ApplySettingLine(Settings* s, const char* key, const char* text) {
+    for (const NumberKey& k : numberKeys) {
+        if (strcasecmp(key, k.key) != 0) continue;
+        int32_t& value = s->*k.field;
+        if (k.kind == SettingKind::NUMBER) {
+            value = ParseNumber(text);
+        } else if (k.kind == SettingKind::SWITCH) {
+            const int on = ParseSwitch(text);
+            value = on < 0 ? 1 : on;
+        } else {
+            value = ParseTimeControl(text);
+        }
+        return true;
+    }
+    if (!strcasecmp(key, "player_name")) {
+        TakeName(s->playerName, sizeof s->playerName, text);
+        return true;
+    }
+    if (!strcasecmp(key, "skin_name")) {
+        char name[UI_TEXT_SIZE];
+        std::snprintf(name, sizeof name, "%s", text);
+        if (IsSafeSkinName(name)) std::memcpy(s->skinName, name, sizeof name);
+        return true;
+    }
+    return false;
+}
+
+void SettingLines(const Settings& s,
+                  void (*line)(void* context, const char* key, const char* value), void* context) {
+    char text[32];
+    for (const NumberKey& k : numberKeys) {
+        const int32_t value = s.*k.field;
+        if (k.kind == SettingKind::CONTROL)
+            std::snprintf(text, sizeof text, "%s",
+                          timeControls[value > 0 && value < TIME_CONTROL_COUNT ? value : 0].name);
+        else
+            std::snprintf(text, sizeof text, "%d", value);
+        line(context, k.key, text);
+    }
+    line(context, "player_name", s.playerName);
+    line(context, "skin_name", s.skinName);
+}
+
 bool ReadSettingsFile(const char* path, Settings* s, int threads) {
     std::FILE* file = std::fopen(path, "r");
     if (!file) return false;
@@ -127,46 +204,8 @@ bool ReadSettingsFile(const char* path, Settings* s, int threads) {
         char* eq = std::strchr(line, '=');
         if (!eq) continue;
         *eq = 0;
-        const char* key = line;
-        const char* text = eq + 1;
-        const int value = ParseNumber(text);
-        if (!strcasecmp(key, "chess_game_mode"))
-            s->gameMode = value;
-        else if (!strcasecmp(key, "chess_level"))
-            s->level = value;
-        else if (!strcasecmp(key, "chess_book"))
-            s->book = value;
-        else if (!strcasecmp(key, "chess_search_depth"))
-            s->searchDepth = value;
-        else if (!strcasecmp(key, "chess_strength"))
-            s->strength = value;
-        else if (!strcasecmp(key, "chess_player_color"))
-            s->playerColor = value;
-        else if (!strcasecmp(key, "chess_side_color")) {
-            s->sideColor = value;
-            sideColorGiven = true;
-        } else if (!strcasecmp(key, "chess_move_hints")) {
-            // Older files have no such line: the hints then stay on.
-            const int on = ParseSwitch(text);
-            s->showHints = on < 0 ? 1 : on;
-        } else if (!strcasecmp(key, "chess_show_eval")) {
-            const int on = ParseSwitch(text);
-            s->showEvaluation = on < 0 ? 1 : on;
-        } else if (!strcasecmp(key, "chess_threads")) {
-            s->searchThreads = value;
-        } else if (!strcasecmp(key, "chess_time_control")) {
-            s->timeControl = ParseTimeControl(text);
-        } else if (!strcasecmp(key, "chess_show_coord")) {
-            s->showCoord = value;
-        } else if (!strcasecmp(key, "chess_last_move")) {
-            s->showLastMove = value;
-        } else if (!strcasecmp(key, "player_name")) {
-            TakeName(s->playerName, sizeof s->playerName, text);
-        } else if (!strcasecmp(key, "skin_name")) {
-            char name[UI_TEXT_SIZE];
-            std::snprintf(name, sizeof name, "%s", text);
-            if (IsSafeSkinName(name)) std::memcpy(s->skinName, name, sizeof name);
-        }
+        ApplySettingLine(s, line, eq + 1);
+        sideColorGiven |= !strcasecmp(line, "chess_side_color");
     }
     std::fclose(file);
     // Without its own key the board turns with the player's colour.
@@ -178,23 +217,12 @@ bool ReadSettingsFile(const char* path, Settings* s, int threads) {
 bool WriteSettingsFile(const char* path, const Settings& s) {
     AtomicFile out;
     if (!OpenAtomicFile(out, path, WriteMode::REPLACE)) return false;
-    std::FILE* file = out.file;
-    std::fprintf(file, "chess_game_mode=%d\n", s.gameMode);
-    std::fprintf(file, "chess_level=%d\n", s.level);
-    std::fprintf(file, "chess_book=%d\n", s.book);
-    std::fprintf(file, "chess_search_depth=%d\n", s.searchDepth);
-    std::fprintf(file, "chess_strength=%d\n", s.strength);
-    std::fprintf(file, "chess_player_color=%d\n", s.playerColor);
-    std::fprintf(file, "chess_side_color=%d\n", s.sideColor);
-    std::fprintf(file, "chess_show_coord=%d\n", s.showCoord);
-    std::fprintf(file, "chess_last_move=%d\n", s.showLastMove);
-    std::fprintf(file, "chess_move_hints=%d\n", s.showHints);
-    std::fprintf(file, "chess_show_eval=%d\n", s.showEvaluation);
-    std::fprintf(file, "chess_threads=%d\n", s.searchThreads);
-    const int control = s.timeControl > 0 && s.timeControl < TIME_CONTROL_COUNT ? s.timeControl : 0;
-    std::fprintf(file, "chess_time_control=%s\n", timeControls[control].name);
-    std::fprintf(file, "player_name=%s\n", s.playerName);
-    std::fprintf(file, "skin_name=%s\n", s.skinName);
+    SettingLines(
+        s,
+        [](void* file, const char* key, const char* value) {
+            std::fprintf(static_cast<std::FILE*>(file), "%s=%s\n", key, value);
+        },
+        out.file);
     // A full disk or a crash must not leave a half-written configuration.
     return CommitAtomicFile(out);
 }

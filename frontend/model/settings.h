@@ -71,6 +71,14 @@ Settings DefaultSettings(int threads);
 void SanitizeSettings(Settings* s, int threads);
 // A name that stays one directory below skins/.
 bool IsSafeSkinName(const char* name);
+// Sets the setting a kestrel.cfg key names from its text (keys ignore
+// case); false for a key no setting has. Values are not checked here:
+// SanitizeSettings does that once a file is read.
+bool ApplySettingLine(Settings* s, const char* key, const char* text);
+// Calls line once for every setting, as kestrel.cfg writes it (key, value
+// text), in the file's order.
+void SettingLines(const Settings& s,
+                  void (*line)(void* context, const char* key, const char* value), void* context);
 // Reads the file over *s (missing keys keep their values); false when the
 // file cannot be opened.
 bool ReadSettingsFile(const char* path, Settings* s, int threads);
