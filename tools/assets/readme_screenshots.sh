@@ -12,7 +12,8 @@
 # and, from a second game under a 1+0 clock, saved the same way:
 #   clock.png       both clocks and the engine's score beside the board
 #   move_list.png   the status panel's move list, one half-move back
-#   hint.png        a hint: both squares marked, its move on the message line
+#   hint.png        a hint: both squares marked (a screenshot leaves the
+#                   message strip out)
 #   tools/assets/readme_screenshots.sh [path/to/kestrel]   (default build/kestrel)
 # Needs xvfb-run, xdotool, xwd and ImageMagick's convert.
 set -euo pipefail
@@ -121,7 +122,7 @@ chmod +x shoot.sh
 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./shoot.sh
 
 # The second game: a clock, the move list and a hint.
-rm -f scr/*.png kestrel.cfg
+rm -f scr/*.png kestrel.cfg resume.pgn  # a fresh game, not the first one resumed
 printf 'chess_game_mode=0\nchess_search_depth=2\nchess_book=0\nchess_time_control=1+0\n' > kestrel.cfg
 cat > shoot2.sh <<'INNER'
 #!/bin/bash
