@@ -120,8 +120,8 @@ static void SendIdentity() {
     Send("option name Ponder type check default false");
     Send("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV);
     Send("option name UCI_AnalyseMode type check default false");
-    Send("option name Move Overhead type spin default %d min 0 max %d",
-         INTERFACE_MOVE_OVERHEAD_MS, MAX_MOVE_OVERHEAD_MS);
+    Send("option name Move Overhead type spin default %d min 0 max %d", INTERFACE_MOVE_OVERHEAD_MS,
+         MAX_MOVE_OVERHEAD_MS);
     Send("option name UCI_LimitStrength type check default false");
     Send("option name UCI_Elo type spin default %d min %d max %d", FULL_STRENGTH_ELO, WEAKEST_ELO,
          FULL_STRENGTH_ELO);
