@@ -170,7 +170,7 @@ static std::string HowReviewed(const AnnotateSettings& s) {
 
 AnnotateOutcome AnnotateFile(const char* input, const char* output,
                              const AnnotateSettings& settings) {
-    AnnotateOutcome outcome = {-1, 0, 0, 0};
+    AnnotateOutcome outcome = {-1, 0, 0, 0, 0, 0};
     const Clock::time_point start = Clock::now();
     if (SameFile(input, output)) {
         std::printf("Not written: %s is the input file\n", output);
@@ -222,7 +222,12 @@ AnnotateOutcome AnnotateFile(const char* input, const char* output,
         if (game > progress.games) progress.games = game;
         ++progress.gamesStarted;
         const bool whole = ReviewGame(review, limits, progress, game);
-        for (int i = 0; i + 1 < review.count; ++i) ++outcome.halfMoves;
+        for (int i = 0; i < review.count; ++i) {
+            if (i + 1 < review.count) ++outcome.halfMoves;
+            if (review.at[i].terminal || !review.at[i].searched) continue;
+            ++outcome.searched;
+            outcome.depthSum += review.at[i].depth;
+        }
         if (WriteReviewedGame(output, review, how.c_str(), game > 1) != 0) {
             outcome.status = -1;
             break;
@@ -250,9 +255,10 @@ static void Report(const AnnotateOutcome& o, const char* input, const char* outp
         std::printf("No game in file %s\n", input);
         return;
     }
-    std::printf("%s %d game%s (%d half-moves) in %.0f s into %s\n",
+    std::printf("%s %d game%s (%d half-moves) in %.0f s, %.1f plies deep on average, into %s\n",
                 o.status == 1 ? "Stopped: annotated" : "Annotated", o.games,
-                o.games == 1 ? "" : "s", o.halfMoves, o.seconds, output);
+                o.games == 1 ? "" : "s", o.halfMoves, o.seconds,
+                o.searched ? double(o.depthSum) / o.searched : 0.0, output);
     std::fflush(stdout);
 }
 

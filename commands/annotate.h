@@ -21,6 +21,8 @@ struct AnnotateOutcome {
     int games;       // games written
     int halfMoves;   // half-moves reviewed
     double seconds;  // the run's time
+    int searched;    // positions searched (not those without a move)
+    long depthSum;   // their completed depths
 };
 
 // Reviews every game of input into output (replaced). The game in memory is

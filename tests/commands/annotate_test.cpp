@@ -147,7 +147,9 @@ TEST_F(AnnotateTest, TheConsoleCommandReadsItsOperandsAndKeepsTheGameInMemory) {
     const std::string before = Stdout([] { Run("show game"); });
     std::string said = Stdout([] { Run("annotate \"my game.pgn\" out.pgn 0.02"); });
     EXPECT_TRUE(std::regex_search(
-        said, std::regex(R"(^Annotated 1 game \(12 half-moves\) in \d+ s into out\.pgn\n$)")))
+        said,
+        std::regex(
+            R"(^Annotated 1 game \(12 half-moves\) in \d+ s, \d+\.\d plies deep on average, into out\.pgn\n$)")))
         << said;
     EXPECT_EQ(Count(ReadFile("out.pgn"), "[%eval ") >= 12, true);
     EXPECT_EQ(Stdout([] { Run("show game"); }), before);
