@@ -14,6 +14,7 @@
 #include "frontend/message_strip.h"
 #include "frontend/model/game.h"
 #include "frontend/model/game_files.h"
+#include "frontend/model/game_review.h"
 #include "frontend/move_entry.h"
 #include "frontend/question.h"
 #include "frontend/screens.h"
@@ -46,9 +47,10 @@ MenuItem menuItems[MENU_ITEMS] = {
     {"Save config", 0, 0, 0, 0},
     {"Hint", 0, 0, 0, 0},
     {"Exit", 0, 0, 0, 0},
+    {"Analyse game", 0, 0, 0, 0},
 };
-const int menuItemY[MENU_ITEMS] = {12,  22,  32,  42,  52,  62,  72,  82,  92,  102, 112,
-                                   122, 132, 142, 156, 166, 176, 186, 196, 206, 216, 229};
+const int menuItemY[MENU_ITEMS] = {12,  22,  32,  42,  52,  62,  72,  82,  92,  102, 112, 122,
+                                   132, 142, 156, 166, 176, 186, 196, 206, 216, 229, 216};
 
 MenuState menu = {ITEM_BACK, {}, 0, 0, nullptr, false};
 
@@ -285,6 +287,14 @@ static void ItemAction(int item, int d) {
             Leave(true);
             RequestHint();
             return;
+        case ITEM_ANALYSE:
+            if (game.length == 0) {
+                Say("No moves to analyse !", true);
+                return;
+            }
+            Leave(true);
+            StartLineReview();
+            return;
         case ITEM_EXIT:
             Confirm(ExitConfirmed);
             return;
@@ -377,9 +387,9 @@ void MenuValueText(int item, char* out, int size) {
                 std::snprintf(out, size, "auto");
             break;
         case ITEM_BOOK:
-            std::snprintf(out, size, "%s",
-                          bookModeName[v.book >= 0 && v.book < BOOK_MODE_COUNT ? v.book
-                                                                                : BOOK_MODE_PREFER]);
+            std::snprintf(
+                out, size, "%s",
+                bookModeName[v.book >= 0 && v.book < BOOK_MODE_COUNT ? v.book : BOOK_MODE_PREFER]);
             break;
         case ITEM_SKIN:
             std::snprintf(out, size, "%s",
@@ -422,10 +432,11 @@ void DrawMenu() {
             color = MapColor(0, 255, 0);
         MenuItem& item = menuItems[i];
         const int y = menuItemY[i];
-        DrawTextOnPanel(10, y, item.label, color);
-        item.left = 10;
+        const int x = i == ITEM_ANALYSE ? ANALYSE_ITEM_X : 10;
+        DrawTextOnPanel(x, y, item.label, color);
+        item.left = x;
         item.top = y + 1;
-        item.right = 10 + 6 * int(std::strlen(item.label)) + 12;
+        item.right = x + 6 * int(std::strlen(item.label)) + 12;
         // A setting's value takes taps too, unless the keyboard lies over it.
         if (i <= ITEM_SCREENSHOT && !menu.keyboardShown)
             item.right = MENU_VALUE_X + 6 * VALUE_WIDTHS[i];

@@ -91,7 +91,8 @@ std::string TallyComment(const SideTally tally[2], const char* how, bool partial
     return text + "}";
 }
 
-int WriteReviewedGame(const char* path, const GameReview& review, const char* how, int append) {
+int WriteReviewedGame(const char* path, const GameReview& review, const char* how, int append,
+                      const char* resultText) {
     const int moves = historyTop + 1;
     std::vector<std::string> notes(moves);
     std::vector<char*> keptComments(moves);
@@ -113,7 +114,7 @@ int WriteReviewedGame(const char* path, const GameReview& review, const char* ho
         tags += std::string("[Annotator \"") + PROGRAM_NAME + " " + PROGRAM_VERSION + "\"]\n";
     pgnTags.extraTags = tags.data();
 
-    int status = WritePgn(path, nullptr, append);
+    int status = WritePgn(path, resultText, append);
 
     pgnTags.extraTags = keptTags;
     pgnTags.initialComment = keptInitial;

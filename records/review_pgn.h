@@ -23,6 +23,8 @@ std::string MoveAnnotation(const GameReview& review, int i);
 std::string TallyComment(const SideTally tally[2], const char* how, bool partial);
 
 // Appends (append 1) or writes (0) the game in memory with the review's
-// annotations; the game and its comments are unchanged afterwards. 0, or -1
-// when the file can't be written (said).
-int WriteReviewedGame(const char* path, const GameReview& review, const char* how, int append);
+// annotations, as WritePgn does (resultText as there); the game and its
+// comments are unchanged afterwards. 0, or -1 when the file can't be
+// written (said).
+int WriteReviewedGame(const char* path, const GameReview& review, const char* how, int append,
+                      const char* resultText = nullptr);

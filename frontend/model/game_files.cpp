@@ -9,8 +9,10 @@
 #include <string>
 
 #include "frontend/model/game.h"
+#include "frontend/model/game_review.h"
 #include "frontend/model/settings.h"
 #include "records/pgn.h"
+#include "records/review_pgn.h"
 #include "records/version.h"
 
 // The clock after each move, for the saved game.
@@ -61,6 +63,16 @@ static void NamePlayers() {
     }
 }
 
+static const char* ReviewSettingText() {
+    static char text[32];
+    std::snprintf(text, sizeof text, "%g s a move", double(GAME_REVIEW_SECONDS));
+    return text;
+}
+
+// Save game writes the review of the line with it; the resume file never
+// does (read back, it would become the moves' own comments).
+static bool withReview = false;
+
 // Writes with the line whole, then shows the position the player was at.
 static bool WriteWhole(const char* path, bool append) {
     const int shown = ShownPly();
@@ -71,7 +83,10 @@ static bool WriteWhole(const char* path, bool append) {
     if (const char* control = TimeControlTag()) AddExtraTag("TimeControl", control);
     NamePlayers();
     moveCommentHook = ClockNote;
-    const int written = WritePgn(path, result, append ? 1 : 0);
+    const int written = withReview && ReviewFitsLine() && lineReview.result.count > 1
+                            ? WriteReviewedGame(path, lineReview.result, ReviewSettingText(),
+                                                append ? 1 : 0, result)
+                            : WritePgn(path, result, append ? 1 : 0);
     moveCommentHook = nullptr;
     ReviewTo(shown, game.clock.lastTickMs);
     return written == 0;
@@ -104,8 +119,12 @@ static bool WriteReplacing(const char* path, bool (*write)(const char* temp)) {
 }
 
 bool WriteGameFile(const char* path, bool append) {
-    if (append) return WriteWhole(path, true);
-    return WriteReplacing(path, [](const char* temp) { return WriteWhole(temp, false); });
+    withReview = true;
+    const bool written =
+        append ? WriteWhole(path, true)
+               : WriteReplacing(path, [](const char* temp) { return WriteWhole(temp, false); });
+    withReview = false;
+    return written;
 }
 
 bool LoadGameFile(const char* path, uint32_t nowMs) {
@@ -158,7 +177,7 @@ static std::string StateText() {
     AddPair(out, "game_clock", timeControls[game.clock.control].name);
     AddNumber(out, "review", ShownPly());
     AddNumber(out, "paused", game.paused ? 1 : 0);
-    const int tip = game.clock.turnPly == game.length ? game.clock.turnUsedMs
+    const int tip = game.clock.turnPly == game.length  ? game.clock.turnUsedMs
                     : game.clock.tipPly == game.length ? game.clock.tipUsedMs
                                                        : 0;
     AddNumber(out, "turn_ms", tip);
@@ -243,8 +262,7 @@ static int32_t TakeClockNote(char* comment) {
     if (!at) return NO_CLOCK;
     int h = 0, m = 0;
     double s = 0;
-    if (std::sscanf(at + 6, "%d:%d:%lf", &h, &m, &s) != 3 || h < 0 || m < 0 || s < 0 ||
-        h > 999)
+    if (std::sscanf(at + 6, "%d:%d:%lf", &h, &m, &s) != 3 || h < 0 || m < 0 || s < 0 || h > 999)
         return NO_CLOCK;
     char* end = std::strchr(at, ']');
     if (!end) return NO_CLOCK;
@@ -276,7 +294,8 @@ bool LoadResume(const char* path, uint32_t nowMs) {
     s.sideColor = int32_t(StateNumber(state, "chess_side_color", s.sideColor));
     s.searchDepth = int32_t(StateNumber(state, "chess_search_depth", s.searchDepth));
     s.book = int32_t(StateNumber(state, "chess_book", s.book));
-    if (StateValue(state, "chess_time_control", &text)) s.timeControl = ParseTimeControl(text.c_str());
+    if (StateValue(state, "chess_time_control", &text))
+        s.timeControl = ParseTimeControl(text.c_str());
     s.showCoord = int32_t(StateNumber(state, "chess_show_coord", s.showCoord));
     s.showLastMove = int32_t(StateNumber(state, "chess_last_move", s.showLastMove));
     s.showHints = int32_t(StateNumber(state, "chess_move_hints", s.showHints));
@@ -296,7 +315,8 @@ bool LoadResume(const char* path, uint32_t nowMs) {
     if (StateValue(state, "game_clock", &text)) game.clock.control = ParseTimeControl(text.c_str());
     for (int i = 0; i < game.length; ++i) {
         game.line[i].clockMs = TakeClockNote(game.line[i].comment);
-        if (BlankText(game.line[i].comment)) game.line[i].comment = gameHistory[i].comment = nullptr;
+        if (BlankText(game.line[i].comment))
+            game.line[i].comment = gameHistory[i].comment = nullptr;
     }
     // A resignation or a flag is not in the position: the file's reason says it.
     if (StateValue(state, "reason", &text) && !text.empty() &&

@@ -83,8 +83,9 @@ def uci_games(extract, path):
                 moves, in_moves = [], False
             continue
         for word in line.split():
-            if re.fullmatch(r"[a-h][1-8][a-h][1-8][qrbn]?", word):
-                moves.append(word)
+            # pgn-extract writes a promotion's piece in upper case.
+            if re.fullmatch(r"[a-h][1-8][a-h][1-8][qrbnQRBN]?", word):
+                moves.append(word.lower())
                 in_moves = True
     if in_moves or moves:
         games.append(moves)
@@ -266,6 +267,10 @@ def main():
         sys.exit("review_quality: %d games reviewed, %d searched by Stockfish" %
                  (len(kestrel), len(oracle)))
     plies = sum(len(m) for m in moves)
+    reviewed = re.search(r"\((\d+) half-moves\)", said)
+    if not reviewed or int(reviewed.group(1)) != plies:
+        sys.exit("review_quality: Kestrel reviewed %s half-moves, pgn-extract read %d" %
+                 (reviewed.group(1) if reviewed else "no", plies))
     print("%d games, %d half-moves; load %s" % (len(moves), plies,
                                                  open("/proc/loadavg").read().split()[0]))
     print("Kestrel: %s s a position, %.0f s: %s" % (args.s, kestrel_seconds, said))
