@@ -10,6 +10,7 @@
 #include "frontend/menu.h"
 #include "frontend/message_strip.h"
 #include "frontend/model/game.h"
+#include "frontend/model/game_review.h"
 #include "frontend/model/settings.h"
 #include "frontend/move_entry.h"
 #include "frontend/move_list.h"
@@ -147,6 +148,16 @@ void DrawBoard() {
             DrawSquareFrame(col, row, uint32_t(skin.hintColor));
         }
     }
+    // After a move the review marked, the engine's move in its place.
+    Move better;
+    const char* betterSan;
+    int32_t betterScore;
+    if (BetterMove(ShownPly() - 1, &better, &betterSan, &betterScore)) {
+        for (const int square : {MoveFrom(better), MoveTo(better)}) {
+            EngineSquareToScreen(square, &col, &row);
+            DrawSquareFrame(col, row, uint32_t(skin.hintColor));
+        }
+    }
     if (!view.thinking && PersonMoves()) {
         int s = cursor.selected == 1 ? 1 : 0;
         DrawSquareFrame(cursor.col[s], cursor.row[s], uint32_t(skin.selectColor));
@@ -238,7 +249,16 @@ static void DrawEvaluation() {
 // the game stands.
 static void DrawBanner() {
     char text[48];
-    if (Reviewing())
+    Move better;
+    const char* betterSan;
+    int32_t betterScore;
+    char score[16];
+    if (Reviewing() && BetterMove(ShownPly() - 1, &better, &betterSan, &betterScore)) {
+        ScoreText(betterScore, score, sizeof score);
+        std::snprintf(text, sizeof text, "Review %d/%d %s - better %s %s", ShownPly(),
+                      int(game.length), moveMarkText[int(LineMoveMark(ShownPly() - 1))].suffix,
+                      betterSan, score);
+    } else if (Reviewing())
         std::snprintf(text, sizeof text, "Review %d/%d - End (hold 7) returns", ShownPly(),
                       int(game.length));
     else if (game.paused && !ShownOver())

@@ -103,3 +103,13 @@ void ReviewProgressText(char* out, int size) {
     bar[BAR] = 0;
     std::snprintf(out, size, "Analysing %d of %d [%s]", done, total, bar);
 }
+
+bool BetterMove(int i, Move* move, const char** san, int32_t* white) {
+    if (LineMoveMark(i) == MoveMark::NONE) return false;
+    const PositionReview& before = lineReview.result.at[i];
+    if (!before.best || before.lineLength == 0) return false;
+    *move = before.best;
+    *san = before.lineSan[0];
+    *white = before.score;
+    return true;
+}

@@ -52,3 +52,6 @@ int NextMarkedMove(int i);
 void LineReviewTally(SideTally tally[2]);
 // "Analysing 12 of 81 [#####.....]": the strip's progress line.
 void ReviewProgressText(char* out, int size);
+// For the line's move i when it is marked: the engine's move in its place,
+// its SAN and the score of its line (White's view).
+bool BetterMove(int i, Move* move, const char** san, int32_t* white);
