@@ -113,3 +113,10 @@ bool BetterMove(int i, Move* move, const char** san, int32_t* white) {
     *white = before.score;
     return true;
 }
+
+bool ReviewedScore(int ply, int32_t* white) {
+    if (ply < 0 || ply >= lineReview.result.count || !ReviewFitsLine()) return false;
+    if (!lineReview.result.at[ply].searched) return false;
+    *white = lineReview.result.at[ply].score;
+    return true;
+}

@@ -55,3 +55,6 @@ void ReviewProgressText(char* out, int size);
 // For the line's move i when it is marked: the engine's move in its place,
 // its SAN and the score of its line (White's view).
 bool BetterMove(int i, Move* move, const char** san, int32_t* white);
+// The reviewed score of the line's position ply (White's view); false when
+// the review has not reached it.
+bool ReviewedScore(int ply, int32_t* white);
