@@ -69,7 +69,8 @@ MENU_LINES=("Filename:12" "Game mode:22" "Player color:32" "Bottom color:42"
     "Show coordinates:52" "Show last move:62" "Move hints:72" "Search depth:82"
     "Book mode:92" "Skin name:102" "Time control:112" "Evaluation:122"
     "Save Screenshot:132" "Help:142" "New game:156" "Resign game:166" "Load game:176"
-    "Save game:186" "Back to game:196" "Save config:206" "Hint:216" "Exit:229")
+    "Save game:186" "Back to game:196" "Save config:206" "Hint:216" "Exit:229"
+    "Analyse game:216")
 # The browser's lines start at y 15, 10 apart, written from x 0.
 BROWSER_TOP=15 BROWSER_LINE=10
 # The menu keeps its highlighted line between visits; it opens on this one.
