@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/annotate.h"
 #include "commands/commands.h"
 #include "commands/lifecycle.h"
 #include "position/makemove.h"
@@ -25,6 +26,7 @@ const CommandEntry commandTable[COMMAND_COUNT + 1] = {
     {"accepted", CmdIgnore},
     {"activate", CmdActivate},
     {"analyze", CmdAnalyze},
+    {"annotate", CmdAnnotate},
     {"bk", CmdBk},
     {"black", CmdBlack},
     {"book", CmdBook},

@@ -27,7 +27,7 @@ struct CommandEntry {
     void (*handler)();
 };
 
-constexpr int COMMAND_COUNT = 63;
+constexpr int COMMAND_COUNT = 64;
 
 // Defined in dispatch.cpp.
 extern char inputstr[INPUT_SIZE];

@@ -3,10 +3,12 @@
 //   kestrel-engine perft DEPTH [FEN] [--divide]
 //   kestrel-engine bench [DEPTH [THREADS [MEGABYTES]]]
 //   kestrel-engine solve FILE [SECONDS]   an EPD test suite, SECONDS per position
+//   kestrel-engine annotate IN OUT [SECONDS]   every game of IN reviewed into OUT
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/annotate.h"
 #include "commands/bench.h"
 #include "commands/commands.h"
 #include "commands/console.h"
@@ -25,7 +27,7 @@ static long ReadArgument(const char* text, long low, long high) {
 static int Usage() {
     std::fprintf(stderr,
                  "usage: kestrel-engine [perft DEPTH [FEN] [--divide] | bench [DEPTH [THREADS "
-                 "[MEGABYTES]]]]\n");
+                 "[MEGABYTES]]] | solve FILE [SECONDS] | annotate IN OUT [SECONDS]]\n");
     return 2;
 }
 
@@ -63,5 +65,6 @@ int main(int argc, char** argv) {
         }
         return RunSolve(argv[2], seconds);
     }
+    if (std::strcmp(argv[1], "annotate") == 0) return RunAnnotate(argc - 2, argv + 2);
     return Usage();
 }

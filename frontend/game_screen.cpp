@@ -10,6 +10,7 @@
 #include "frontend/menu.h"
 #include "frontend/message_strip.h"
 #include "frontend/model/game.h"
+#include "frontend/model/game_review.h"
 #include "frontend/model/settings.h"
 #include "frontend/move_entry.h"
 #include "frontend/move_list.h"
@@ -148,6 +149,16 @@ void DrawBoard() {
             DrawSquareFrame(col, row, uint32_t(skin.hintColor));
         }
     }
+    // After a move the review marked, the engine's move in its place.
+    Move better;
+    const char* betterSan;
+    int32_t betterScore;
+    if (BetterMove(ShownPly() - 1, &better, &betterSan, &betterScore)) {
+        for (const int square : {MoveFrom(better), MoveTo(better)}) {
+            EngineSquareToScreen(square, &col, &row);
+            DrawSquareFrame(col, row, uint32_t(skin.hintColor));
+        }
+    }
     if (!view.thinking && PersonMoves()) {
         int s = cursor.selected == 1 ? 1 : 0;
         DrawSquareFrame(cursor.col[s], cursor.row[s], uint32_t(skin.selectColor));
@@ -239,7 +250,16 @@ static void DrawEvaluation() {
 // the game stands.
 static void DrawBanner() {
     char text[48];
-    if (Reviewing())
+    Move better;
+    const char* betterSan;
+    int32_t betterScore;
+    char score[16];
+    if (Reviewing() && BetterMove(ShownPly() - 1, &better, &betterSan, &betterScore)) {
+        ScoreText(betterScore, score, sizeof score);
+        std::snprintf(text, sizeof text, "Review %d/%d %s - better %s %s", ShownPly(),
+                      int(game.length), moveMarkText[int(LineMoveMark(ShownPly() - 1))].suffix,
+                      betterSan, score);
+    } else if (Reviewing())
         std::snprintf(text, sizeof text, "Review %d/%d - End (hold 7) returns", ShownPly(),
                       int(game.length));
     else if (game.paused && !ShownOver())
@@ -252,6 +272,47 @@ static void DrawBanner() {
     const int width = 6 * int(std::strlen(text));
     DrawText(BOARD_LEFT + (8 * SQUARE_SIZE - width) / 2, BANNER_TOP + 2, text,
              MapColor(255, 255, 255));
+}
+
+// The evaluation graph over the reviewed game, in place of the last
+// comment: White's winning chances up, Black's down, the move shown marked.
+static constexpr int GRAPH_LEFT = 4, GRAPH_TOP = 62, GRAPH_WIDTH = 112, GRAPH_HEIGHT = 40;
+
+static bool GraphShown() { return ReviewFitsLine() && lineReview.result.count > 1; }
+
+// The position drawn in column x of the graph.
+static int GraphPly(int x) {
+    const int last = game.length;
+    return last > 0 ? (x * last + (GRAPH_WIDTH - 1) / 2) / (GRAPH_WIDTH - 1) : 0;
+}
+
+static void DrawGraph() {
+    const int middle = GRAPH_TOP + GRAPH_HEIGHT / 2;
+    FillRect(GRAPH_LEFT, GRAPH_TOP, GRAPH_WIDTH, GRAPH_HEIGHT, MapColor(0, 0, 0));
+    const uint32_t up = MapColor(255, 255, 255), down = MapColor(128, 128, 128);
+    for (int x = 0; x < GRAPH_WIDTH; ++x) {
+        int32_t white;
+        if (!ReviewedScore(GraphPly(x), &white)) continue;
+        const int h = int(WinningChances(white) * (GRAPH_HEIGHT / 2 - 1));
+        if (h > 0) FillRect(GRAPH_LEFT + x, middle - h, 1, h, up);
+        if (h < 0) FillRect(GRAPH_LEFT + x, middle, 1, -h, down);
+    }
+    FillRect(GRAPH_LEFT, middle, GRAPH_WIDTH, 1, MapColor(96, 96, 96));
+    const int shown = game.length > 0 ? ShownPly() * (GRAPH_WIDTH - 1) / game.length : 0;
+    FillRect(GRAPH_LEFT + shown, GRAPH_TOP, 1, GRAPH_HEIGHT, uint32_t(skin.selectColor));
+    DrawFrame(GRAPH_LEFT - 1, GRAPH_TOP - 1, GRAPH_WIDTH + 2, GRAPH_HEIGHT + 2,
+              MapColor(255, 255, 255));
+}
+
+bool GraphTap(int x, int y) {
+    if (!view.showPanel || !GraphShown()) return false;
+    if (x < GRAPH_LEFT || x >= GRAPH_LEFT + GRAPH_WIDTH || y < GRAPH_TOP ||
+        y >= GRAPH_TOP + GRAPH_HEIGHT)
+        return false;
+    ClearBoardState();
+    ReviewTo(GraphPly(x - GRAPH_LEFT), PlatformTicks());
+    RequestRedraw();
+    return true;
 }
 
 void DrawStatusPanel() {
@@ -275,6 +336,11 @@ void DrawStatusPanel() {
         DrawText(5, 40, level, white);
     }
     DrawText(5, 50, PanelStateText(), uint32_t(skin.selectColor));
+    if (GraphShown()) {
+        DrawGraph();
+        DrawMoveList();
+        return;
+    }
     DrawText(5, 70, "Last comment :", white);
     // A blank and the first 18 characters of the last message.
     char line[32] = " ";
@@ -396,6 +462,7 @@ static bool TapOutsideBoard(const InputEvent& ev) {
 static void GameInput(const InputEvent& ev) {
     if (ev.stylus) {
         if (view.showPanel && (ev.stylus & STYLUS_TAP) && MoveListTap(ev.x, ev.y)) return;
+        if ((ev.stylus & STYLUS_TAP) && GraphTap(ev.x, ev.y)) return;
         if (StylusDrag(&ev)) return;
         if (TapOutsideBoard(ev)) return;
         if ((ev.stylus & STYLUS_TAP) && StylusToSquare(ev.x, ev.y)) {

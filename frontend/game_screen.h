@@ -49,6 +49,9 @@ extern const Screen gameScreen;
 void DrawGameScreen();
 void DrawBoard();
 void DrawStatusPanel();
+// A stylus tap on the status panel's evaluation graph (shown after a
+// review): the board goes to the position tapped. False when not on it.
+bool GraphTap(int x, int y);
 // True with the screen square of the last move's destination; false before
 // the first move.
 bool LastMoveSquare(int* col, int* row);

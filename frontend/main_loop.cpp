@@ -17,6 +17,7 @@
 #include "frontend/message_strip.h"
 #include "frontend/model/game.h"
 #include "frontend/model/game_files.h"
+#include "frontend/model/game_review.h"
 #include "frontend/model/settings.h"
 #include "frontend/move_entry.h"
 #include "frontend/screens.h"
@@ -150,6 +151,9 @@ void RunFrontEnd() {
 // The search's poll: what the player does is kept for after the move; the
 // clocks and the thinking seconds are drawn as they change; a press, a
 // fallen flag or the end of the program stops the search.
+// Whether the last search was stopped by its poll (a press, a flag, the end).
+static bool pollStopped = false;
+
 static int SearchPoll() {
     InputEvent ev;
     PollInput(&ev);
@@ -158,8 +162,12 @@ static int SearchPoll() {
     TakeGameNews();
     if (flag || GameFiguresChanged(now)) DrawThinkingFigures();
     const uint32_t pressed = TakeButtonPresses() & ~BTN_SCREENSHOT;
-    return (pressed != 0 || flag || quitRequested) ? 1 : 0;
+    const bool stop = pressed != 0 || flag || quitRequested;
+    if (stop) pollStopped = true;
+    return stop ? 1 : 0;
 }
+
+static bool StoppedByPoll() { return pollStopped; }
 
 void InstallGameHooks() {
     pollHook = SearchPoll;
@@ -246,6 +254,27 @@ static void HintTurn() {
         Tell(false, "Hint: %s", MoveToSan(found.best, 1));
 }
 
+// One position of the game's review a turn, its progress on the strip; a
+// press stops it and what is done stays. At its end, each side's counts.
+static void ReviewTurn() {
+    char progress[MESSAGE_SIZE];
+    ReviewProgressText(progress, sizeof progress);
+    Tell(false, "%s", progress);
+    TakeGameNews();
+    DrawScreens();
+    pollStopped = false;
+    MarkButtonPresses();
+    KeepInput(false);
+    const bool more = ReviewNextPosition(LineReviewLimits(settings.searchThreads), StoppedByPoll);
+    RequestRedraw();
+    if (more || quitRequested) return;
+    SideTally tally[2];
+    LineReviewTally(tally);
+    Tell(true, "%sWhite %d?! %d? %d?? Black %d?! %d? %d??", pollStopped ? "Stopped: " : "",
+         tally[WHITE].marks[1], tally[WHITE].marks[2], tally[WHITE].marks[3], tally[BLACK].marks[1],
+         tally[BLACK].marks[2], tally[BLACK].marks[3]);
+}
+
 // The screen as it is, without a message of earlier moments.
 static void ScreenshotTurn() {
     HideStrip();
@@ -272,7 +301,10 @@ static void GameTurn(uint32_t now) {
     if (StripExpired() || GameFiguresChanged(now)) RequestRedraw();
     if (TakeScreenshotRequest()) ScreenshotTurn();
     if (TakeHintRequest()) HintTurn();
-    if (!quitRequested && ComputerMoves() && MoveShownLongEnough(now)) ComputerTurn();
+    if (!quitRequested && lineReview.running)
+        ReviewTurn();
+    else if (!quitRequested && ComputerMoves() && MoveShownLongEnough(now))
+        ComputerTurn();
     SaveResumeIfChanged();
 }
 

@@ -14,6 +14,7 @@
 #include "frontend/message_strip.h"
 #include "frontend/model/game.h"
 #include "frontend/model/game_files.h"
+#include "frontend/model/game_review.h"
 #include "frontend/move_entry.h"
 #include "frontend/question.h"
 #include "frontend/screens.h"
@@ -48,10 +49,11 @@ MenuItem menuItems[MENU_ITEMS] = {
     {"Save config", 0, 0, 0, 0},
     {"Hint", 0, 0, 0, 0},
     {"Exit", 0, 0, 0, 0},
+    {"Analyse game", 0, 0, 0, 0},
 };
 // Ten pixels a line; the actions follow the help a line further down.
 const int menuItemY[MENU_ITEMS] = {10,  20,  30,  40,  50,  60,  70,  80,  90,  100, 110, 120,
-                                   130, 140, 150, 161, 171, 181, 191, 201, 211, 221, 230};
+                                   130, 140, 150, 161, 171, 181, 191, 201, 211, 221, 230, 221};
 
 MenuState menu = {ITEM_BACK, {}, 0, 0, nullptr, false};
 
@@ -294,6 +296,14 @@ static void ItemAction(int item, int d) {
             Leave(true);
             RequestHint();
             return;
+        case ITEM_ANALYSE:
+            if (game.length == 0) {
+                Say("No moves to analyse !", true);
+                return;
+            }
+            Leave(true);
+            StartLineReview();
+            return;
         case ITEM_EXIT:
             Confirm(ExitConfirmed);
             return;
@@ -434,10 +444,11 @@ void DrawMenu() {
             color = MapColor(0, 255, 0);
         MenuItem& item = menuItems[i];
         const int y = menuItemY[i];
-        DrawTextOnPanel(10, y, item.label, color);
-        item.left = 10;
+        const int x = i == ITEM_ANALYSE ? ANALYSE_ITEM_X : 10;
+        DrawTextOnPanel(x, y, item.label, color);
+        item.left = x;
         item.top = y + 1;
-        item.right = 10 + 6 * int(std::strlen(item.label)) + 12;
+        item.right = x + 6 * int(std::strlen(item.label)) + 12;
         // A setting's value takes taps too, unless the keyboard lies over it.
         if (i <= ITEM_SCREENSHOT && !menu.keyboardShown)
             item.right = MENU_VALUE_X + 6 * VALUE_WIDTHS[i];

@@ -29,7 +29,7 @@ struct MenuItem {
     int32_t left, top, right, bottom;
 };
 
-constexpr int MENU_ITEMS = 23;
+constexpr int MENU_ITEMS = 24;
 enum MenuIndex {
     ITEM_FILENAME = 0,
     ITEM_GAME_MODE,
@@ -54,9 +54,11 @@ enum MenuIndex {
     ITEM_SAVE_CONFIG,
     ITEM_HINT,
     ITEM_EXIT,
+    ITEM_ANALYSE,  // beside Hint, on the right
 };
 
 constexpr int MENU_VALUE_X = 130;
+constexpr int ANALYSE_ITEM_X = 140;
 constexpr int MESSAGE_X = 140, MESSAGE_Y = 160;
 constexpr int FILE_NAME_TYPED_MAX = 126;
 constexpr int DEPTH_MENU_MAX = 11;

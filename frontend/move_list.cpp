@@ -5,6 +5,7 @@
 
 #include "frontend/draw.h"
 #include "frontend/model/game.h"
+#include "frontend/model/game_review.h"
 #include "frontend/move_entry.h"
 #include "frontend/screens.h"
 #include "frontend/skin_images.h"
@@ -59,6 +60,18 @@ static int SanLeft(int column) {
     return LIST_LEFT + CHAR_WIDTH * (NUMBER_CHARS + column * (SAN_CHARS + 1));
 }
 
+// A reviewed move's mark after its SAN, in the colour of its weight, cut
+// where the next column (or the panel) begins.
+static void DrawMark(int x, int y, int ply, int room) {
+    const MoveMark mark = LineMoveMark(ply);
+    if (mark == MoveMark::NONE || room <= 0) return;
+    const uint32_t colors[MOVE_MARK_COUNT] = {0, MapColor(255, 255, 0), MapColor(255, 160, 0),
+                                              MapColor(255, 0, 0)};
+    char text[4];
+    std::snprintf(text, sizeof text, "%.*s", room, moveMarkText[int(mark)].suffix);
+    DrawText(x, y, text, colors[int(mark)]);
+}
+
 void DrawMoveList() {
     const uint32_t white = MapColor(255, 255, 255), black = MapColor(0, 0, 0);
     DrawText(5, MOVE_LIST_TOP + 1, "Moves", white);
@@ -91,6 +104,8 @@ void DrawMoveList() {
             } else {
                 DrawText(x, y, san, ply < ShownPly() ? white : black);
             }
+            const int length = int(std::strlen(san));
+            DrawMark(x + CHAR_WIDTH * length, y, ply, SAN_CHARS + (column == 0) - length);
         }
     }
 }
@@ -98,6 +113,17 @@ void DrawMoveList() {
 bool MoveListTap(int x, int y) {
     if (x < 0 || x >= 120 || y < MOVE_LIST_TOP) return false;
     if (y < MOVE_LIST_TOP + BUTTON_HEIGHT) {
+        // The label takes the reviewed game to its next marked move.
+        if (x < listButtons[0].left) {
+            int next = NextMarkedMove(ShownPly() - 1);
+            if (next < 0) next = NextMarkedMove(-1);
+            if (next >= 0) {
+                ClearBoardState();
+                ReviewTo(next + 1, PlatformTicks());
+                RequestRedraw();
+            }
+            return true;
+        }
         for (const ListButton& b : listButtons) {
             if (x < b.left || x >= b.left + BUTTON_WIDTH) continue;
             const int ply = b.step == -2 ? 0 : b.step == 2 ? game.length : ShownPly() + b.step;

@@ -100,6 +100,7 @@ struct VariationLine {
 struct CommentScan {
     bool writing;  // false: the first pass, which only finds the playable variations
     bool inBraces;
+    bool inCommand;  // inside a "[%...]" command of a brace comment
     bool toLineEnd;
     int depth;
     char word[LINE_WIDTH + 1];
@@ -342,11 +343,19 @@ static void CommentChar(LineWriter& w, CommentScan& c, char ch) {
         }
         return;
     }
+    // A command such as "[%eval 0.35]" stays on one line: readers look
+    // for it with its blank.
+    if (c.inCommand && ch != '}') {
+        c.inCommand = ch != ']';
+        AddChar(w, c, IsBlank(ch) ? ' ' : ch);
+        return;
+    }
     if (IsBlank(ch)) {
         EndWord(w, c);
         return;
     }
     if (c.inBraces) {
+        c.inCommand = ch == '%' && c.length > 0 && c.word[c.length - 1] == '[';
         c.inBraces = ch != '}';
         if (!c.inBraces) {
             AddChar(w, c, ch);

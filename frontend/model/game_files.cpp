@@ -8,8 +8,10 @@
 #include <string>
 
 #include "frontend/model/game.h"
+#include "frontend/model/game_review.h"
 #include "frontend/model/settings.h"
 #include "records/pgn.h"
+#include "records/review_pgn.h"
 #include "records/version.h"
 #include "search/strength.h"
 
@@ -72,6 +74,16 @@ static void NamePlayers() {
     }
 }
 
+static const char* ReviewSettingText() {
+    static char text[32];
+    std::snprintf(text, sizeof text, "%g s a move", double(GAME_REVIEW_SECONDS));
+    return text;
+}
+
+// Save game writes the review of the line with it; the resume file never
+// does (read back, it would become the moves' own comments).
+static bool withReview = false;
+
 // Writes with the line whole, then shows the position the player was at.
 static bool WriteWhole(const char* path, bool append) {
     const int shown = ShownPly();
@@ -82,15 +94,24 @@ static bool WriteWhole(const char* path, bool append) {
     if (const char* control = TimeControlTag()) AddExtraTag("TimeControl", control);
     NamePlayers();
     moveCommentHook = ClockNote;
-    const int written = WritePgn(path, result, append ? 1 : 0);
+    const int written = withReview && ReviewFitsLine() && lineReview.result.count > 1
+                            ? WriteReviewedGame(path, lineReview.result, ReviewSettingText(),
+                                                append ? 1 : 0, result)
+                            : WritePgn(path, result, append ? 1 : 0);
     moveCommentHook = nullptr;
     ReviewTo(shown, game.clock.lastTickMs);
     return written == 0;
 }
 
 // The writer replaces or appends whole or not at all (a temporary file
-// renamed over the old one), so a crash never leaves half a game.
-bool WriteGameFile(const char* path, bool append) { return WriteWhole(path, append); }
+// renamed over the old one), so a crash never leaves half a game. A saved
+// game carries the review's marks when the game was analysed.
+bool WriteGameFile(const char* path, bool append) {
+    withReview = true;
+    const bool written = WriteWhole(path, append);
+    withReview = false;
+    return written;
+}
 
 bool LoadGameFile(const char* path, uint32_t nowMs) {
     if (LoadPgnGame(path) != 0) return false;

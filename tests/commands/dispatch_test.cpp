@@ -32,15 +32,14 @@ TEST(MatchWordTest, ComparesFirstWordsExactly) {
 
 TEST(CommandTableTest, HoldsEveryRowOnceAndEachNameReachesItsOwnRow) {
     constexpr const char* names[COMMAND_COUNT] = {
-        "?",        "accepted", "activate", "analyze", "bk",       "black",  "book",
-        "computer", "cores",    "depth",    "draw",    "easy",     "edit",   "epd",
-        "epdload",  "epdsave",  "exit",     "force",   "go",       "hard",   "hash",
-        "hashsize", "help",     "hint",     "level",   "list",     "load",   "manual",
-        "memory",   "name",     "new",      "nopost",  "null",     "option", "otim",
-        "pgnload",  "pgnsave",  "ping",     "post",    "protover", "quit",   "random",
-        "rating",   "rejected", "remove",   "result",  "save",     "sd",     "setboard",
-        "show",     "solve",    "solveepd", "st",      "strength", "switch", "test",
-        "time",     "undo",     "usage",    "variant", "version",  "white",  "xboard"};
+        "?",        "accepted", "activate", "analyze", "annotate", "bk",      "black",    "book",
+        "computer", "cores",    "depth",    "draw",    "easy",     "edit",    "epd",      "epdload",
+        "epdsave",  "exit",     "force",    "go",      "hard",     "hash",    "hashsize", "help",
+        "hint",     "level",    "list",     "load",    "manual",   "memory",  "name",     "new",
+        "nopost",   "null",     "option",   "otim",    "pgnload",  "pgnsave", "ping",     "post",
+        "protover", "quit",     "random",   "rating",  "rejected", "remove",  "result",   "save",
+        "sd",       "setboard", "show",     "solve",   "solveepd", "st",      "strength", "switch",
+        "test",     "time",     "undo",     "usage",   "variant",  "version", "white",    "xboard"};
     for (int i = 0; i < COMMAND_COUNT; ++i) {
         ASSERT_NE(commandTable[i].name, nullptr);
         EXPECT_STREQ(commandTable[i].name, names[i]);

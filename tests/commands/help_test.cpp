@@ -46,13 +46,13 @@ TEST(HelpTable, HoldsEveryLineInOrderWithTheBlankDescriptionLine) {
     for (const char* const* line = helpText; *line; ++line) lines.emplace_back(*line);
     // Every row the console documents, in the order help lists them.
     const std::vector<std::string> headings = {
-        "^C",       "quit",     "exit",   "help",  "book",     "version", "pgnsave", "pgnload",
-        "force",    "manual",   "white",  "black", "go",       "post",    "nopost",  "name",
-        "result",   "activate", "rating", "new",   "edit",     "time",    "hash",    "hashsize",
-        "memory",   "analyze",  "cores",  "null",  "xboard",   "depth",   "level",   "st",
-        "strength", "sd",       "hint",   "hard",  "easy",     "option",  "load",    "epdload",
-        "save",     "epdsave",  "switch", "solve", "solveepd", "remove",  "undo",    "usage",
-        "show",     "test",     "bk"};
+        "^C",      "quit",     "exit",     "help",   "book",  "version",  "pgnsave", "pgnload",
+        "force",   "manual",   "white",    "black",  "go",    "post",     "nopost",  "name",
+        "result",  "activate", "rating",   "new",    "edit",  "time",     "hash",    "hashsize",
+        "memory",  "analyze",  "annotate", "cores",  "null",  "xboard",   "depth",   "level",
+        "st",      "strength", "sd",       "hint",   "hard",  "easy",     "option",  "load",
+        "epdload", "save",     "epdsave",  "switch", "solve", "solveepd", "remove",  "undo",
+        "usage",   "show",     "test",     "bk"};
     EXPECT_EQ(HeadingWords(), headings);
     // Each heading is the command it describes (the interrupt key aside).
     for (const std::string& word : HeadingWords()) {

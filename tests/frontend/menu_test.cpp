@@ -342,7 +342,7 @@ TEST_F(MenuTest, SaveConfigWritesTheAppliedValuesAndStays) {
     menu.selected = ITEM_GAME_MODE;
     Press(JOY_RIGHT);
     menu.selected = ITEM_GAME_MODE;
-    for (int i = 0; i < 4; ++i) Press(JOY_UP);  // Save config
+    for (int i = 0; i < 5; ++i) Press(JOY_UP);  // Save config
     Press(JOY_X);
     Press(JOY_A);
     ASSERT_TRUE(Menu());

@@ -69,7 +69,8 @@ MENU_LINES=("Filename:10" "Game mode:20" "Player color:30" "Bottom color:40"
     "Show coordinates:50" "Show last move:60" "Move hints:70" "Search depth:80"
     "Strength:90" "Book mode:100" "Skin name:110" "Time control:120" "Evaluation:130"
     "Save Screenshot:140" "Help:150" "New game:161" "Resign game:171" "Load game:181"
-    "Save game:191" "Back to game:201" "Save config:211" "Hint:221" "Exit:230")
+    "Save game:191" "Back to game:201" "Save config:211" "Hint:221" "Exit:230"
+    "Analyse game:221")
 # The browser's lines start at y 15, 10 apart, written from x 0.
 BROWSER_TOP=15 BROWSER_LINE=10
 # The menu keeps its highlighted line between visits; it opens on this one.

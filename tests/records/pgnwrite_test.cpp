@@ -130,7 +130,22 @@ TEST_F(PgnWriteTest, SavedGamesAreInExportFormatAndReadBack) {
          {"1. e4 {word0 word1", "} 1... e5 { to the line end} 2. Nf3 (2. f4 {gambit} ) *"},
          "\r"},
     };
-    for (const Case& c : cases) {
+    // Commands in comments, "[%eval 0.25]", at every place a line may end.
+    std::string commands;
+    const char* moves[] = {"e4",  "e5",  "Nf3", "Nc6", "Bb5", "a6", "Ba4", "Nf6",
+                           "O-O", "Be7", "Re1", "b5",  "Bb3", "d6", "c3",  "O-O"};
+    for (int i = 0; i < 16; ++i)
+        commands += (i % 2 ? "" : std::to_string(i / 2 + 1) + ". ") + moves[i] + " {[%eval " +
+                    (i % 2 ? "-0." : "0.") + std::to_string(10 + i) + "]} ";
+    const Case more[] = {
+        {"a command in a comment is never parted from its value",
+         commands + "*",
+         {"{[%eval 0.10]}", "{[%eval -0.25]}"},
+         "[%eval\n"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(more), std::end(more));
+    for (const Case& c : all) {
         Load(c.source);
         std::vector<Move> moves = HistoryMoves();
         ASSERT_EQ(WritePgn("a.pgn", nullptr, 0), 0) << c.name;
