@@ -38,18 +38,26 @@ struct StrengthLevel {
 
 // From the weakest up.
 constexpr StrengthLevel STRENGTH_LEVELS[] = {
-    // Looks one move ahead, now and then at the reply too, and follows only
-    // the first captures; often misses what the opponent's reply takes.
-    {250, "Beginner 250", 1, 250, 2, 4000, 8, 200, 400, 600, 300},
+    // Looks one move ahead (on one move in three at the reply too) and
+    // follows only its own capture: like a player who knows the moves and
+    // little more, it often misses what the reply takes (a piece left en
+    // prise, a defended pawn its queen grabs), and it misjudges freely.
+    // Still takes a free piece and recaptures.
+    {250, "Beginner 250", 1, 300, 1, 4000, 8, 400, 600, 1200, 300},
+    // Sees the reply's captures and, on one move in three, the reply itself;
+    // still misjudges and slips often.
+    {450, "Beginner 450", 1, 300, 2, 4000, 8, 175, 350, 550, 300},
     // Every other move or so looks at the opponent's answer too.
-    {600, "Novice 600", 1, 500, 0, 8000, 8, 150, 250, 450, 300},
+    {550, "Novice 550", 1, 500, 0, 8000, 8, 150, 250, 450, 300},
     // Sees its opponent's answer; still careless.
-    {800, "Casual 800", 2, 0, 3, 16000, 8, 150, 250, 500, 200},
-    {950, "Casual 950", 2, 0, 0, 32000, 7, 90, 120, 350, 200},
+    {750, "Casual 750", 2, 0, 3, 16000, 8, 150, 250, 500, 200},
+    {900, "Casual 900", 2, 0, 0, 32000, 7, 90, 120, 350, 200},
     // Every other move or so sees a move further, the start of a plan.
     {1050, "Club 1050", 2, 500, 0, 64000, 6, 80, 100, 300, 100},
-    {1300, "Club 1300", 3, 0, 0, 120000, 6, 60, 70, 250, 100},
-    {1700, "Strong 1700", 4, 0, 0, 250000, 5, 40, 30, 200, 100},
+    {1250, "Club 1250", 3, 0, 0, 120000, 6, 60, 70, 250, 100},
+    // Three plies and, on about every other move, four.
+    {1550, "Strong 1550", 3, 500, 0, 200000, 5, 40, 30, 200, 100},
+    // Five plies, few and small mistakes.
     {1750, "Strong 1750", 5, 0, 0, 500000, 4, 25, 15, 150, 100},
     {FULL_STRENGTH, "Full", 0, 0, 0, 0, 1, 0, 0, 0, 0},
 };

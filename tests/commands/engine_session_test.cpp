@@ -155,10 +155,10 @@ TEST(EngineSessionTest, StrengthIsSetByTheConsoleAndByXboardsOption) {
         "strength seed -1\nstrength\nstrength full\nstrength seed 0\nhelp strength\n");
     for (const char* line :
          {"Strength: Full (about 2000), seed new each game\n",
-          "Strength: Club 1300, seed new each game\n",
+          "Strength: Club 1250, seed new each game\n",
           "Strength must be 250 to 2000 (2000 or full: full strength), or levels or seed N, not "
           "249\n",
-          "not 5000\n", "not weak\n", "Strength: Club 1300, seed 9\n",
+          "not 5000\n", "not weak\n", "Strength: Club 1250, seed 9\n",
           "Strength seed must be 1 to 2147483647, or 0 or random for a new one each game, not -1\n",
           "Strength: Full (about 2000), seed 9\n", "Analysis and hint always use full strength."})
         EXPECT_TRUE(Has(console, line)) << line << "\n" << console;

@@ -459,7 +459,7 @@ TEST_F(UciSession, LimitStrengthWeakensGamesButNeverAnalysis) {
     engine.SendLine("uci");
     std::string hello = engine.ReadUntil("uciok\n");
     EXPECT_TRUE(Has(hello, "option name UCI_LimitStrength type check default false\n")) << hello;
-    EXPECT_TRUE(Has(hello, "option name UCI_Elo type spin default 2000 min 150 max 2000\n"))
+    EXPECT_TRUE(Has(hello, "option name UCI_Elo type spin default 2000 min 250 max 2000\n"))
         << hello;
     EXPECT_TRUE(Has(hello, "option name Seed type spin default 0 min 0 max 2147483647\n")) << hello;
     Ask("setoption name OwnBook value false\nsetoption name UCI_LimitStrength value true\n"
@@ -471,7 +471,7 @@ TEST_F(UciSession, LimitStrengthWeakensGamesButNeverAnalysis) {
     // Whatever move the level plays, the last line shown is that move's, so
     // that an interface never shows one move's score beside another move.
     std::set<std::string> played;
-    Ask("setoption name UCI_Elo value 150\n");  // the weakest, the most wayward
+    Ask("setoption name UCI_Elo value 250\n");  // the weakest, the most wayward
     for (int seed = 1; seed <= 8; ++seed) {
         Ask("setoption name Seed value " + std::to_string(seed) + "\n");
         const std::string shown = Search(game);

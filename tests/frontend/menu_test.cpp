@@ -98,7 +98,7 @@ TEST_F(MenuTest, ValuesStepThroughTheirRanges) {
         {"chess_game_mode=2\n", ITEM_GAME_MODE, {JOY_RIGHT}, "Human vs CPU"},
         {"", ITEM_STRENGTH, {JOY_RIGHT}, "Beginner 250"},
         {"", ITEM_STRENGTH, {JOY_LEFT}, "Strong 1750"},
-        {"chess_strength=1050\n", ITEM_STRENGTH, {JOY_X, JOY_X}, "Strong 1700"},
+        {"chess_strength=1050\n", ITEM_STRENGTH, {JOY_X, JOY_X}, "Strong 1550"},
         {"chess_strength=250\n", ITEM_STRENGTH, {JOY_LEFT}, "Full"},
         {"chess_book=0\n", ITEM_BOOK, {JOY_LEFT}, "prefer"},
         {"chess_book=0\n", ITEM_BOOK, {JOY_B}, "random"},

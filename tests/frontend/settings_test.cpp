@@ -90,22 +90,23 @@ TEST_F(SettingsTest, StrengthIsALevelsRatingAndFullWithoutOne) {
         int strength;
     } cases[] = {
         {"chess_search_depth=4\n", FULL_STRENGTH}, {"chess_strength=1050\n", 1050},
-        {"chess_strength=1060\n", 1050},           {"chess_strength=100\n", WEAKEST_ELO},
-        {"chess_strength=0\n", FULL_STRENGTH},     {"chess_strength=-5\n", FULL_STRENGTH},
-        {"chess_strength=99999\n", FULL_STRENGTH}, {"chess_strength=abc\n", FULL_STRENGTH},
+        {"chess_strength=1060\n", 1050},           {"chess_strength=1300\n", 1250},
+        {"chess_strength=100\n", WEAKEST_ELO},     {"chess_strength=0\n", FULL_STRENGTH},
+        {"chess_strength=-5\n", FULL_STRENGTH},    {"chess_strength=99999\n", FULL_STRENGTH},
+        {"chess_strength=abc\n", FULL_STRENGTH},
     };
     for (const Case& c : cases) {
         SetDefaults();
         ReadConfigText(c.text);
         EXPECT_EQ(settings.strength, c.strength) << c.text;
     }
-    settings.strength = 1300;
+    settings.strength = 1250;
     ApplySettingsToEngine(settings);
-    EXPECT_EQ(GameLimits(WHITE).strength, 1300);
+    EXPECT_EQ(GameLimits(WHITE).strength, 1250);
     ASSERT_TRUE(WriteConfig());
     SetDefaults();
     ReadConfig();
-    EXPECT_EQ(settings.strength, 1300);
+    EXPECT_EQ(settings.strength, 1250);
     settings.strength = FULL_STRENGTH;
     ApplySettingsToEngine(settings);
 }

@@ -258,15 +258,15 @@ TEST_F(GameModelTest, SavedGamesNameThePlayersAndTheComputersLevel) {
     EXPECT_NE(text.find("[Black \"Kestrel (depth 4)\"]"), std::string::npos) << text;
     EXPECT_EQ(text.find("BlackElo"), std::string::npos) << text;
     // A chosen level names the computer and gives its rating.
-    settings.strength = 1300;
+    settings.strength = 1250;
     ASSERT_TRUE(WriteGameFile(path.c_str(), false));
     f = std::fopen(path.c_str(), "r");
     ASSERT_TRUE(f);
     text.assign(4096, 0);
     text.resize(std::fread(text.data(), 1, text.size(), f));
     std::fclose(f);
-    EXPECT_NE(text.find("[Black \"Kestrel (Club 1300)\"]"), std::string::npos) << text;
-    EXPECT_NE(text.find("[BlackElo \"1300\"]"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Black \"Kestrel (Club 1250)\"]"), std::string::npos) << text;
+    EXPECT_NE(text.find("[BlackElo \"1250\"]"), std::string::npos) << text;
     EXPECT_EQ(text.find("KestrelState"), std::string::npos) << text;
     std::remove(path.c_str());
     rmdir(folder);
