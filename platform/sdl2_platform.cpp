@@ -191,8 +191,15 @@ static bool Open() {
     // On a desktop the window goes to the X server named by DISPLAY (also
     // under a Wayland session, through its X server) unless the player names
     // a driver; current handheld firmware picks its own.
-    if (!OnHandheld() && !std::getenv("SDL_VIDEODRIVER") && std::getenv("DISPLAY"))
+    if (!OnHandheld() && !std::getenv("SDL_VIDEODRIVER") && std::getenv("DISPLAY")) {
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        // The picture is one small frame, drawn again only when it changes:
+        // SDL's own scaling draws it, without starting OpenGL, which took
+        // 70 to 130 ms before the first frame and tens of megabytes. Either
+        // hint set in the environment wins.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     // A finger is handled as the stylus here, not as a mouse SDL makes up.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
