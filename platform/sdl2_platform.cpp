@@ -267,15 +267,10 @@ static void Present(const uint16_t* pixels) {
 
 static uint32_t Ticks() { return SDL_GetTicks(); }
 
-// Idle waits end as soon as an event arrives. With a pad open SDL would wake
-// every millisecond to read it, so then the wait is a plain sleep, as with
-// SDL 1.2.
-static void Delay(uint32_t ms) {
-    if (controller || joystick)
-        SDL_Delay(ms);
-    else
-        SDL_WaitEventTimeout(nullptr, int(ms));
-}
+// A plain sleep, as with SDL 1.2. Waiting on SDL's queue instead
+// (SDL_WaitEventTimeout) ends the wait at an event, but it reads the queue
+// once more each wait: side by side it cost more processor time when idle.
+static void Delay(uint32_t ms) { SDL_Delay(ms); }
 
 static void ToggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
