@@ -14,6 +14,19 @@ PlatformEvent KeyboardEvent(DesktopKeyboard* keyboard, const DesktopKey& key, bo
     return {EVENT_OTHER, 0};
 }
 
+unsigned ChordKey(int key) {
+    switch (key) {
+        case '\t':
+            return CHORD_KEYBOARD;
+        case '4':
+            return CHORD_4;
+        case '5':
+            return CHORD_5;
+        default:
+            return 0;
+    }
+}
+
 int FileNameCharacter(int c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
         c == '_' || c == '.' || c == '\b' || c == '\r')

@@ -24,6 +24,9 @@ struct DesktopKeyboard {
     bool textInput;      // file-name typing is on
 };
 
+// The key's part of the quit chord. Both SDL versions name Tab and the
+// digits by their character codes, which is what key is.
+unsigned ChordKey(int key);
 // The game's event for a press (down) or release of the key.
 PlatformEvent KeyboardEvent(DesktopKeyboard* keyboard, const DesktopKey& key, bool down);
 // The character c types into a file name (letters, digits, '-', '_', '.',

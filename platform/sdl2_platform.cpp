@@ -122,19 +122,6 @@ static int TypedCharacter(const SDL_Keysym& key) {
     return key.sym < 128 && key.sym != '\b' && key.sym != '\r' ? FileNameCharacter(key.sym) : 0;
 }
 
-static unsigned ChordKey(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_TAB:
-            return CHORD_KEYBOARD;
-        case SDLK_4:
-            return CHORD_4;
-        case SDLK_5:
-            return CHORD_5;
-        default:
-            return 0;
-    }
-}
-
 static int ChooseScale() {
     if (requestedScale > 0) return requestedScale;
     if (OnHandheld()) return 1;

@@ -60,19 +60,6 @@ static int TypedCharacter(const SDL_keysym& key) {
     return key.unicode == '\b' || key.unicode == '\r' ? 0 : FileNameCharacter(key.unicode);
 }
 
-static unsigned ChordKey(SDLKey key) {
-    switch (key) {
-        case SDLK_TAB:
-            return CHORD_KEYBOARD;
-        case SDLK_4:
-            return CHORD_4;
-        case SDLK_5:
-            return CHORD_5;
-        default:
-            return 0;
-    }
-}
-
 static bool Open() {
     // On a desktop only a window will do: without an X server SDL would fall
     // back to drawing the game as text art in the terminal. The handheld's

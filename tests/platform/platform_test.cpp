@@ -199,6 +199,9 @@ TEST(DesktopKeys, TextInputChordAndQuit) {
             }
         }
     }
+    // Tab, not k, makes the chord, though both are the keyboard button.
+    EXPECT_EQ(ChordKey('\t') | ChordKey('4') | ChordKey('5'), CHORD_ALL);
+    EXPECT_EQ(ChordKey('k') | ChordKey('3') | ChordKey('h'), 0u);
     const char typed[] = "azAZ09-_.\b\r";
     for (const char* c = typed; *c; ++c) EXPECT_EQ(FileNameCharacter(*c), *c) << *c;
     const int refused[] = {' ', '/', '\\', '*', ':', 0x7f, 0xe9, '\n', '\t', 0};

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
+#include "tests/platform/sdl_key_check.h"
 
 namespace {
 
@@ -118,15 +120,9 @@ TEST_F(Sdl2PlatformTest, KeysArriveAsTheButtonsTheyStandFor) {
         {SDLK_KP_3, 18}, {SDLK_KP_8, 11},  {SDLK_PAGEDOWN, 7},
         {SDLK_f, 10},    {SDLK_HOME, 19},  {SDLK_PRINTSCREEN, 21},
     };
-    for (const Case& c : cases) {
-        PushKey(c.key, true);
-        PushKey(c.key, false);
-        PlatformEvent down = Next(), up = Next();
-        EXPECT_EQ(down.type, EVENT_BUTTON_DOWN) << c.key;
-        EXPECT_EQ(down.button, c.button) << c.key;
-        EXPECT_EQ(up.type, EVENT_BUTTON_UP) << c.key;
-        EXPECT_EQ(up.button, c.button) << c.key;
-    }
+    ExpectKeysAsButtons(
+        std::begin(cases), std::end(cases), [&](auto key, bool down) { PushKey(key, down); },
+        [&] { return Next(); });
     PushKey(SDLK_z, true);
     EXPECT_EQ(Next().type, EVENT_OTHER);
     // F11 is no button: it turns full screen on, and off again.

@@ -1,10 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl_platform.h"
+#include "tests/platform/sdl_key_check.h"
 
 namespace {
 
@@ -66,15 +68,9 @@ TEST_F(SdlPlatformTest, KeysArriveAsTheButtonsTheyStandFor) {
         {SDLK_BACKSPACE, 0}, {SDLK_3, 3},      {SDLK_ESCAPE, 8}, {SDLK_TAB, 9},
         {SDLK_4, 4},         {SDLK_5, 5},      {SDLK_KP7, 15},   {SDLK_KP3, 18},
     };
-    for (const Case& c : cases) {
-        PushKey(c.key, true);
-        PushKey(c.key, false);
-        PlatformEvent down = Next(), up = Next();
-        EXPECT_EQ(down.type, EVENT_BUTTON_DOWN) << c.key;
-        EXPECT_EQ(down.button, c.button) << c.key;
-        EXPECT_EQ(up.type, EVENT_BUTTON_UP) << c.key;
-        EXPECT_EQ(up.button, c.button) << c.key;
-    }
+    ExpectKeysAsButtons(
+        std::begin(cases), std::end(cases), [&](auto key, bool down) { PushKey(key, down); },
+        [&] { return Next(); });
     PushKey(SDLK_z, true);
     EXPECT_EQ(Next().type, EVENT_OTHER);
     PushKey(SDLK_q, true, KMOD_LCTRL);
