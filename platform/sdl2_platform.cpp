@@ -181,9 +181,9 @@ static bool Open() {
     if (!OnHandheld() && !std::getenv("SDL_VIDEODRIVER") && std::getenv("DISPLAY")) {
         setenv("SDL_VIDEODRIVER", "x11", 1);
         // The picture is one small frame, drawn again only when it changes:
-        // SDL's own scaling draws it, without starting OpenGL, which took
-        // 70 to 130 ms before the first frame and tens of megabytes. Either
-        // hint set in the environment wins.
+        // SDL's own scaling draws it, without starting OpenGL, which
+        // delayed the first frame by 70 to 130 ms. Either hint set in the
+        // environment wins.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
