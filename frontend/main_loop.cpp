@@ -20,6 +20,7 @@
 #include "frontend/model/game_review.h"
 #include "frontend/model/settings.h"
 #include "frontend/move_entry.h"
+#include "frontend/question.h"
 #include "frontend/screens.h"
 #include "frontend/screenshot.h"
 #include "frontend/skin_images.h"
@@ -275,6 +276,19 @@ static void ReviewTurn() {
          tally[BLACK].marks[2], tally[BLACK].marks[3]);
 }
 
+static void ReviewOfferAnswered(const QuestionAnswer& answer) {
+    if (answer.tapped || (answer.buttons & BTN_X)) StartLineReview();
+}
+
+// At the end of a game a person played, its result and the offer to
+// analyse it, once.
+static void OfferReview() {
+    char text[MESSAGE_SIZE];
+    std::snprintf(text, sizeof text, "%s - %s", game.result.reason,
+                  OutcomeText(game.result.outcome));
+    Ask(QuestionPlace::BOARD, text, "Analyse? X or tap: yes  other: no", ReviewOfferAnswered);
+}
+
 // The screen as it is, without a message of earlier moments.
 static void ScreenshotTurn() {
     HideStrip();
@@ -305,6 +319,9 @@ static void GameTurn(uint32_t now) {
         ReviewTurn();
     else if (!quitRequested && ComputerMoves() && MoveShownLongEnough(now))
         ComputerTurn();
+    if (TakeReviewOffer() && !quitRequested && settings.gameMode != MODE_CPU_CPU &&
+        TopScreen() == &gameScreen)
+        OfferReview();
     SaveResumeIfChanged();
 }
 

@@ -110,18 +110,26 @@ void DrawMoveList() {
     }
 }
 
+void ShowNextMistake() {
+    const int ply = NextMistakePly();
+    if (ply < 0) {
+        if (ReviewFitsLine() && lineReview.result.count > 0)
+            Tell(false, "No mistakes marked");
+        else
+            Tell(false, "Not analysed: Analyse game in the menu");
+        return;
+    }
+    ClearBoardState();
+    ReviewTo(ply, PlatformTicks());
+    RequestRedraw();
+}
+
 bool MoveListTap(int x, int y) {
     if (x < 0 || x >= 120 || y < MOVE_LIST_TOP) return false;
     if (y < MOVE_LIST_TOP + BUTTON_HEIGHT) {
         // The label takes the reviewed game to its next marked move.
         if (x < listButtons[0].left) {
-            int next = NextMarkedMove(ShownPly() - 1);
-            if (next < 0) next = NextMarkedMove(-1);
-            if (next >= 0) {
-                ClearBoardState();
-                ReviewTo(next + 1, PlatformTicks());
-                RequestRedraw();
-            }
+            ShowNextMistake();
             return true;
         }
         for (const ListButton& b : listButtons) {

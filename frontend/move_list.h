@@ -12,5 +12,8 @@ void DrawMoveList();
 // A stylus tap at (x, y) while the panel shows: true when it fell on the
 // list (a move or a button), which then acts.
 bool MoveListTap(int x, int y);
+// Shows the position after the analysis's next marked move (the Select
+// button and a tap on the list's label), or says why there is none.
+void ShowNextMistake();
 // The first full move shown (tests look at the scrolling).
 int MoveListFirstRow();

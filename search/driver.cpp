@@ -199,6 +199,24 @@ void ShowLine(Move, int score, char marker) {
     thinkingHook(line);
 }
 
+// A level that plays another move than its search's best shows it last,
+// with the score it gave it: an interface then never puts one move's score
+// beside another move.
+static void ShowChosenLine(Move chosen, int score) {
+    if (!running.shown || !thinkingHook) return;
+    static ThinkingLine line;  // large: kept out of the stack
+    line.kind = ThinkingKind::ITERATION;
+    line.depth = running.completedDepth;
+    line.score = score;
+    line.seconds = elapsedTime;
+    line.nodes = static_cast<unsigned long>(SearchedNodes());
+    line.multiPv = 1;
+    line.pvLength = 1;
+    line.pv[0] = chosen;
+    std::snprintf(line.pvSan[0], SAN_SIZE, "%s", MoveToSan(chosen, 1));
+    thinkingHook(line);
+}
+
 void PrintSearchStatistics() {
     FILE* out = engineOutput ? engineOutput : stdout;
     unsigned long nodes = static_cast<unsigned long>(SearchedNodes());
@@ -471,6 +489,7 @@ SearchResult Think(const SearchLimits& limits) {
                 result.best = chosen;
                 result.ponder = 0;
                 result.score = running.candidates[i].score;
+                ShowChosenLine(chosen, result.score);
             }
     }
     result.scoreKnown = !result.fromBook;

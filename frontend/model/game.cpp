@@ -222,12 +222,14 @@ static bool DecideByRules() {
 
 static void Decide(Outcome outcome, const char* reason) {
     game.result = {outcome, reason};
+    game.reviewOffer = true;
     Tell(true, "%s - %s", reason, OutcomeText(outcome));
 }
 
 // After a move at the line's end: the end of the game, or check.
 static void AnnounceAfterMove() {
     if (DecideByRules()) {
+        game.reviewOffer = true;
         Tell(true, "%s - %s", game.result.reason, OutcomeText(game.result.outcome));
         return;
     }
@@ -239,6 +241,7 @@ static void ClearForNewLine(uint32_t nowMs) {
     game.length = ShownPly();
     for (int i = 0; i < game.length; ++i) TakeEntry(i);
     game.result = {Outcome::NONE, nullptr};
+    game.reviewOffer = false;
     game.paused = false;
     game.hint = {};
     StartClock(nowMs);
@@ -479,6 +482,15 @@ void ResignGame(int side) {
     ReviewTo(game.length, game.clock.lastTickMs);
     Decide(side == WHITE ? Outcome::BLACK_WINS : Outcome::WHITE_WINS,
            side == WHITE ? "White resigns" : "Black resigns");
+}
+
+// Fewer moves than this and there is little to learn from a review.
+static constexpr int REVIEW_OFFER_MIN_PLIES = 6;
+
+bool TakeReviewOffer() {
+    const bool offer = game.reviewOffer && game.length >= REVIEW_OFFER_MIN_PLIES;
+    game.reviewOffer = false;
+    return offer;
 }
 
 void TogglePause(uint32_t nowMs) {

@@ -59,6 +59,9 @@ struct Game {
     bool loneKing[2];   // in the position shown: the side has nothing but its king
     GameResult result;  // the line's end; NONE while the game goes on
     bool paused;        // every clock and the computer stand
+    // The line has just ended in play (not loaded, not resumed): its review
+    // is offered once (TakeReviewOffer).
+    bool reviewOffer;
     GameClock clock;
     Hint hint;
     GameNews news;
@@ -127,6 +130,10 @@ void ResignGame(int side);
 void TogglePause(uint32_t nowMs);
 // Charges the running clock; true when a flag fell now (the game is then over).
 bool ClockTick(uint32_t nowMs);
+
+// True once after the line ended in play, and only for a game of some
+// length: the screen then offers to analyse it.
+bool TakeReviewOffer();
 
 // Posts news for the screen (printf-style).
 void Tell(bool lasting, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -86,6 +86,12 @@ int NextMarkedMove(int i) {
     return -1;
 }
 
+int NextMistakePly() {
+    int next = NextMarkedMove(ShownPly() - 1);
+    if (next < 0) next = NextMarkedMove(-1);
+    return next < 0 ? -1 : next + 1;
+}
+
 void LineReviewTally(SideTally tally[2]) {
     tally[WHITE] = SideTally{};
     tally[BLACK] = SideTally{};

@@ -48,6 +48,10 @@ bool ReviewFitsLine();
 MoveMark LineMoveMark(int i);
 // The first marked move after move i (-1 for the first), or -1 when none.
 int NextMarkedMove(int i);
+// The ply to show for the next marked move after the position shown
+// (from the line's start once past the last): the position after it, where
+// the better move is framed. -1 when no move is marked.
+int NextMistakePly();
 // Both sides' counts over the reviewed moves.
 void LineReviewTally(SideTally tally[2]);
 // "Analysing 12 of 81 [#####.....]": the strip's progress line.

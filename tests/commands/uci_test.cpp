@@ -459,7 +459,7 @@ TEST_F(UciSession, LimitStrengthWeakensGamesButNeverAnalysis) {
     engine.SendLine("uci");
     std::string hello = engine.ReadUntil("uciok\n");
     EXPECT_TRUE(Has(hello, "option name UCI_LimitStrength type check default false\n")) << hello;
-    EXPECT_TRUE(Has(hello, "option name UCI_Elo type spin default 2000 min 250 max 2000\n"))
+    EXPECT_TRUE(Has(hello, "option name UCI_Elo type spin default 2000 min 150 max 2000\n"))
         << hello;
     EXPECT_TRUE(Has(hello, "option name Seed type spin default 0 min 0 max 2147483647\n")) << hello;
     Ask("setoption name OwnBook value false\nsetoption name UCI_LimitStrength value true\n"
@@ -468,6 +468,33 @@ TEST_F(UciSession, LimitStrengthWeakensGamesButNeverAnalysis) {
     std::string weak = Search(game);
     EXPECT_FALSE(Has(weak, "info depth 2 ")) << weak;
     EXPECT_EQ(BestMove(Search(game)), BestMove(weak));
+    // Whatever move the level plays, the last line shown is that move's, so
+    // that an interface never shows one move's score beside another move.
+    std::set<std::string> played;
+    Ask("setoption name UCI_Elo value 150\n");  // the weakest, the most wayward
+    for (int seed = 1; seed <= 8; ++seed) {
+        Ask("setoption name Seed value " + std::to_string(seed) + "\n");
+        const std::string shown = Search(game);
+        const std::string best = BestMove(shown);
+        played.insert(best);
+        // Each line's score and first move; the last is the one before bestmove.
+        std::vector<std::pair<std::string, std::string>> lines;
+        std::istringstream in(shown);
+        for (std::string line; std::getline(in, line);) {
+            const size_t score = line.find(" score "), pv = line.find(" pv ");
+            if (line.rfind("info ", 0) != 0 || score == std::string::npos ||
+                pv == std::string::npos)
+                continue;
+            std::istringstream first(line.substr(pv + 4));
+            std::string move;
+            first >> move;
+            lines.push_back({move, line.substr(score, line.find(" nodes ") - score)});
+        }
+        ASSERT_GE(lines.size(), 2u) << shown;
+        EXPECT_EQ(lines.back().first, best) << shown;
+        EXPECT_EQ(lines[lines.size() - 2], lines.back()) << shown;
+    }
+    EXPECT_GE(played.size(), 2u) << "the seeds chose among several moves";
     engine.SendLine("go infinite");
     EXPECT_TRUE(Has(engine.ReadUntil("info depth 4 "), "info depth 3 "));
     engine.SendLine("stop");

@@ -15,6 +15,7 @@
 #include "frontend/main_loop.h"
 #include "frontend/message_strip.h"
 #include "frontend/move_entry.h"
+#include "frontend/question.h"
 #include "position/position.h"
 #include "records/epd.h"
 #include "search/flags.h"
@@ -550,7 +551,13 @@ TEST_F(FlowTest, FeedbackShowsOnTheStripWithThePanelShut) {
     // A tap on the strip puts it away and chooses no square.
     Moves({"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6", "h5f7"});
     RunLoopUntil(MemoryClock() + STRIP_SHOWN_MS + 100);
-    ASSERT_TRUE(strip.visible && strip.lasting);  // the result stays
+    // The analysis offered at the end is declined; the result stays.
+    ASSERT_NE(QuestionText(), nullptr);
+    t = MemoryClock() + 100;
+    MemoryPress(t, JOY_B, 50);
+    Play(300);
+    EXPECT_EQ(QuestionText(), nullptr);
+    ASSERT_TRUE(strip.visible && strip.lasting);
     EXPECT_EQ(std::string(strip.text), "Checkmate - White wins");
     // The mated king is in the top rank: the strip goes to the bottom edge.
     EXPECT_EQ(strip.top, STRIP_LOW_TOP);

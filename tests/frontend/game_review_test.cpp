@@ -1,7 +1,8 @@
-// "Analyse game" as a player meets it: the review runs through the main
-// loop a position a turn, marks the planted blunder in the move list, takes
-// the list's label to it, tells the counts and goes into the saved game; a
-// search its host stops ends it, keeping what it did.
+// "Analyse game" as a player meets it: offered at the game's end or chosen
+// in the menu, the review runs through the main loop a position a turn,
+// marks the planted blunder in the move list, Select and the list's label
+// go to it, it tells the counts and goes into the saved game; a search its
+// host stops ends it, keeping what it did.
 #include <sys/stat.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "frontend/model/game.h"
 #include "frontend/model/game_review.h"
 #include "frontend/move_list.h"
+#include "frontend/question.h"
 #include "platform/memory_platform.h"
 #include "tests/frontend/menu_fixture.h"
 
@@ -21,6 +23,7 @@ namespace {
 struct GameReviewTest : MenuFixture {
     void SetUp() override {
         MenuFixture::SetUp();
+        lineReview = {};  // a review of an earlier test's game
         mkdir("save", 0755);
         Start("chess_game_mode=1\n");
         // Black's third move lets the queen mate.
@@ -43,6 +46,12 @@ struct GameReviewTest : MenuFixture {
 }  // namespace
 
 TEST_F(GameReviewTest, MarksTheBlunderFindsItFromTheListAndSavesTheReview) {
+    // The offer at the game's end declined, the menu's line does the same.
+    ASSERT_NE(QuestionText(), nullptr);
+    Press(JOY_B);
+    RunGame(50);
+    EXPECT_EQ(QuestionText(), nullptr);
+    EXPECT_FALSE(lineReview.running);
     Analyse();
     RunReview();
     EXPECT_FALSE(lineReview.running);
@@ -69,6 +78,50 @@ TEST_F(GameReviewTest, MarksTheBlunderFindsItFromTheListAndSavesTheReview) {
     // A review belongs to its line: a new game shows no marks.
     StartNewGameModel(MemoryClock());
     EXPECT_EQ(LineMoveMark(5), MoveMark::NONE);
+}
+
+TEST_F(GameReviewTest, TheGamesEndOffersTheReviewAndSelectStepsThroughTheMarks) {
+    // Select before any review says how to get one.
+    Press(JOY_B);
+    RunGame(50);
+    ReviewTo(0, MemoryClock());
+    Press(JOY_KEYBOARD);
+    RunGame(50);
+    EXPECT_EQ(ShownPly(), 0);
+    EXPECT_STREQ(game.news.text, "Not analysed: Analyse game in the menu");
+    ReviewTo(game.length, MemoryClock());
+
+    // Offered once, at the end of a game played here; X takes it.
+    StartNewGameModel(MemoryClock());
+    for (const char* m : {"e4", "e5", "Bc4", "Nc6", "Qh5", "Nf6", "Qxf7#"}) {
+        ASSERT_TRUE(TypeMove(m)) << m;
+    }
+    RunGame(100);
+    ASSERT_NE(QuestionText(), nullptr);
+    EXPECT_STREQ(QuestionText(), "Checkmate - White wins");
+    Press(JOY_X);
+    RunGame(50);
+    EXPECT_EQ(QuestionText(), nullptr);
+    RunReview();
+    ASSERT_EQ(LineMoveMark(5), MoveMark::BLUNDER);
+    EXPECT_FALSE(TakeReviewOffer()) << "asked once";
+
+    // Select, released alone, goes to the position after the marked move,
+    // from the start and again round from past it.
+    for (int from : {0, 6, 7}) {
+        ReviewTo(from, MemoryClock());
+        Press(JOY_KEYBOARD);
+        RunGame(50);
+        EXPECT_EQ(ShownPly(), 6) << "from " << from;
+    }
+    // With 4 and 5 it is the quit chord, and moves nothing.
+    ReviewTo(0, MemoryClock());
+    Hold(JOY_KEYBOARD);
+    Hold(JOY_4);
+    Let(JOY_4);
+    Let(JOY_KEYBOARD);
+    RunGame(50);
+    EXPECT_EQ(ShownPly(), 0);
 }
 
 TEST_F(GameReviewTest, AStoppedSearchEndsTheReviewAndKeepsWhatItDid) {
