@@ -1,5 +1,5 @@
 // kestrel: the chess game on the handheld's screen, or in a desktop window.
-//   kestrel [--scale N]
+//   kestrel [--scale N] [--fullscreen]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,14 +11,15 @@
 
 static int Usage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: kestrel [--scale N]\n"
-                 "  --scale N   show the 320x240 screen N times larger (1 to %d; default: what\n"
-                 "              fits the desktop)\n"
+                 "usage: kestrel [--scale N] [--fullscreen]\n"
+                 "  --scale N     show the 320x240 screen N times larger (1 to %d; default:\n"
+                 "                what fits the desktop)\n"
+                 "  --fullscreen  start full screen (F11 switches; the SDL2 build)\n"
                  "Keys: arrows move, Return/Space/x select (X), b select (B), a/Backspace take\n"
                  "back (A), 3 pause/resume the computer, 4 status panel and move list, 5/h\n"
                  "hint, PageUp/PageDown a half-move back/forward, Home/End the game's start/end,\n"
                  "f turn the board, Escape/m menu, Tab/k keyboard, keypad 7 9 1 3 diagonals,\n"
-                 "Ctrl+Q (or Ctrl-C) quit. The mouse is the stylus.\n"
+                 "Ctrl+Q (or Ctrl-C) quit, F11 full screen. The mouse is the stylus.\n"
                  "Run in a folder that holds skins/ (or with the program beside skins/), it\n"
                  "keeps kestrel.cfg, save/ and scr/ there; installed, it reads its pictures\n"
                  "from <prefix>/share/games/kestrel and keeps them in $XDG_DATA_HOME/kestrel\n"
@@ -29,6 +30,7 @@ static int Usage(std::FILE* out) {
 
 int main(int argc, char** argv) {
     int scale = 0;
+    bool fullScreen = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return Usage(stdout);
         if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
@@ -42,6 +44,14 @@ int main(int argc, char** argv) {
             scale = int(n);
             continue;
         }
+        if (!std::strcmp(argv[i], "--fullscreen")) {
+            if (!SdlCanGoFullScreen()) {
+                std::fprintf(stderr, "kestrel: --fullscreen needs the SDL2 build of the game\n");
+                return 2;
+            }
+            fullScreen = true;
+            continue;
+        }
         return Usage(stderr);
     }
     const char* display = std::getenv("DISPLAY");
@@ -52,7 +62,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!SetUpGameFolders()) return 1;
-    UseSdlPlatform(scale);
+    UseSdlPlatform(scale, fullScreen);
     std::atexit(OnExit);
     RunFrontEnd();
     return 0;

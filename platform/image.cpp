@@ -39,13 +39,19 @@ Image* LoadImage(const char* path) {
     }
     if (image) {
         SDL_LockSurface(surface);
+#if SDL_MAJOR_VERSION >= 2
+        Uint32 colorKey = 0;
+        bool keyed = SDL_GetColorKey(surface, &colorKey) == 0;
+#else
+        Uint32 colorKey = surface->format->colorkey;
         bool keyed = (surface->flags & SDL_SRCCOLORKEY) != 0;
+#endif
         uint8_t* out = image->rgba;
         for (int y = 0; y < surface->h; ++y) {
             for (int x = 0; x < surface->w; ++x, out += 4) {
                 uint32_t pixel = ReadPixel(surface, x, y);
                 SDL_GetRGBA(pixel, surface->format, &out[0], &out[1], &out[2], &out[3]);
-                if (keyed && pixel == surface->format->colorkey) out[3] = 0;
+                if (keyed && pixel == colorKey) out[3] = 0;
             }
         }
         SDL_UnlockSurface(surface);

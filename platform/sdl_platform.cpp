@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/desktop_keys.h"
+
 static SDL_Surface* window = nullptr;
 static SDL_Joystick* joystick = nullptr;
 static int requestedScale = 0;
@@ -12,8 +14,7 @@ static int scale = 1;
 // A click that came and went between two samples of the mouse state still
 // has to be seen as one press: the button-down event is remembered here.
 static int pendingClick = 0;
-static int textInput = 0;
-static int tabHeld = 0;
+static DesktopKeyboard keyboard = {0, false};
 
 // The right button is the menu button, so a mouse alone plays the whole game.
 static constexpr Uint8 STYLUS_BUTTONS = SDL_BUTTON(1) | SDL_BUTTON(2);
@@ -56,11 +57,7 @@ static int ChooseScale() {
 static int TypedCharacter(const SDL_keysym& key) {
     if (key.sym == SDLK_BACKSPACE) return '\b';
     if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) return '\r';
-    int c = key.unicode;
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-        c == '_' || c == '.')
-        return c;
-    return 0;
+    return key.unicode == '\b' || key.unicode == '\r' ? 0 : FileNameCharacter(key.unicode);
 }
 
 static bool Open() {
@@ -133,34 +130,10 @@ static void Present(const uint16_t* pixels) {
 static uint32_t Ticks() { return SDL_GetTicks(); }
 static void Delay(uint32_t ms) { SDL_Delay(ms); }
 
-// The keys of the quit chord held now, whatever text input makes of them:
-// with the keyboard showing, 4 and 5 type digits, yet the chord must quit.
-static unsigned chordKeys = 0;
-static constexpr unsigned CHORD_KEYBOARD = 1, CHORD_4 = 2, CHORD_5 = 4;
-
-static unsigned ChordKey(SDLKey key) {
-    switch (key) {
-        case SDLK_TAB:
-            return CHORD_KEYBOARD;
-        case SDLK_4:
-            return CHORD_4;
-        case SDLK_5:
-            return CHORD_5;
-        default:
-            return 0;
-    }
-}
-
 static bool PollEvent(PlatformEvent* event) {
     SDL_Event e;
     if (!SDL_PollEvent(&e)) return false;
     *event = {EVENT_OTHER, 0};
-    if (e.type == SDL_KEYDOWN) chordKeys |= ChordKey(e.key.keysym.sym);
-    if (e.type == SDL_KEYUP) chordKeys &= ~ChordKey(e.key.keysym.sym);
-    if (e.type == SDL_KEYDOWN && chordKeys == (CHORD_KEYBOARD | CHORD_4 | CHORD_5)) {
-        event->type = EVENT_QUIT;
-        return true;
-    }
     switch (e.type) {
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
@@ -168,29 +141,11 @@ static bool PollEvent(PlatformEvent* event) {
             event->button = e.jbutton.button;
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
-                event->type = EVENT_QUIT;
-                break;
-            }
-            if (e.key.keysym.sym == SDLK_TAB) tabHeld = 1;
-            // Keys pressed while Tab is held are buttons, so the quit chord
-            // (Tab, 4, 5) is complete whatever the order.
-            if (textInput && !tabHeld) {
-                int c = TypedCharacter(e.key.keysym);
-                if (c) {
-                    event->type = EVENT_TEXT;
-                    event->button = c;
-                    break;
-                }
-            }
-            [[fallthrough]];
         case SDL_KEYUP: {
-            if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_TAB) tabHeld = 0;
-            int button = ButtonForKey(e.key.keysym.sym);
-            if (button >= 0) {
-                event->type = e.type == SDL_KEYDOWN ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP;
-                event->button = button;
-            }
+            const SDL_keysym& sym = e.key.keysym;
+            DesktopKey key = {ButtonForKey(sym.sym), TypedCharacter(sym), ChordKey(sym.sym),
+                              sym.sym == SDLK_q && (sym.mod & KMOD_CTRL)};
+            *event = KeyboardEvent(&keyboard, key, e.type == SDL_KEYDOWN);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -249,24 +204,18 @@ static bool ReadMouse(int* x, int* y) {
     return down;
 }
 
-static void TextInput(int on) { textInput = on; }
+static void TextInput(int on) { keyboard.textInput = on != 0; }
 
 static const char* Error() { return SDL_GetError(); }
 
 const Platform sdlPlatform = {Open,      Close,     Present,   Ticks,     Delay, PollEvent,
                               PushEvent, ReadStick, ReadMouse, TextInput, Error, MachineProcessors};
 
-int FitScale(int desktopWidth, int desktopHeight) {
-    int k = (desktopWidth - WINDOW_FRAME_WIDTH) / SCREEN_WIDTH;
-    int ky = (desktopHeight - WINDOW_FRAME_HEIGHT) / SCREEN_HEIGHT;
-    if (ky < k) k = ky;
-    if (k > MAX_SCALE) k = MAX_SCALE;
-    return k < 1 ? 1 : k;
-}
-
-void UseSdlPlatform(int scaleFactor) {
+void UseSdlPlatform(int scaleFactor, bool) {
     requestedScale = scaleFactor;
     activePlatform = &sdlPlatform;
 }
 
 int SdlScale() { return scale; }
+
+bool SdlCanGoFullScreen() { return false; }

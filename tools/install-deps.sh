@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   g++ cmake make pkg-config libgtest-dev python3 dpkg-dev clang-format
-  libsdl1.2-dev libsdl-image1.2-dev libpng-dev
+  libsdl2-dev libsdl2-image-dev libsdl1.2-dev libsdl-image1.2-dev libpng-dev
   xvfb xauth xdotool x11-apps imagemagick desktop-file-utils appstream
 )
 missing=()

@@ -50,9 +50,9 @@ for p in b k n p q r; do
     "$CONVERT" -size 29x29 xc:none -fill '#101010' -stroke white -draw 'circle 14,14 14,3' \
         "skins/default/${p}dl29.png"
 done
-# Under LeakSanitizer: the X and SDL libraries keep a few allocations to the
-# end on purpose; they are not the game's.
-printf 'leak:libX11\nleak:libSDL\nleak:libxcb\n' > lsan.supp
+# Under LeakSanitizer: the X and SDL libraries (and SDL2's D-Bus connection)
+# keep a few allocations to the end on purpose; they are not the game's.
+printf 'leak:libX11\nleak:libSDL\nleak:libxcb\nleak:libdbus\n' > lsan.supp
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$RUN/lsan.supp"
 printf 'chess_game_mode=0\nchess_search_depth=2\nchess_book=0\n' > kestrel.cfg
 

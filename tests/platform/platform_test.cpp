@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -10,7 +9,8 @@
 
 #include "platform/image.h"
 #include "platform/platform.h"
-#include "platform/sdl_platform.h"
+#include "platform/desktop_keys.h"
+#include "platform/window_scale.h"
 
 namespace {
 
@@ -78,117 +78,7 @@ TEST(Images, MissingOrBrokenFilesGiveNoImage) {
     std::remove(broken.c_str());
 }
 
-// The SDL platform on SDL's dummy video driver: no display needed.
-struct SdlPlatformTest : ::testing::Test {
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        UseSdlPlatform(2);
-        ASSERT_TRUE(PlatformOpen()) << PlatformError();
-    }
-    void TearDown() override { PlatformClose(); }
-    PlatformEvent Next() {
-        PlatformEvent e{};
-        EXPECT_TRUE(PlatformPollEvent(&e));
-        return e;
-    }
-    void PushKey(SDLKey key, bool down, SDLMod mod = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.type = e.type;
-        e.key.keysym.sym = key;
-        e.key.keysym.mod = mod;
-        SDL_PushEvent(&e);
-    }
-};
-
-TEST_F(SdlPlatformTest, FramesAreShownEnlargedByWholePixels) {
-    SDL_Surface* window = SDL_GetVideoSurface();
-    ASSERT_EQ(window->w, 640);
-    ASSERT_EQ(window->h, 480);
-    std::vector<uint16_t> frame(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
-    frame[0] = 0xF800;
-    frame[239 * SCREEN_WIDTH + 319] = 0x07E0;
-    PlatformPresent(frame.data());
-    auto at = [&](int x, int y) {
-        Uint8 r, g, b;
-        const uint8_t* p = static_cast<uint8_t*>(window->pixels) + y * window->pitch +
-                           x * window->format->BytesPerPixel;
-        Uint32 v = window->format->BytesPerPixel == 2 ? *reinterpret_cast<const uint16_t*>(p)
-                                                      : *reinterpret_cast<const uint32_t*>(p);
-        SDL_GetRGB(v, window->format, &r, &g, &b);
-        return (r > 128 ? 4 : 0) | (g > 128 ? 2 : 0) | (b > 128 ? 1 : 0);
-    };
-    EXPECT_EQ(at(0, 0), 4);
-    EXPECT_EQ(at(1, 1), 4);
-    EXPECT_EQ(at(2, 0), 0);
-    EXPECT_EQ(at(639, 479), 2);
-    EXPECT_EQ(at(638, 478), 2);
-    EXPECT_EQ(at(637, 479), 0);
-}
-
-TEST_F(SdlPlatformTest, KeysArriveAsTheButtonsTheyStandFor) {
-    struct Case {
-        SDLKey key;
-        int button;
-    } cases[] = {
-        {SDLK_UP, 11},       {SDLK_RIGHT, 14}, {SDLK_DOWN, 12},  {SDLK_LEFT, 13},
-        {SDLK_RETURN, 1},    {SDLK_SPACE, 1},  {SDLK_b, 2},      {SDLK_a, 0},
-        {SDLK_BACKSPACE, 0}, {SDLK_3, 3},      {SDLK_ESCAPE, 8}, {SDLK_TAB, 9},
-        {SDLK_4, 4},         {SDLK_5, 5},      {SDLK_KP7, 15},   {SDLK_KP3, 18},
-    };
-    for (const Case& c : cases) {
-        PushKey(c.key, true);
-        PushKey(c.key, false);
-        PlatformEvent down = Next(), up = Next();
-        EXPECT_EQ(down.type, EVENT_BUTTON_DOWN) << c.key;
-        EXPECT_EQ(down.button, c.button) << c.key;
-        EXPECT_EQ(up.type, EVENT_BUTTON_UP) << c.key;
-        EXPECT_EQ(up.button, c.button) << c.key;
-    }
-    PushKey(SDLK_z, true);
-    EXPECT_EQ(Next().type, EVENT_OTHER);
-    PushKey(SDLK_q, true, KMOD_LCTRL);
-    EXPECT_EQ(Next().type, EVENT_QUIT);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    EXPECT_EQ(Next().type, EVENT_QUIT);
-}
-
-TEST_F(SdlPlatformTest, PushedStickEventsComeBackAsJoystickButtons) {
-    PlatformEvent e = {EVENT_BUTTON_DOWN, 16};
-    PlatformPushEvent(&e);
-    PlatformEvent got = Next();
-    EXPECT_EQ(got.type, EVENT_BUTTON_DOWN);
-    EXPECT_EQ(got.button, 16);
-    int x = 1, y = 1;
-    PlatformReadStick(&x, &y);  // no joystick: centred
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
-}
-
-TEST_F(SdlPlatformTest, AClickBetweenTwoSamplesStillReadsAsOnePress) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    SDL_PushEvent(&e);
-    e.type = SDL_MOUSEBUTTONUP;
-    SDL_PushEvent(&e);
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_WHEELUP;  // the wheel is no stylus
-    SDL_PushEvent(&e);
-    int x, y;
-    Next();
-    EXPECT_TRUE(PlatformReadMouse(&x, &y));
-    Next();
-    EXPECT_FALSE(PlatformReadMouse(&x, &y));
-    Next();
-    EXPECT_FALSE(PlatformReadMouse(&x, &y));
-    EXPECT_GE(x, 0);
-    EXPECT_LT(x, SCREEN_WIDTH);
-}
-
-TEST(SdlPlatform, TheWindowTakesTheLargestScaleThatFitsWithItsFrame) {
+TEST(WindowScale, TheWindowTakesTheLargestScaleThatFitsWithItsFrame) {
     struct Case {
         int width, height, scale;
     } cases[] = {
@@ -212,6 +102,110 @@ TEST(SdlPlatform, TheWindowTakesTheLargestScaleThatFitsWithItsFrame) {
                 << c.width << "x" << c.height;
         }
     }
+}
+
+TEST(WindowScale, ThePictureTakesTheLargestWholeFactorCentredOnBlack) {
+    struct Case {
+        int width, height;
+        PictureRect want;
+    } cases[] = {
+        {320, 240, {0, 0, 1}},     {640, 480, {0, 0, 2}},      {1000, 700, {180, 110, 2}},
+        {1280, 1024, {0, 32, 4}},  {1920, 1080, {320, 60, 4}}, {3000, 300, {1340, 30, 1}},
+        {639, 479, {159, 119, 1}}, {200, 100, {0, 0, 1}},      {0, 0, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        PictureRect got = FitPicture(c.width, c.height);
+        EXPECT_EQ(got.x, c.want.x) << c.width << "x" << c.height;
+        EXPECT_EQ(got.y, c.want.y) << c.width << "x" << c.height;
+        EXPECT_EQ(got.scale, c.want.scale) << c.width << "x" << c.height;
+    }
+}
+
+TEST(WindowScale, WindowPixelsMapBackThroughThePicturesPlace) {
+    const PictureRect picture = FitPicture(1000, 700);  // 640x480 at 180,110
+    struct Case {
+        int wx, wy, x, y;
+    } cases[] = {
+        {180, 110, 0, 0},     {181, 111, 0, 0},     {182, 112, 1, 1},
+        {819, 589, 319, 239}, {820, 590, 320, 240},  // past the picture: in the border
+        {179, 109, -1, -1},                          // left of and above it
+        {0, 0, -90, -55},     {999, 699, 409, 294},
+    };
+    for (const Case& c : cases) {
+        int x = 0, y = 0;
+        WindowToScreen(picture, c.wx, c.wy, &x, &y);
+        EXPECT_EQ(x, c.x) << c.wx << "," << c.wy;
+        EXPECT_EQ(y, c.y) << c.wx << "," << c.wy;
+    }
+}
+
+// The desktop keyboard's rules, as both SDL platforms apply them.
+TEST(DesktopKeys, TextInputChordAndQuit) {
+    const DesktopKey tab = {9, 0, CHORD_KEYBOARD, false}, four = {4, '4', CHORD_4, false},
+                     five = {5, '5', CHORD_5, false}, a = {0, 'a', 0, false},
+                     ctrlQ = {-1, 0, 0, true}, z = {-1, 'z', 0, false};
+    struct Step {
+        const DesktopKey* key;
+        bool down;
+        int type, value;
+    };
+    struct Case {
+        const char* what;
+        bool textInput;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a button without text input",
+         false,
+         {{&a, true, EVENT_BUTTON_DOWN, 0}, {&a, false, EVENT_BUTTON_UP, 0}}},
+        {"a key without a button", false, {{&z, true, EVENT_OTHER, 0}}},
+        {"typed while text input is on; the release still releases",
+         true,
+         {{&a, true, EVENT_TEXT, 'a'},
+          {&a, false, EVENT_BUTTON_UP, 0},
+          {&z, true, EVENT_TEXT, 'z'}}},
+        {"with Tab held digits are buttons",
+         true,
+         {{&tab, true, EVENT_BUTTON_DOWN, 9}, {&four, true, EVENT_BUTTON_DOWN, 4}}},
+        {"the chord, Tab first, while typing",
+         true,
+         {{&tab, true, EVENT_BUTTON_DOWN, 9},
+          {&four, true, EVENT_BUTTON_DOWN, 4},
+          {&five, true, EVENT_QUIT, 0}}},
+        {"the chord in any order",
+         false,
+         {{&five, true, EVENT_BUTTON_DOWN, 5},
+          {&four, true, EVENT_BUTTON_DOWN, 4},
+          {&tab, true, EVENT_QUIT, 0}}},
+        {"a released key is out of the chord",
+         false,
+         {{&tab, true, EVENT_BUTTON_DOWN, 9},
+          {&four, true, EVENT_BUTTON_DOWN, 4},
+          {&four, false, EVENT_BUTTON_UP, 4},
+          {&five, true, EVENT_BUTTON_DOWN, 5}}},
+        {"Tab released: digits type again",
+         true,
+         {{&tab, true, EVENT_BUTTON_DOWN, 9},
+          {&tab, false, EVENT_BUTTON_UP, 9},
+          {&four, true, EVENT_TEXT, '4'}}},
+        {"Ctrl+Q, typing or not", true, {{&ctrlQ, true, EVENT_QUIT, 0}}},
+    };
+    for (const Case& c : cases) {
+        DesktopKeyboard keyboard = {0, c.textInput};
+        for (const Step& step : c.steps) {
+            PlatformEvent e = KeyboardEvent(&keyboard, *step.key, step.down);
+            EXPECT_EQ(e.type, step.type) << c.what;
+            if (step.type != EVENT_OTHER && step.type != EVENT_QUIT) {
+                EXPECT_EQ(e.button, step.value) << c.what;
+            }
+        }
+    }
+    // Tab, not k, makes the chord, though both are the keyboard button.
+    EXPECT_EQ(ChordKey('\t') | ChordKey('4') | ChordKey('5'), CHORD_ALL);
+    EXPECT_EQ(ChordKey('k') | ChordKey('3') | ChordKey('h'), 0u);
+    const char typed[] = "azAZ09-_.\b\r";
+    for (const char* c = typed; *c; ++c) EXPECT_EQ(FileNameCharacter(*c), *c) << *c;
+    const int refused[] = {' ', '/', '\\', '*', ':', 0x7f, 0xe9, '\n', '\t', 0};
+    for (int c : refused) EXPECT_EQ(FileNameCharacter(c), 0) << c;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 # then, for the menu, the game, the help screen, the file browser, the
 # on-screen keyboard and a finished CPU vs CPU game in turn, reads the
 # process's user + system time (/proc/PID/stat) over SECONDS seconds of no
-# input and prints it as a percentage of one core.
+# input and prints it as a percentage of one core; at the end, the process's
+# peak resident memory (VmHWM). IDLE_LABEL=name starts each line with the
+# name (tools/measure/sdl_platforms.sh compares builds so).
 #   tools/measure/idle_cpu.sh path/to/kestrel [SECONDS]   (default 10)
 # IDLE_SHOTS=folder keeps a picture of each screen measured.
 set -eu
@@ -46,7 +48,8 @@ measure() {
     fi
     t0=$(ticks); sleep "$SECONDS_IDLE"; t1=$(ticks)
     awk -v d=$((t1 - t0)) -v hz="$HZ" -v s="$SECONDS_IDLE" -v what="$1" \
-        'BEGIN { printf "idle kestrel, %-26s %5.2f %% of one core over %d s (%d clock ticks)\n", what ":", 100 * d / hz / s, s, d }'
+        -v label="${IDLE_LABEL:-}" \
+        'BEGIN { printf "%sidle kestrel, %-26s %5.2f %% of one core over %d s (%d clock ticks)\n", label, what ":", 100 * d / hz / s, s, d }'
 }
 measure "menu"
 keys Up Up Up Up Up Return                   # Help (from Back to game)
@@ -62,9 +65,11 @@ measure "finished CPU vs CPU game"
 keys Escape Up Up Up Up Up Up Up Up Up Up Up Up Left   # Game mode: Human vs Human
 keys Down Down Down Down Down Down Down Down Down Down Return  # New game
 measure "game (Human vs Human)"
+awk -v label="${IDLE_LABEL:-}" '/^VmHWM/ { printf "%speak memory (VmHWM): %d kB\n", label, $2 }' /proc/$PID/status
 kill $PID
 INNER
 chmod +x measure.sh
 [ -n "${IDLE_SHOTS:-}" ] && IDLE_SHOTS=$(realpath "$IDLE_SHOTS")
-export KESTREL SECONDS_IDLE IDLE_SHOTS
+IDLE_LABEL=${IDLE_LABEL:+$IDLE_LABEL: }
+export KESTREL SECONDS_IDLE IDLE_SHOTS IDLE_LABEL
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./measure.sh
