@@ -4,11 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-// Each level's table, defined by that level's copy of hot_paths_entries.cpp.
-// The build says which copies it made.
-namespace level_baseline {
-extern const HotPaths hotPaths;
-}
+// The other levels' tables, defined by their copies of hot_paths_entries.cpp;
+// the build says which copies it made.
 #ifdef KESTREL_LEVEL_V2
 namespace level_v2 {
 extern const HotPaths hotPaths;
@@ -24,8 +21,20 @@ static bool ProcessorRuns(CodeLevel level) {
 #if defined(__x86_64__) && (defined(KESTREL_LEVEL_V2) || defined(KESTREL_LEVEL_V3))
     // Also checks that the system saves the AVX registers on a switch.
     __builtin_cpu_init();
+#if defined(__clang__)
+    // Clang knows the features, not the levels: those of each level its
+    // compiler may use in the engine's code (every processor with AVX2 also
+    // has the count-leading-zeros and MOVBE instructions of x86-64-v3).
+    const bool v2 = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("sse4.2") &&
+                    __builtin_cpu_supports("ssse3");
+    if (level == CodeLevel::V2) return v2;
+    if (level == CodeLevel::V3)
+        return v2 && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("fma");
+#else
     if (level == CodeLevel::V2) return __builtin_cpu_supports("x86-64-v2");
     if (level == CodeLevel::V3) return __builtin_cpu_supports("x86-64-v3");
+#endif
 #endif
     return level == CodeLevel::BASELINE;
 }

@@ -26,6 +26,11 @@ struct HotPaths {
     uint64_t (*perft)(int depth, int ply);
 };
 
+inline namespace KESTREL_LEVEL_NAMESPACE {
+// This copy's own entry points (hot_paths_entries.cpp, compiled per level).
+extern const HotPaths hotPaths;
+}  // namespace KESTREL_LEVEL_NAMESPACE
+
 // The level chosen at start-up: the best one the build holds and the
 // processor runs, or a lower one named by the environment variable
 // KESTREL_CPU (baseline, v2 or v3); a level the processor cannot run or an
