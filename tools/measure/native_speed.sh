@@ -11,8 +11,9 @@
 #
 #   tools/measure/native_speed.sh [-r ROUNDS] [-d DEPTH] [-l]
 #
-# Prints the load, every round, the median nodes per second of each build,
-# the portable build's median against the tuned one's and the median of the
+# Prints the load, every round (bench's nodes per second and, in brackets,
+# nodes per second of the process's processor time), then for both figures
+# the median of each build, against the tuned one's, and the median of the
 # round-by-round ratios; fails when the builds' node counts differ.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -24,7 +25,7 @@ while getopts "r:d:l" opt; do
         r) rounds="$OPTARG" ;;
         d) depth="$OPTARG" ;;
         l) levels=1 ;;
-        *) sed -n '12,16p' "$0"; exit 2 ;;
+        *) sed -n '12,17p' "$0"; exit 2 ;;
     esac
 done
 build() {
@@ -54,12 +55,15 @@ for ((round = 1; round <= rounds; round++)); do
         i=$k
         ((round % 2)) || i=$((count - 1 - k))
         name=${runs[3 * i]}
-        out=$(env ${runs[3 * i + 1]} "${runs[3 * i + 2]}" bench $depth)
+        # The processor time too: on a busy machine the wall clock counts the
+        # time other programs had the processor, the processor time does not.
+        out=$( { TIMEFORMAT='cpu %U %S'; time env ${runs[3 * i + 1]} "${runs[3 * i + 2]}" bench $depth; } 2>&1)
         nodes=$(sed -n 's/^Total nodes: //p' <<<"$out")
         nps=$(sed -n 's/^Nodes per second: //p' <<<"$out")
+        cpu=$(awk -v n="$nodes" '$1 == "cpu" { printf "%.0f", n / ($2 + $3) }' <<<"$out")
         level=$(sed -n 's/^Bench: .*, \([^,]*\) instructions$/\1/p' <<<"$out")
-        line+=$(printf '  %s (%s) %s' "$name" "$level" "$nps")
-        echo "$round $name $nodes $nps" >>"$table"
+        line+=$(printf '  %s (%s) %s [%s]' "$name" "$level" "$nps" "$cpu")
+        echo "$round $name $nodes $nps $cpu" >>"$table"
     done
     echo "$line"
 done
@@ -71,13 +75,21 @@ if [ "$(cut -d' ' -f3 "$table" | sort -u | wc -l)" -ne 1 ]; then
 fi
 echo "nodes: $(head -1 "$table" | cut -d' ' -f3) in every run"
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-native=$(awk '$2 == "native" { print $4 }' "$table" | median)
-for ((k = 0; k < count; k++)); do
-    name=${runs[3 * k]}
-    m=$(awk -v n="$name" '$2 == n { print $4 }' "$table" | median)
-    ratio=$(awk -v n="$name" '$2 == n { a[$1] = $4 } $2 == "native" { b[$1] = $4 }
-        END { for (r in a) print a[r] / b[r] }' "$table" | median)
-    printf '%-9s median %9.0f nodes/s, %+.1f%% against native (round by round: %+.1f%%)\n' \
-        "$name" "$m" "$(awk -v a="$m" -v b="$native" 'BEGIN { print (a / b - 1) * 100 }')" \
-        "$(awk -v r="$ratio" 'BEGIN { print (r - 1) * 100 }')"
-done
+# column 4: bench's nodes per second; column 5: nodes per processor second
+summary() {
+    local column=$1 unit=$2 native m ratio name
+    native=$(awk -v c="$column" '$2 == "native" { print $c }' "$table" | median)
+    for ((k = 0; k < count; k++)); do
+        name=${runs[3 * k]}
+        m=$(awk -v n="$name" -v c="$column" '$2 == n { print $c }' "$table" | median)
+        ratio=$(awk -v n="$name" -v c="$column" '$2 == n { a[$1] = $c } $2 == "native" { b[$1] = $c }
+            END { for (r in a) print a[r] / b[r] }' "$table" | median)
+        printf '%-9s median %9.0f %s, %+.1f%% against native (round by round: %+.1f%%)\n' \
+            "$name" "$m" "$unit" "$(awk -v a="$m" -v b="$native" 'BEGIN { print (a / b - 1) * 100 }')" \
+            "$(awk -v r="$ratio" 'BEGIN { print (r - 1) * 100 }')"
+    done
+}
+echo "bench's nodes per second (wall clock):"
+summary 4 "nodes/s"
+echo "[nodes per second of processor time]:"
+summary 5 "nodes/cpu-s"
