@@ -130,8 +130,8 @@ constexpr int pieceValue[7] = {0, 100, 350, 350, 550, 1100, 2000};
 constexpr int pawnReachKind[2] = {1, 7};
 constexpr int isSlider[8] = {0, 0, 0, 1, 1, 1, 0, 0};
 
-inline namespace KESTREL_LEVEL_NAMESPACE {
 // Recomputes the colour and total occupancy from pieces (not the rotated boards).
+inline namespace KESTREL_LEVEL_NAMESPACE {
 inline void UpdateOccupancy() {
     for (int c = WHITE; c <= BLACK; ++c) {
         const Bitboard* p = board.pieces[c];
