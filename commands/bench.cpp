@@ -11,6 +11,7 @@
 #include "search/flags.h"
 #include "search/game_reset.h"
 #include "search/hooks.h"
+#include "search/hot_paths.h"
 #include "search/search.h"
 #include "search/threads.h"
 
@@ -64,7 +65,7 @@ int RunBench(int depth, int threads, int megabytes) {
     std::printf("Bench: %d positions, depth %d", BENCH_POSITION_COUNT, depth);
     if (threads > 1) std::printf(", %d threads", threads);
     if (megabytes > 0) std::printf(", %d MB table", megabytes);
-    std::printf("\n");
+    std::printf(", %s instructions\n", ChosenHotPaths().name);
     uint64_t total = 0;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < BENCH_POSITION_COUNT; ++i) {

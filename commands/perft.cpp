@@ -12,27 +12,13 @@
 #include "position/notation.h"
 #include "position/tables.h"
 #include "records/epd.h"
+#include "search/hot_paths.h"
 
 constexpr int MAX_PERFT_DEPTH = 20;
 
 static int PerftError(const char* what, const std::string& detail) {
     std::fprintf(stderr, "kestrel-engine: %s%s\n", what, detail.c_str());
     return 2;
-}
-
-uint64_t Perft(int depth, int ply) {
-    if (depth == 0) return 1;
-    int count = GenerateLegalMoves(ply);
-    // The filtered list at the last ply already counts its leaves.
-    if (depth == 1) return uint64_t(count);
-    uint64_t leaves = 0;
-    int side = board.sideToMove;
-    for (MoveListEntry* e = moveListStart[ply]; e < moveListStart[ply + 1]; ++e) {
-        DoMove(side, &e->move);
-        leaves += Perft(depth - 1, ply + 1);
-        UndoMove(side ^ 1, &e->move);
-    }
-    return leaves;
 }
 
 int RunPerft(int argc, char** argv) {
@@ -62,6 +48,8 @@ int RunPerft(int argc, char** argv) {
         if (!CheckPosition()) return PerftError("illegal position in FEN: ", fen);
     }
 
+    // The instruction level the search runs at too.
+    const HotPaths& hot = ChosenHotPaths();
     auto start = std::chrono::steady_clock::now();
     uint64_t total = 0;
     if (divide) {
@@ -71,19 +59,19 @@ int RunPerft(int argc, char** argv) {
             char text[8];
             std::snprintf(text, sizeof text, "%s", MoveToCoordinates(e->move));
             DoMove(side, &e->move);
-            uint64_t leaves = Perft(depth - 1, 2);
+            uint64_t leaves = hot.perft(depth - 1, 2);
             UndoMove(side ^ 1, &e->move);
             std::printf("%s: %llu\n", text, static_cast<unsigned long long>(leaves));
             total += leaves;
         }
         std::printf("\n");
     } else {
-        total = Perft(depth, 1);
+        total = hot.perft(depth, 1);
     }
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%llu\n", static_cast<unsigned long long>(total));
-    std::fprintf(stderr, "perft %d: %.3f s, %.1f million leaves per second\n", depth, seconds,
-                 seconds > 0 ? double(total) / seconds / 1e6 : 0.0);
+    std::fprintf(stderr, "perft %d: %.3f s, %.1f million leaves per second (%s)\n", depth, seconds,
+                 seconds > 0 ? double(total) / seconds / 1e6 : 0.0, hot.name);
     return 0;
 }

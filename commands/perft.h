@@ -1,9 +1,7 @@
-// Leaf counts of the move generator: the position engine's regression signature.
+// The perft mode of kestrel-engine: leaf counts of the move generator.
 #pragma once
 
-#include <cstdint>
+#include "position/perft.h"
 
-// Leaves below the current position at depth (generate, filter, make).
-uint64_t Perft(int depth, int ply);
 // The perft mode of kestrel-engine: argv after "perft". Returns the exit status.
 int RunPerft(int argc, char** argv);

@@ -1,7 +1,6 @@
 #include "position/attacks.h"
 
-thread_local Bitboard attackMaps[2][7];
-thread_local Bitboard pieceAttacks[64];
+inline namespace KESTREL_LEVEL_NAMESPACE {
 
 static inline bool Has(Bitboard b, int s) { return (b >> (63 - s)) & 1; }
 
@@ -221,3 +220,5 @@ void FindPinnedPieces(Bitboard* out) {
         }
     }
 }
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

@@ -9,12 +9,14 @@
 #include "position/bitboard.h"
 
 // [colour][piece code]: squares attacked by that kind; [colour][0] the union.
-// Filled by ComputeAttackMaps (defined in attacks.cpp).
+// Filled by ComputeAttackMaps; the maps are defined in position.cpp.
 extern thread_local Bitboard attackMaps[2][7];
 // [square]: the plain attack set of the knight, bishop, rook or queen standing
-// there, as ComputeAttackMaps found it (defined in attacks.cpp); other
+// there, as ComputeAttackMaps found it (defined in position.cpp); other
 // squares hold stale sets.
 extern thread_local Bitboard pieceAttacks[64];
+
+inline namespace KESTREL_LEVEL_NAMESPACE {
 
 Bitboard AttackersOf(int s, int c);
 // The men of both colours that bear on s: one look-up per line kind serves
@@ -29,3 +31,5 @@ void ComputeAttackMaps();
 void FindPinnedPieces(Bitboard* out);
 
 inline bool InCheck(int side) { return IsSquareAttacked(board.kingSquare[side], side ^ 1); }
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

@@ -7,7 +7,10 @@
 // forms stay as the reference they are tested against.
 #pragma once
 
+#include "position/level_namespace.h"
 #include "position/tables.h"
+
+inline namespace KESTREL_LEVEL_NAMESPACE {
 
 // Lowest-numbered square of a non-empty set.
 inline int FirstSquare(Bitboard b) { return __builtin_clzll(b); }
@@ -43,3 +46,5 @@ inline Bitboard RookAttacks(int s) {
            fileAttacks[s][(board.occupiedR90 >> shiftR90[s]) & 255];
 }
 inline Bitboard QueenAttacks(int s) { return BishopAttacks(s) | RookAttacks(s); }
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

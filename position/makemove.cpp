@@ -2,6 +2,8 @@
 
 #include "position/bitboard.h"
 
+inline namespace KESTREL_LEVEL_NAMESPACE {
+
 static inline void MoveRotated(int from, int to) {
     board.occupiedR90 ^= R90Bit(from) | R90Bit(to);
     board.occupiedR45 ^= R45Bit(from) | R45Bit(to);
@@ -258,3 +260,5 @@ int16_t RepetitionCount() {
         if (gameHistory[i].hashKey == hashKey) ++count;
     return count;
 }
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

@@ -7,6 +7,8 @@
 
 #include "position/position.h"
 
+inline namespace KESTREL_LEVEL_NAMESPACE {
+
 // side: the mover. Writes the captured piece into *move.
 void DoMove(int side, Move* move);
 // side: the colour to move after the move (the mover's opponent).
@@ -14,3 +16,5 @@ void UndoMove(int side, Move* move);
 void DoNullMove(int side);
 void UndoNullMove(int side);
 int16_t RepetitionCount();
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

@@ -3,6 +3,8 @@
 #include "position/attacks.h"
 #include "position/makemove.h"
 
+inline namespace KESTREL_LEVEL_NAMESPACE {
+
 constexpr int e1 = 4, c1 = 2, g1 = 6, b1 = 1, a1 = 0, h1 = 7, f1 = 5, d1 = 3;
 constexpr int e8 = 60, c8 = 58, g8 = 62, b8 = 57, a8 = 56, h8 = 63, f8 = 61, d8 = 59;
 
@@ -359,3 +361,5 @@ bool IsMoveValid(Move move) {
             return true;
     }
 }
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

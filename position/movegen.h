@@ -9,6 +9,8 @@
 
 #include "position/position.h"
 
+inline namespace KESTREL_LEVEL_NAMESPACE {
+
 void GenerateAllMoves(int ply);
 void GenerateCaptures(int ply);
 void GenerateQuietMoves(int ply);
@@ -22,3 +24,5 @@ int GenerateLegalMoves(int ply);
 // kind, as the generator gives it (with the piece it captures); 0 when there
 // is none. Fills ply 1's list.
 Move FindLegalMove(Move move);
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

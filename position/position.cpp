@@ -1,5 +1,6 @@
 #include "position/position.h"
 
+#include "position/attacks.h"
 #include "position/bitboard.h"
 
 thread_local Position board;
@@ -17,6 +18,9 @@ thread_local HistoryEntry gameHistory[HISTORY_SIZE];
 thread_local int32_t historyTop = -1;
 thread_local int32_t lastIrreversible = 0;
 thread_local int32_t gameStartPly = 0;
+
+thread_local Bitboard attackMaps[2][7];
+thread_local Bitboard pieceAttacks[64];
 
 const char squareName[64][3] = {
     "a1", "b1", "c1", "d1", "e1", "f1", "g1", "h1", "a2", "b2", "c2", "d2", "e2", "f2", "g2", "h2",

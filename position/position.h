@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "position/level_namespace.h"
+
 using Bitboard = uint64_t;
 using Move = int32_t;
 
@@ -129,6 +131,7 @@ constexpr int pawnReachKind[2] = {1, 7};
 constexpr int isSlider[8] = {0, 0, 0, 1, 1, 1, 0, 0};
 
 // Recomputes the colour and total occupancy from pieces (not the rotated boards).
+inline namespace KESTREL_LEVEL_NAMESPACE {
 inline void UpdateOccupancy() {
     for (int c = WHITE; c <= BLACK; ++c) {
         const Bitboard* p = board.pieces[c];
@@ -136,6 +139,7 @@ inline void UpdateOccupancy() {
     }
     board.occupied = board.occupiedBy[WHITE] | board.occupiedBy[BLACK];
 }
+}  // namespace KESTREL_LEVEL_NAMESPACE
 // Rebuild helpers for positions set up outside DoMove.
 void RebuildPieceOn();
 void RebuildTimesMoved();

@@ -15,6 +15,7 @@
 #include "search/flags.h"
 #include "search/hashtable.h"
 #include "search/hooks.h"
+#include "search/hot_paths.h"
 #include "search/movepick.h"
 #include "search/search.h"
 #include "search/threads.h"
@@ -283,7 +284,7 @@ static void SearchOtherLines(int depth, Candidate* found) {
         searchState.rootMovesSetAside = k;
         running.line = k + 1;
         searchState.rootBestScore = NO_ROOT_SCORE;
-        int v = SearchRootMoves(depth, -INFINITE_SCORE, INFINITE_SCORE);
+        int v = ChosenHotPaths().searchRootMoves(depth, -INFINITE_SCORE, INFINITE_SCORE);
         if (TestEngineFlag(STOP_SEARCH)) break;
         ShowLine(searchState.rootBestMove, v, '.');
         found[k] = {searchState.rootBestMove, v};
@@ -319,7 +320,7 @@ static void Deepen(int score) {
     // per-ply arrays allow ends the deepening.
     while (!TestEngineFlag(STOP_SEARCH) && searchState.iterationDepth < MAX_ITERATION_DEPTH) {
         searchState.iterationDepth++;
-        v = SearchIteration(searchState.iterationDepth, v, ShowLine);
+        v = ChosenHotPaths().searchIteration(searchState.iterationDepth, v, ShowLine);
         // An analysis stopped by the interface has moved on to another
         // position: a line about the old one would be read as about the new.
         if (!(TestEngineFlag(ANALYZE) && TestEngineFlag(STOP_SEARCH)))

@@ -2,6 +2,8 @@
 
 #include "position/bitboard.h"
 
+inline namespace KESTREL_LEVEL_NAMESPACE {
+
 // Flips a square to the other side of the board (rank r <-> 7 - r), so that the
 // pawn-ending rules can be written for a white pawn only.
 static constexpr int FlipRank(int square) { return square ^ 56; }
@@ -88,3 +90,5 @@ int EvaluateBishopKnightMate(int side, int loser) {
     if (side == loser) t = -t;
     return MaterialBalance(side) + t;
 }
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

@@ -7,9 +7,13 @@
 
 #include "search/eval.h"
 
+inline namespace KESTREL_LEVEL_NAMESPACE {
+
 // Exactly one pawn on the board and nothing else but the kings.
 int EvaluatePawnEnding(int side);
 // loser has only its king.
 int EvaluateLoneKing(int side, int loser);
 // loser has only its king; the other side has exactly a bishop and a knight.
 int EvaluateBishopKnightMate(int side, int loser);
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

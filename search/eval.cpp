@@ -9,6 +9,8 @@
 #include "search/pawnterms.h"
 #include "search/search_state.h"
 
+inline namespace KESTREL_LEVEL_NAMESPACE {
+
 static Bitboard PiecesOf(int colour) {
     const Bitboard* p = board.pieces[colour];
     return p[KNIGHT] | p[BISHOP] | p[ROOK] | p[QUEEN];
@@ -145,3 +147,5 @@ void ResetEvaluationState(int side) {
     searchState.pawnProbes = 0;
     searchState.pawnHits = 0;
 }
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

@@ -30,6 +30,8 @@
 
 // Both lazy margins at the start of every search: they only grow from there.
 constexpr int INITIAL_LAZY_MARGIN = 150;
+inline namespace KESTREL_LEVEL_NAMESPACE {
+
 // The evaluation's state at the start of a search for side: the root's
 // material counts, the side and the lazy margins; the counters zeroed.
 void ResetEvaluationState(int side);
@@ -47,6 +49,8 @@ int EvaluatePosition(int alpha, int beta);
 // it deems too little to win, such as a minor piece each). Chess plays on
 // from most of them; only the rules' verdict ends a game.
 bool ScoredAsDraw();
+
+}  // namespace KESTREL_LEVEL_NAMESPACE
 
 // ---- Square helpers for the constant tables ----
 

@@ -8,6 +8,8 @@
 #include "search/movepick.h"
 #include "search/search_state.h"
 
+inline namespace KESTREL_LEVEL_NAMESPACE {
+
 // How much a piece with attack set a adds: squares near either king and
 // centre squares count more than the others.
 [[gnu::always_inline]] static inline int Mobility(int us, Bitboard a) {
@@ -341,3 +343,5 @@ int KingTerms(int us) {
     }
     return r;
 }
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

@@ -11,6 +11,8 @@
 
 #include "search/eval.h"
 
+inline namespace KESTREL_LEVEL_NAMESPACE {
+
 int DevelopmentTerms(int us);
 int KingTerms(int us);
 int KnightTerms(int us);
@@ -21,6 +23,8 @@ int TrappedBishopTerms(int us);
 int SeventhRankTerms(int us);
 // Also stores the count in hungCount[us].
 int CountHungPieces(int us);
+
+}  // namespace KESTREL_LEVEL_NAMESPACE
 
 // ---- Constant tables ----
 

@@ -127,6 +127,8 @@ void AllocateTables() {
         std::printf("Pawn hash table: Entries=%dK Size=%dK\n", PAWN_TABLE_SIZE / 1024, 32);
 }
 
+void ClearPawnTables() { std::memset(searchState.pawnTable, 0, sizeof searchState.pawnTable); }
+
 void ClearTransposition() {
     for (auto* t : transpositionTable)
         if (t) std::memset(static_cast<void*>(t), 0, size_t(hashSize) * sizeof(TranspositionEntry));

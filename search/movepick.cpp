@@ -8,6 +8,8 @@
 #include "search/search.h"
 #include "search/search_state.h"
 
+inline namespace KESTREL_LEVEL_NAMESPACE {
+
 constexpr int D5 = 35;
 constexpr int E4 = 28;
 
@@ -320,3 +322,5 @@ bool NextEvasion(MoveListEntry** out, int ply) {
     }
     return false;
 }
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

@@ -23,6 +23,8 @@ constexpr int PICK_NEXT_QUIET = 8;
 // Marks a losing capture that the quiescence search skips.
 constexpr int LOSING_CAPTURE = -INFINITE_SCORE;
 
+inline namespace KESTREL_LEVEL_NAMESPACE {
+
 // Material outcome for the mover of the exchange on the move's destination,
 // both sides free to stop capturing. The move must belong to the current position.
 int ExchangeValue(Move move);
@@ -38,3 +40,5 @@ void PickBest(MoveListEntry* entry, int ply);
 // movePhase[ply] must be PICK_START before the first call.
 bool NextMove(MoveListEntry** out, int ply);
 bool NextEvasion(MoveListEntry** out, int ply);
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

@@ -6,7 +6,7 @@
 #include "search/hashtable.h"
 #include "search/search_state.h"
 
-void ClearPawnTables() { std::memset(searchState.pawnTable, 0, sizeof searchState.pawnTable); }
+inline namespace KESTREL_LEVEL_NAMESPACE {
 
 // The squares from which a pawn of colour c would capture onto s.
 static Bitboard PawnAttackersOf(int s, int c, Bitboard pawns) {
@@ -199,3 +199,5 @@ int PawnTerms(int us) {
     return s + QueenSupportScore(us) + ConnectedPassersScore(us) + BlockedCentreScore(us) +
            UnstoppableScore(us) + DistantKingsScore(us);
 }
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

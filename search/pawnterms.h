@@ -22,12 +22,15 @@ struct PawnEntry {
 
 constexpr int PAWN_TABLE_SIZE = 512;
 
-// Each thread's table is its SearchState's pawnTable (search_state.h);
-// ClearPawnTables (declared with the other hash tables in hashtable.h) is
-// defined in pawnterms.cpp.
+// Each thread's table is its SearchState's pawnTable (search_state.h),
+// cleared by ClearPawnTables with the other hash tables (hashtable.h).
+
+inline namespace KESTREL_LEVEL_NAMESPACE {
 
 // Score of colour's pawn structure from colour's point of view.
 int PawnTerms(int colour);
+
+}  // namespace KESTREL_LEVEL_NAMESPACE
 
 // ---- Constant tables ----
 

@@ -18,6 +18,8 @@
 #include "search/threads.h"
 #include "search/timecontrol.h"
 
+inline namespace KESTREL_LEVEL_NAMESPACE {
+
 // A helper reports its node count this often.
 constexpr uint32_t HELPER_PUBLISH_NODES = 1024;
 
@@ -85,8 +87,6 @@ static inline void RewardHistory(int side, Move move, int depth) {
 static inline int AbortScore(int ply) {
     return (ply & 1) ? searchState.rootBestScore : -searchState.rootBestScore;
 }
-
-SearchRequest searchRequest = {0, ENDLESS_SECONDS, ENDLESS_SECONDS, 0};
 
 void ClearSearchStatistics() {
     searchState.nodeCount = 0;
@@ -684,3 +684,5 @@ int SearchIteration(int depth, int lastScore, void (*showFail)(Move, int, char))
     }
     return v;
 }
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

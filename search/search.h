@@ -54,8 +54,10 @@ struct SearchRequest {
     float hardSeconds;    // never past this
     unsigned long nodes;  // stop soon after this many nodes; 0: no budget
 };
-// Defined in search.cpp.
+// Defined in search_state.cpp.
 extern SearchRequest searchRequest;
+
+inline namespace KESTREL_LEVEL_NAMESPACE {
 
 // Zeroes the search's counters (SearchState).
 void ClearSearchStatistics();
@@ -85,9 +87,15 @@ bool SearchStopped();
 void PrepareSearchState(int side);
 // Nodes of the running or last search, every thread's.
 uint64_t SearchedNodes();
+
+}  // namespace KESTREL_LEVEL_NAMESPACE
 // What a node is expected to be: on the principal variation (searched with
 // the full window), failing high (cut) or failing low (all).
 enum NodeKind { PV_NODE, ALL_NODE, CUT_NODE };
 
+inline namespace KESTREL_LEVEL_NAMESPACE {
+
 int AlphaBeta(int ply, int depth, int alpha, int beta, NodeKind kind);
 int QuiescenceSearch(int ply, int alpha, int beta);
+
+}  // namespace KESTREL_LEVEL_NAMESPACE

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "position/snapshot.h"
+#include "search/hot_paths.h"
 #include "search/score.h"
 #include "search/search.h"
 #include "search/search_state.h"
@@ -138,7 +139,7 @@ static void RunHelperSearch(const SearchStart& start) {
     for (int depth = 1; depth <= start.maxDepth; depth++) {
         if (depth < start.maxDepth && SkipsDepth(searchState.searchThreadIndex, depth)) continue;
         searchState.iterationDepth = depth;
-        v = SearchIteration(depth, v, nullptr);
+        v = ChosenHotPaths().searchIteration(depth, v, nullptr);
         if (SearchStopped()) break;
         CompletedIteration(depth, v);
         if (MateWithinReach(v, depth)) break;
