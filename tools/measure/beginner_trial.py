@@ -244,7 +244,7 @@ def play_game(n, args, folder, display, ref, rng):
             break
     time.sleep(1.5)
     shot = os.path.join(args.out, 'game-%d.png' % n)
-    subprocess.run(['import', '-window', 'root', shot], env=dict(os.environ, DISPLAY=display))
+    subprocess.run(['import', '-window', window, shot], env=dict(os.environ, DISPLAY=display))
     sans, result = read_game(resume)
     game.terminate()
     game.wait()
