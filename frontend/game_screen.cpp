@@ -23,14 +23,13 @@
 GameView view = {};
 
 static ButtonRepeat repeat = {};
-// Select went down alone and nothing else since: its release acts.
-static bool selectArmed = false, selectDown = false;
+static ReleaseAlone selectRelease = {};
 
 void ResetGameView() {
     view = {};
     view.clockShown = -1;
     repeat = {};
-    selectArmed = selectDown = false;
+    selectRelease = {};
 }
 
 static void DrawSquareFrame(int col, int row, uint32_t color) {
@@ -476,16 +475,7 @@ static void GameInput(const InputEvent& ev) {
         if ((ev.stylus & STYLUS_DOWN) && !(ev.stylus & STYLUS_TAP)) StylusToSquare(ev.x, ev.y);
         return;
     }
-    // Select acts once released, and alone: with 4 and 5 it is the quit
-    // chord.
-    const bool selectWentDown = (ev.buttons & BTN_KEYBOARD) && !selectDown;
-    selectDown = (ev.buttons & BTN_KEYBOARD) != 0;
-    if (selectWentDown) {
-        selectArmed = ev.buttons == BTN_KEYBOARD;
-    } else if (ev.buttons & ~BTN_KEYBOARD) {
-        selectArmed = false;
-    } else if (!ev.buttons && selectArmed) {
-        selectArmed = false;
+    if (ReleasedAlone(&selectRelease, ev.buttons, BTN_KEYBOARD)) {
         DismissStrip();
         ShowNextMistake();
         return;

@@ -209,6 +209,20 @@ bool TakeKeptInput(KeptInput* out) {
 
 void QuitOnInterrupt() { interrupted = 1; }
 
+bool ReleasedAlone(ReleaseAlone* r, uint32_t buttons, uint32_t button) {
+    const bool wentDown = (buttons & button) && !r->down;
+    r->down = (buttons & button) != 0;
+    if (wentDown) {
+        r->armed = buttons == button;
+    } else if (buttons & ~button) {
+        r->armed = false;
+    } else if (!buttons && r->armed) {
+        r->armed = false;
+        return true;
+    }
+    return false;
+}
+
 bool RepeatAct(ButtonRepeat* r, uint32_t buttons, uint32_t now, const RepeatTiming& timing) {
     const bool fresh = buttons != r->seen;
     r->seen = buttons;

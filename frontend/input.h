@@ -90,6 +90,16 @@ struct ButtonRepeat {
 // Feeds one poll's buttons in; true when they act now (never for 0).
 bool RepeatAct(ButtonRepeat* r, uint32_t buttons, uint32_t now, const RepeatTiming& timing);
 
+// A button that acts once released, and only when pressed alone with
+// nothing joining it while down: Select, which with 4 and 5 is the quit
+// chord.
+struct ReleaseAlone {
+    bool down;   // the button was held at the last poll fed in
+    bool armed;  // it went down alone and nothing joined it since
+};
+// Feeds one poll's held buttons in; true on the release that acts.
+bool ReleasedAlone(ReleaseAlone* r, uint32_t buttons, uint32_t button);
+
 // State kept between polls (defined in input.cpp).
 extern uint32_t buttonLatch;
 extern uint32_t reportedButtons;

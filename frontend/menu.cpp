@@ -67,7 +67,7 @@ static ButtonRepeat menuRepeat = {};
 static int replaceName = 0;
 // The keyboard button went down alone: it shows the keyboard once released,
 // unless other buttons join it (the quit chord).
-static int keyboardArmed = 0;
+static ReleaseAlone selectRelease = {};
 // The button that put the keyboard away acts on nothing else until let go:
 // still held, the menu button would leave the menu at the next poll.
 static bool waitRelease = false;
@@ -563,17 +563,13 @@ static void MenuInput(const InputEvent& ev) {
     } else if (ev.stylus) {
         return;
     }
-    if (w & ~BTN_KEYBOARD) keyboardArmed = 0;
-    if (w == 0 && keyboardArmed) {
-        keyboardArmed = 0;
+    if (ReleasedAlone(&selectRelease, w, BTN_KEYBOARD)) {
         ShowKeyboard();
         return;
     }
     if (w == BTN_RIGHT || w == BTN_LEFT || w == BTN_B || w == BTN_X) {
         const int d = w == BTN_RIGHT ? 1 : w == BTN_LEFT ? -1 : 0;
         ItemAction(menu.selected, d);
-    } else if (w == BTN_KEYBOARD) {
-        keyboardArmed = 1;
     } else if (w & BTN_UP) {
         menu.selected = menu.selected > 0 ? menu.selected - 1 : MENU_ITEMS - 1;
     } else if (w & BTN_DOWN) {
@@ -594,7 +590,7 @@ void OpenMenu() {
     TakeMenuValues();
     menu.keyboardShown = 0;
     menu.message = nullptr;
-    keyboardArmed = 0;
+    selectRelease = {};
     waitRelease = false;
     menuRepeat = {};
     ResetKeyboard();

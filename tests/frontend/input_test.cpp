@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "frontend/input.h"
 #include "platform/memory_platform.h"
 #include "search/flags.h"
@@ -187,3 +189,29 @@ TEST_F(InputTest, AnInterruptOutsideASearchEndsTheGame) {
 }
 
 }  // namespace
+
+// Select acts on its release, and only pressed alone: whatever joins it
+// while down (the quit chord's 4 and 5) cancels it, even once let go again.
+TEST(ReleaseAloneTest, ActsOnTheReleaseOfALonePressOnly) {
+    const uint32_t S = BTN_KEYBOARD;
+    const struct {
+        const char* what;
+        std::initializer_list<uint32_t> polls;
+        int actsAt;  // the poll that acts, -1 for none
+    } cases[] = {
+        {"pressed and released", {S, S, 0}, 2},
+        {"4 joins, then goes", {S, S | BTN_4, S, 0}, -1},
+        {"4 first, Select joins", {BTN_4, BTN_4 | S, S, 0}, -1},
+        {"other buttons alone", {BTN_X, 0}, -1},
+        {"a second press after a cancelled one", {S, S | BTN_5, 0, S, 0}, 4},
+    };
+    for (const auto& c : cases) {
+        ReleaseAlone r = {};
+        int poll = 0, acted = -1;
+        for (uint32_t buttons : c.polls) {
+            if (ReleasedAlone(&r, buttons, S)) acted = poll;
+            ++poll;
+        }
+        EXPECT_EQ(acted, c.actsAt) << c.what;
+    }
+}
